@@ -1,0 +1,68 @@
+#include "TextCodec.h"
+
+bool IsValidUtf8(const char *data, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *end = p + size;
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+        else return false;
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF would not round-trip.
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+DecodedText DecodeText(const QByteArray &bytes)
+{
+    DecodedText out;
+    if (IsValidUtf8(bytes.constData(), bytes.size())) {
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            out.encoding = TextEncoding::Utf8Bom;
+            out.text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        } else {
+            out.encoding = TextEncoding::Utf8;
+            out.text = QString::fromUtf8(bytes);
+        }
+    } else {
+        out.encoding = TextEncoding::Latin1;
+        out.text = QString::fromLatin1(bytes);
+    }
+    return out;
+}
+
+QByteArray EncodeText(const QString &text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Latin1:
+        // A character typed that one byte cannot hold must not turn into '?': write UTF-8 then.
+        for (QChar ch : text)
+            if (ch.unicode() > 0xFF)
+                return text.toUtf8();
+        return text.toLatin1();
+    case TextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TextEncoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Script and text files are 8-bit text: UTF-8 when the whole file is valid UTF-8,
+// otherwise one byte per character. Encoding back with the same kind gives the same bytes.
+enum class TextEncoding { Utf8, Utf8Bom, Latin1 };
+
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+bool IsValidUtf8(const char *data, qsizetype size);
+DecodedText DecodeText(const QByteArray &bytes);
+QByteArray EncodeText(const QString &text, TextEncoding encoding);
