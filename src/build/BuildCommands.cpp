@@ -1,0 +1,227 @@
+#include "BuildCommands.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "BuildHost.h"
+#include "BuildReport.h"
+#include "Opener.h"
+#include "ProgramDir.h"
+#include "Prompter.h"
+#include "RunStopper.h"
+#include "iss2nsiUnit.h"
+
+const QString BuildCommands::StoppedLine = QStringLiteral("*** Stopped by the user ***");
+
+namespace {
+void plainBox(BuildHost &host, int key)
+{
+    MessageRequest box;
+    box.text = host.localMessage(key);
+    box.caption = ApplicationTitle();
+    host.prompter().message(box);
+}
+} // namespace
+
+QString ApplicationTitle()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void ShowInPane(QPlainTextEdit *pane, const QString &text)
+{
+    if (!pane)
+        return;
+    pane->setPlainText(text);
+    pane->moveCursor(QTextCursor::End);
+    pane->ensureCursorVisible();
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+}
+
+BuildCommands::BuildCommands(BuildHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator,
+                             QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_opener(opener)
+    , m_locator(std::move(locator))
+{
+}
+
+BuildCommands::~BuildCommands() = default;
+
+QString BuildCommands::converterDir()
+{
+    return ProgramDir() + QStringLiteral("iss2nsi/");
+}
+
+QString BuildCommands::converterProgram()
+{
+#ifdef Q_OS_WIN
+    return converterDir() + QStringLiteral("iss2nsi.exe");
+#else
+    return converterDir() + QStringLiteral("iss2nsi");
+#endif
+}
+
+TForm2 *BuildCommands::form2()
+{
+    if (!m_form2) {
+        m_form2 = new TForm2(m_host.prompter(), m_host.window());
+        connect(m_form2->SpeedButton1, &QAbstractButton::clicked, this, &BuildCommands::SpeedButton1Click);
+    }
+    return m_form2;
+}
+
+ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirectory, const QString &program,
+                                                  const QStringList &arguments, const QString &what)
+{
+    ProcessRunner::Result result;
+    m_host.setBusy(true, what);
+    {
+        RunStopper stopper(m_runner, m_host.outputPane());
+        result = m_runner.run(program, arguments, workingDirectory);
+    }
+    m_host.setBusy(false, QString());
+
+    switch (result.outcome) {
+    case ProcessRunner::Outcome::Busy:
+        break;
+    case ProcessRunner::Outcome::FailedToStart: {
+        MessageRequest box;
+        box.text = result.errorText;
+        box.caption = QStringLiteral("RunCaptured Error");
+        m_host.prompter().message(box);
+        break;
+    }
+    case ProcessRunner::Outcome::Finished:
+    case ProcessRunner::Outcome::Stopped: {
+        QString text = ReportText(result.output);
+        auto addLine = [&text](const QString &line) {
+            if (!text.isEmpty())
+                text += QLatin1Char('\n');
+            text += line;
+        };
+        if (result.truncated)
+            addLine(QStringLiteral("*** Output cut after %1 ***").arg(QLocale::c().formattedDataSize(m_runner.outputLimit())));
+        if (result.outcome == ProcessRunner::Outcome::Stopped)
+            addLine(StoppedLine);
+        ShowInPane(m_host.outputPane(), text);
+        break;
+    }
+    }
+    return result.outcome;
+}
+
+void BuildCommands::CompileActExecute()
+{
+    if (isRunning())
+        return;
+    const QString script = m_host.scriptFileName();
+    if (script.isEmpty()) {
+        MessageRequest box;
+        box.text = m_host.localMessage(m_host.editorIsEmpty() ? 1 : 5);
+        box.caption = QStringLiteral("Information");
+        box.icon = MsgIcon::Information;
+        m_host.prompter().message(box);
+        return;
+    }
+    QString error;
+    if (!m_host.writeScript(&error)) {
+        m_host.showError(error);
+        return;
+    }
+    if (!m_nsis.lookupCompiler(*m_locator)) {
+        MessageRequest box;
+        box.text = m_host.localMessage(2);
+        box.caption = QStringLiteral("Vellumix");
+        box.icon = MsgIcon::Error;
+        box.systemModal = true;
+        m_host.prompter().message(box);
+        return;
+    }
+    // One argument, blanks and all: no shell splits it.
+    runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, {script},
+                tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()));
+}
+
+void BuildCommands::TestActExecute()
+{
+    if (isRunning())
+        return;
+    QPlainTextEdit *pane = m_host.outputPane();
+    const QStringList lines = pane ? pane->toPlainText().split(QLatin1Char('\n')) : QStringList();
+    const QString candidate = InstallerPathFromReport(lines);
+    if (candidate.isEmpty()) {
+        plainBox(m_host, 4);
+        return;
+    }
+    const QString installer = ResolveInstallerPath(candidate, m_host.scriptFileName());
+    m_opener.openFile(installer, QFileInfo(installer).absolutePath());
+}
+
+void BuildCommands::iss2nsiActExecute()
+{
+    if (isRunning())
+        return;
+    if (!m_host.editorIsEmpty()) {
+        MessageRequest box;
+        box.text = m_host.localMessage(8);
+        box.caption = QStringLiteral("Save script?");
+        box.icon = MsgIcon::Question;
+        box.buttons = MsgButtons::YesNo;
+        if (m_host.prompter().message(box) == MsgResult::Yes)
+            m_host.saveScriptAs();
+    }
+    form2()->exec();
+}
+
+void BuildCommands::deleteConverterHeader()
+{
+    // The converter's banner: lines 2 to 7 go, the first line and the rest stay.
+    QPlainTextEdit *pane = m_host.outputPane();
+    if (!pane)
+        return;
+    QTextDocument *doc = pane->document();
+    if (doc->blockCount() < 2)
+        return;
+    QTextCursor cursor(doc);
+    cursor.setPosition(doc->findBlockByNumber(0).position() + doc->findBlockByNumber(0).length() - 1);
+    if (doc->blockCount() > 7)
+        cursor.setPosition(doc->findBlockByNumber(7).position() - 1, QTextCursor::KeepAnchor);
+    else
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void BuildCommands::SpeedButton1Click()
+{
+    if (isRunning())
+        return;
+    TForm2 *dialog = form2();
+    const QString field = dialog->FilenameEdit1->text();
+    if (field.trimmed().isEmpty())
+        return;
+
+    dialog->setBusy(true);
+    const auto outcome = runCaptured(converterDir(), converterProgram(), SplitCommandLine(field),
+                                     tr("Converting - Esc stops"));
+    dialog->setBusy(false);
+    // A stopped converter leaves nothing worth loading.
+    if (outcome == ProcessRunner::Outcome::Stopped || outcome == ProcessRunner::Outcome::Busy)
+        return;
+
+    deleteConverterHeader();
+    const QString converted = ConvertedScriptPath(field);
+    QString error;
+    if (converted.isEmpty())
+        error = tr("The name \"%1\" does not end in .iss, so no converted script can be found.").arg(field);
+    else if (m_host.loadScript(converted, &error))
+        return;
+    m_host.showError(error);
+}
