@@ -1,0 +1,348 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "BuildReport.h"
+#include "NsisLocator.h"
+#include "ProcessRunner.h"
+
+namespace {
+void writeProgram(const QString &path, const QByteArray &body)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+// Restores an environment variable whatever the test does to it.
+struct EnvGuard {
+    QByteArray name, value;
+    bool wasSet;
+    explicit EnvGuard(const char *n) : name(n), value(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {}
+    ~EnvGuard()
+    {
+        if (wasSet)
+            qputenv(name.constData(), value);
+        else
+            qunsetenv(name.constData());
+    }
+};
+
+ProcessRunner::Result runShell(ProcessRunner &runner, const QString &script)
+{
+    return runner.run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QDir::tempPath());
+}
+} // namespace
+
+class TstBuildCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void installerPath_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("expected");
+        const QString good = QStringLiteral("Output: \"/home/u/My Setups/setup.exe\"");
+        QTest::newRow("compiler line") << QStringList{"Processed 1 file", good, "Total size: 1"}
+                                       << "/home/u/My Setups/setup.exe";
+        QTest::newRow("no line") << QStringList{"Error in script", ""} << "";
+        QTest::newRow("empty pane") << QStringList{} << "";
+        QTest::newRow("last line wins") << QStringList{good, "x", "Output: \"/tmp/second.exe\""} << "/tmp/second.exe";
+        QTest::newRow("Output: alone after a good line") << QStringList{good, "Output:"} << "";
+        QTest::newRow("empty quotes") << QStringList{"Output: \"\""} << "";
+        QTest::newRow("case-sensitive") << QStringList{"output: \"/tmp/a.exe\""} << "";
+        // Taken by position: a marker further in keeps the length of a line-start one.
+        QTest::newRow("marker inside the line") << QStringList{"  Output: \"a.exe\""} << "a.exe\"";
+    }
+    void installerPath()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, expected);
+        QCOMPARE(InstallerPathFromReport(lines), expected);
+    }
+
+    void resolveInstaller_data()
+    {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absolute") << "/opt/out/setup.exe" << "/home/u/s.nsi" << "/opt/out/setup.exe";
+        QTest::newRow("relative to the script") << "setup.exe" << "/home/u/my dir/s.nsi" << "/home/u/my dir/setup.exe";
+        QTest::newRow("relative subfolder") << "../bin/setup.exe" << "/home/u/src/s.nsi" << "/home/u/bin/setup.exe";
+        QTest::newRow("unnamed script") << "setup.exe" << "" << "setup.exe";
+    }
+    void resolveInstaller()
+    {
+        QFETCH(QString, candidate);
+        QFETCH(QString, script);
+        QFETCH(QString, expected);
+        QCOMPARE(ResolveInstallerPath(candidate, script), expected);
+    }
+
+    void convertedPath_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "C:\\Setups\\demo.iss" << "C:\\Setups\\demo.nsi";
+        QTest::newRow("quoted with blank") << "\"/home/u/My Setups/demo.iss\"" << "/home/u/My Setups/demo.nsi";
+        QTest::newRow("folder Mission") << "/home/u/Mission/demo.iss" << "/home/u/Mission/demo.nsi";
+        QTest::newRow("quoted folder Mission") << "\"/home/u/My Mission/demo.iss\"" << "/home/u/My Mission/demo.nsi";
+        QTest::newRow("upper-case extension") << "/home/u/Mission/demo.ISS" << "/home/u/Mnsi";
+        QTest::newRow("no iss at all") << "/home/u/demo.txt" << "";
+        QTest::newRow("quoted without iss before the quote") << "\"/home/u/demo.txt\"" << "";
+    }
+    void convertedPath()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        QCOMPARE(ConvertedScriptPath(field), expected);
+    }
+
+    void splitCommandLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("plain") << "/a/demo.iss" << QStringList{"/a/demo.iss"};
+        QTest::newRow("quoted blank") << "\"/a b/demo.iss\"" << QStringList{"/a b/demo.iss"};
+        QTest::newRow("two words") << "\"/a b/demo.iss\" /q" << QStringList{"/a b/demo.iss", "/q"};
+        QTest::newRow("unquoted blank splits") << "/a b/demo.iss" << QStringList{"/a", "b/demo.iss"};
+        QTest::newRow("shell characters stay literal") << "$(rm);`y`|z" << QStringList{"$(rm);`y`|z"};
+        QTest::newRow("blank only") << "   " << QStringList{};
+    }
+    void splitCommandLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(SplitCommandLine(text), expected);
+    }
+
+    void reportText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("LF") << QByteArray("a\nb\n") << "a\nb";
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << "a\nb";
+        QTest::newRow("lone CR") << QByteArray("a\rb") << "a\nb";
+        QTest::newRow("blank last line kept") << QByteArray("a\n\n") << "a\n";
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\n") << QString::fromUtf8("caf\xc3\xa9");
+        QTest::newRow("8-bit") << QByteArray("caf\xe9\n") << QString::fromLatin1("caf\xe9");
+    }
+    void reportText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportText(bytes), expected);
+    }
+
+    void lookupFollowsPath()
+    {
+        EnvGuard path("PATH"), named(PathNsisLocator::EnvVar);
+        qunsetenv(PathNsisLocator::EnvVar);
+        QTemporaryDir tmp;
+        const QString first = tmp.filePath("first"), second = tmp.filePath("second"), none = tmp.filePath("none");
+        writeProgram(first + "/makensis", "exit 0");
+        writeProgram(second + "/makensis", "exit 0");
+        QDir().mkpath(none);
+        PathNsisLocator locator;
+        NsisLookup lookup;
+
+        qputenv("PATH", none.toLocal8Bit());
+        QVERIFY(!lookup.lookupCompiler(locator));
+        QVERIFY(lookup.NsisDir.isEmpty() && lookup.MakensisPath.isEmpty());
+
+        // Installed while running: found without a restart.
+        qputenv("PATH", (none + ":" + first).toLocal8Bit());
+        QVERIFY(lookup.lookupCompiler(locator));
+        QCOMPARE(lookup.NsisDir, first);
+        QCOMPARE(lookup.MakensisPath, first + "/makensis");
+
+        // Moved: the new compiler runs, in the folder of the first lookup.
+        qputenv("PATH", second.toLocal8Bit());
+        QVERIFY(lookup.lookupCompiler(locator));
+        QCOMPARE(lookup.NsisDir, first);
+        QCOMPARE(lookup.MakensisPath, second + "/makensis");
+
+        // Removed: not found, and the state stays.
+        qputenv("PATH", none.toLocal8Bit());
+        QVERIFY(!lookup.lookupCompiler(locator));
+        QCOMPARE(lookup.MakensisPath, second + "/makensis");
+    }
+
+    void lookupByVariable_data()
+    {
+        QTest::addColumn<QString>("value"); // relative to the scratch folder, or a bare name
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("path") << "opt/nsis/makensis-3" << "opt/nsis/makensis-3";
+        QTest::newRow("name on PATH") << "mk-on-path" << "bin/mk-on-path";
+        QTest::newRow("missing file") << "opt/nsis/missing" << "";
+        QTest::newRow("not executable") << "opt/nsis/readme" << "";
+        QTest::newRow("a folder") << "opt/nsis" << "";
+    }
+    void lookupByVariable()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        EnvGuard path("PATH"), named(PathNsisLocator::EnvVar);
+        QTemporaryDir tmp;
+        writeProgram(tmp.filePath("opt/nsis/makensis-3"), "exit 0");
+        writeProgram(tmp.filePath("bin/mk-on-path"), "exit 0");
+        writeProgram(tmp.filePath("bin/makensis"), "exit 0");
+        QFile readme(tmp.filePath("opt/nsis/readme"));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.close();
+        qputenv("PATH", tmp.filePath("bin").toLocal8Bit());
+        qputenv(PathNsisLocator::EnvVar, (value.contains('/') ? tmp.filePath(value) : value).toLocal8Bit());
+
+        const auto found = PathNsisLocator().find();
+        if (expected.isEmpty()) {
+            // The variable wins: a wrong one is not silently replaced by PATH's makensis.
+            QVERIFY(!found);
+        } else {
+            QVERIFY(found);
+            QCOMPARE(found->makensis, tmp.filePath(expected));
+            QCOMPARE(found->dir, QFileInfo(tmp.filePath(expected)).absolutePath());
+        }
+    }
+
+    void manualPath_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("chm");
+        QTest::addColumn<bool>("docs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chm beside makensis") << true << true << true << "bin/NSIS.chm";
+        QTest::newRow("HTML manual") << true << false << true << "docs/Contents.html";
+        QTest::newRow("neither") << true << false << false << "";
+        QTest::newRow("NSIS not found") << false << true << true << "";
+    }
+    void manualPath()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, chm);
+        QFETCH(bool, docs);
+        QFETCH(QString, expected);
+        EnvGuard path("PATH"), named(PathNsisLocator::EnvVar);
+        qunsetenv(PathNsisLocator::EnvVar);
+        QTemporaryDir tmp;
+        writeProgram(tmp.filePath(installed ? "bin/makensis" : "bin/other"), "exit 0");
+        QDir().mkpath(tmp.filePath("docs"));
+        if (chm)
+            QFile(tmp.filePath("bin/NSIS.chm")).open(QIODevice::WriteOnly);
+        if (docs)
+            QFile(tmp.filePath("docs/Contents.html")).open(QIODevice::WriteOnly);
+        qputenv("PATH", tmp.filePath("bin").toLocal8Bit());
+        const QString found = NsisManualPath(PathNsisLocator(), tmp.filePath("docs"));
+        QCOMPARE(found, expected.isEmpty() ? QString() : tmp.filePath(expected));
+    }
+
+    void runnerMissingProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("workingDirectory");
+        QTest::newRow("missing program") << "/nonexistent/iss2nsi/iss2nsi" << QDir::tempPath();
+        QTest::newRow("missing working folder") << "/bin/true" << "/nonexistent/folder";
+    }
+    void runnerMissingProgram()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, workingDirectory);
+        ProcessRunner runner;
+        const auto result = runner.run(program, {}, workingDirectory);
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::FailedToStart);
+        QVERIFY2(result.errorText.contains("No such file or directory"), qPrintable(result.errorText));
+        QVERIFY(!result.errorText.endsWith('.'));
+        QVERIFY(!runner.isRunning());
+    }
+
+    void runnerCaptures_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("writes nothing") << "exit 3" << QByteArray();
+        QTest::newRow("only standard error") << "echo oops >&2" << QByteArray("oops\n");
+        QTest::newRow("both streams in order") << "echo 1; echo 2 >&2; echo 3; echo 4 >&2" << QByteArray("1\n2\n3\n4\n");
+        QTest::newRow("no input to wait for") << "cat; echo done" << QByteArray("done\n");
+        QTest::newRow("low priority") << "nice" << QByteArray("19\n");
+    }
+    void runnerCaptures()
+    {
+        QFETCH(QString, script);
+        QFETCH(QByteArray, expected);
+        ProcessRunner runner;
+        const auto result = runShell(runner, script);
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
+        QCOMPARE(result.output, expected);
+    }
+
+    void runnerPassesArgumentsUntouched()
+    {
+        ProcessRunner runner;
+        const QStringList args{"-c", "printf '%s|' \"$@\"", "sh", "/tmp/my dir/a.nsi", "$HOME", "\"q\"", "a;b"};
+        const auto result = runner.run("/bin/sh", args, QDir::tempPath());
+        QCOMPARE(result.output, QByteArray("/tmp/my dir/a.nsi|$HOME|\"q\"|a;b|"));
+    }
+
+    void runnerLargeOutputWhole()
+    {
+        ProcessRunner runner;
+        const qsizetype size = 5 * 1024 * 1024;
+        const auto result = runShell(runner, QStringLiteral("yes 0123456789abcdefghijklmnopqrstuvwxyz | head -c %1").arg(size));
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
+        QCOMPARE(result.output.size(), size);
+        QVERIFY(!result.truncated);
+        QByteArray expected;
+        while (expected.size() < size)
+            expected += "0123456789abcdefghijklmnopqrstuvwxyz\n";
+        expected.truncate(size);
+        QVERIFY(result.output == expected);
+    }
+
+    void runnerOutputLimit()
+    {
+        ProcessRunner runner;
+        runner.setOutputLimit(1000);
+        const auto result = runShell(runner, "yes | head -c 100000; echo end");
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
+        QCOMPARE(result.output.size(), 1000);
+        QVERIFY(result.truncated);
+    }
+
+    void runnerStopsNeverEndingChild()
+    {
+        ProcessRunner runner;
+        bool refused = false;
+        // The child and what it started go; the second run is refused while the first goes on.
+        connect(&runner, &ProcessRunner::started, this, [&] {
+            QTimer::singleShot(300, &runner, [&] {
+                refused = runShell(runner, "echo no").outcome == ProcessRunner::Outcome::Busy;
+                runner.stop();
+            });
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = runShell(runner, "sleep 1000 & echo $!; wait");
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Stopped);
+        const QByteArray grandchild = result.output.trimmed();
+        QVERIFY2(grandchild.toInt() > 0, result.output.constData());
+        // Gone, or a zombie waiting for whoever adopted it.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists("/proc/" + grandchild + "/stat") || [&] {
+            QFile stat("/proc/" + grandchild + "/stat");
+            return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+        }(), 10000);
+        QVERIFY(refused);
+        QVERIFY(!runner.isRunning());
+        QVERIFY2(clock.elapsed() < 30000, "the stopped child was waited for");
+
+        // The runner is free again.
+        QCOMPARE(runShell(runner, "echo again").output, QByteArray("again\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBuildCore)
+#include "tst_buildcore.moc"
