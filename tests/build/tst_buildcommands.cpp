@@ -1,0 +1,355 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "BuildCommands.h"
+#include "FakeBuildHost.h"
+#include "ProgramDir.h"
+#include "iss2nsiUnit.h"
+
+namespace {
+const QString GoodScript = QStringLiteral("Name \"Demo\"\nOutFile \"demo setup.exe\"\nRequestExecutionLevel user\n"
+                                          "Unicode True\nSection\nSectionEnd\n");
+const QString BadScript = QStringLiteral("OutFile \"bad.exe\"\nSection\n  NoSuchCommand foo\nSectionEnd\n");
+
+void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+struct EnvGuard {
+    QByteArray name, value;
+    bool wasSet;
+    explicit EnvGuard(const char *n) : name(n), value(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {}
+    ~EnvGuard()
+    {
+        if (wasSet)
+            qputenv(name.constData(), value);
+        else
+            qunsetenv(name.constData());
+    }
+};
+} // namespace
+
+class TstBuildCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_tmp = nullptr;
+    FakeBuildHost *m_host = nullptr;
+    RecordingOpener *m_opener = nullptr;
+    BuildCommands *m_commands = nullptr;
+    EnvGuard *m_path = nullptr, *m_named = nullptr;
+
+    QString tmp(const QString &name) const { return m_tmp->filePath(name); }
+
+    // A stand-in compiler named through VELLUMIX_MAKENSIS.
+    void useFakeMakensis(const QByteArray &body)
+    {
+        writeFile(tmp("fake/makensis"), "#!/bin/sh\n" + body + "\n", true);
+        qputenv("VELLUMIX_MAKENSIS", tmp("fake/makensis").toLocal8Bit());
+    }
+
+    void scriptAt(const QString &path, const QString &text)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        m_host->ScriptFileName = path;
+        m_host->editorText = text;
+    }
+
+    QString readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_path = new EnvGuard("PATH");
+        m_named = new EnvGuard("VELLUMIX_MAKENSIS");
+        qunsetenv("VELLUMIX_MAKENSIS");
+        m_tmp = new QTemporaryDir;
+        SetProgramDirOverride(m_tmp->filePath("program"));
+        m_host = new FakeBuildHost;
+        m_opener = new RecordingOpener;
+        m_commands = new BuildCommands(*m_host, *m_opener);
+        m_host->widget()->show();
+    }
+    void cleanup()
+    {
+        delete m_commands;
+        delete m_opener;
+        delete m_host;
+        SetProgramDirOverride(QString());
+        delete m_tmp;
+        delete m_named;
+        delete m_path;
+    }
+
+    void compileUnnamed_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty editor") << "" << "msg1";
+        QTest::newRow("editor with text") << "Name x" << "msg5";
+    }
+    void compileUnnamed()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, message);
+        m_host->editorText = editor;
+        m_host->pane()->setPlainText("old report");
+        m_commands->CompileActExecute();
+        QCOMPARE(m_host->fakePrompter.messages.size(), 1);
+        const MessageRequest box = m_host->fakePrompter.messages.first();
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.caption, QString("Information"));
+        QCOMPARE(box.icon, MsgIcon::Information);
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+        QCOMPARE(m_host->writes, 0);
+        QVERIFY(m_host->busyCalls.isEmpty());
+        QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
+    }
+
+    void compileGoodScript_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("plain folder") << "src/demo.nsi";
+        QTest::newRow("blanks in the path") << "my setups/demo script.nsi";
+    }
+    void compileGoodScript()
+    {
+        QFETCH(QString, script);
+        const QString path = tmp(script);
+        scriptAt(path, GoodScript);
+        writeFile(path, "stale text on disk");
+        m_commands->CompileActExecute();
+
+        QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        QVERIFY(m_host->errors.isEmpty());
+        QCOMPARE(readFile(path), GoodScript); // saved before compiling
+        const QString installer = QFileInfo(path).absolutePath() + "/demo setup.exe";
+        QVERIFY(QFileInfo::exists(installer));
+        const QString report = m_host->pane()->toPlainText();
+        QVERIFY2(report.contains("Processing script file: \"" + path + "\""), qPrintable(report));
+        // makensis names the installer as OutFile has it: relative to the script's folder.
+        QVERIFY2(report.contains("\nOutput: \"demo setup.exe\"\n"), qPrintable(report));
+        QVERIFY(!report.endsWith('\n'));
+        QScrollBar *bar = m_host->pane()->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(m_host->busyCalls.size(), 2);
+        QVERIFY(m_host->busyCalls[0].first && m_host->busyCalls[0].second.contains("demo"));
+        QVERIFY(!m_host->busyCalls[1].first);
+        QCOMPARE(m_commands->nsis().MakensisPath, QStandardPaths::findExecutable("makensis"));
+
+        // Test starts what was just built, in its own folder.
+        m_commands->TestActExecute();
+        QCOMPARE(m_opener->files.size(), 1);
+        QCOMPARE(m_opener->files[0].first, installer);
+        QCOMPARE(m_opener->files[0].second, QFileInfo(path).absolutePath());
+    }
+
+    void compileScriptWithError()
+    {
+        const QString path = tmp("bad/broken script.nsi");
+        scriptAt(path, BadScript);
+        m_host->pane()->setPlainText("old report");
+        m_commands->CompileActExecute();
+        const QString report = m_host->pane()->toPlainText();
+        // makensis writes these to standard error.
+        QVERIFY2(report.contains("Invalid command: \"NoSuchCommand\""), qPrintable(report));
+        QVERIFY2(report.contains("Error in script \"" + path + "\" on line 3"), qPrintable(report));
+        QVERIFY(!report.contains("old report"));
+        QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        QVERIFY(m_host->errors.isEmpty());
+        m_commands->TestActExecute();
+        QCOMPARE(m_host->fakePrompter.messages.size(), 1);
+        QCOMPARE(m_host->fakePrompter.messages[0].text, QString("msg4"));
+        QVERIFY(m_opener->files.isEmpty());
+    }
+
+    void compileWithoutMakensisThenInstalled()
+    {
+        const QString path = tmp("demo.nsi");
+        scriptAt(path, GoodScript);
+        m_host->pane()->setPlainText("old report");
+        const QByteArray realPath = qgetenv("PATH");
+        QDir().mkpath(tmp("empty"));
+        qputenv("PATH", tmp("empty").toLocal8Bit());
+
+        m_commands->CompileActExecute();
+        QCOMPARE(m_host->fakePrompter.messages.size(), 1);
+        const MessageRequest box = m_host->fakePrompter.messages.first();
+        QCOMPARE(box.text, QString("msg2"));
+        QCOMPARE(box.caption, QString("Vellumix"));
+        QCOMPARE(box.icon, MsgIcon::Error);
+        QVERIFY(box.systemModal);
+        QCOMPARE(readFile(path), GoodScript); // saved all the same
+        QVERIFY(m_host->busyCalls.isEmpty());  // nothing ran
+        QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
+        QVERIFY(m_commands->nsis().MakensisPath.isEmpty());
+
+        qputenv("PATH", realPath);
+        m_commands->CompileActExecute();
+        QCOMPARE(m_host->fakePrompter.messages.size(), 1);
+        QVERIFY(m_host->pane()->toPlainText().contains("Output: \""));
+    }
+
+    void compileUnwritableScript()
+    {
+        scriptAt(tmp("demo.nsi"), GoodScript);
+        m_host->ScriptFileName = tmp("missing folder/demo.nsi");
+        m_host->pane()->setPlainText("old report");
+        m_commands->CompileActExecute();
+        QCOMPARE(m_host->errors.size(), 1);
+        QVERIFY(m_host->errors[0].contains("missing folder/demo.nsi"));
+        QVERIFY(m_host->busyCalls.isEmpty());
+        QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
+    }
+
+    void compileCapturesWhatTheChildWrites_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("writes nothing") << QByteArray("exit 1") << "";
+        QTest::newRow("only standard error") << QByteArray("echo 'Error: no way' >&2; exit 1") << "Error: no way";
+        QTest::newRow("script path is one argument")
+            << QByteArray("echo \"$#\"; echo \"$1\"; pwd") << "1\n%1\n%2";
+    }
+    void compileCapturesWhatTheChildWrites()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, pane);
+        useFakeMakensis(body);
+        const QString path = tmp("a b/c $d.nsi");
+        scriptAt(path, "Name x\n");
+        m_host->pane()->setPlainText("old report");
+        m_commands->CompileActExecute();
+        QCOMPARE(m_host->pane()->toPlainText(), pane.contains("%1") ? pane.arg(path, tmp("fake")) : pane);
+        QVERIFY(m_host->fakePrompter.messages.isEmpty());
+    }
+
+    void compileCompilerThatCannotStart()
+    {
+        // Executable, but its interpreter does not exist: the start itself fails.
+        useFakeMakensis("");
+        writeFile(tmp("fake/makensis"), "#!/nonexistent/interpreter\n", true);
+        scriptAt(tmp("demo.nsi"), "Name x\n");
+        m_host->pane()->setPlainText("old report");
+        m_commands->CompileActExecute();
+        QCOMPARE(m_host->fakePrompter.messages.size(), 1);
+        const MessageRequest box = m_host->fakePrompter.messages.first();
+        QCOMPARE(box.caption, QString("RunCaptured Error"));
+        QCOMPARE(box.icon, MsgIcon::None);
+        QVERIFY2(box.text.contains("No such file or directory"), qPrintable(box.text));
+        QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
+        QVERIFY(!m_host->busy);
+    }
+
+    void largeReportShownWhole()
+    {
+        // 5 MB in lines of 64 bytes.
+        const int lines = 5 * 1024 * 1024 / 64;
+        writeFile(tmp("fake/report.txt"), QByteArray(63, 'x').append('\n').repeated(lines));
+        useFakeMakensis("cat '" + tmp("fake/report.txt").toLocal8Bit() + "'; echo 'Output: \"/tmp/big.exe\"'");
+        scriptAt(tmp("demo.nsi"), "Name x\n");
+        m_commands->CompileActExecute();
+        QPlainTextEdit *pane = m_host->pane();
+        QCOMPARE(pane->document()->blockCount(), lines + 1);
+        QCOMPARE(pane->document()->lastBlock().text(), QString("Output: \"/tmp/big.exe\""));
+        QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
+        QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+    }
+
+    void stopNeverEndingCompiler_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Esc") << false;
+        QTest::newRow("Stop button") << true;
+    }
+    void stopNeverEndingCompiler()
+    {
+        QFETCH(bool, byButton);
+        useFakeMakensis("echo 'Processing script'; while :; do sleep 1; done");
+        scriptAt(tmp("demo.nsi"), "Name x\n");
+        bool sawBusy = false, sawButton = false, testRefused = false;
+        connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
+            // Events are still delivered while the child runs: the window paints and takes input.
+            QTimer::singleShot(200, this, [&] {
+                sawBusy = m_host->busy;
+                auto *button = m_host->pane()->findChild<QPushButton *>("StopButton");
+                sawButton = button && button->isVisible();
+                const int boxes = m_host->fakePrompter.messages.size();
+                m_commands->TestActExecute();
+                m_commands->CompileActExecute();
+                testRefused = m_host->fakePrompter.messages.size() == boxes && m_opener->files.isEmpty();
+                if (byButton && button)
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else
+                    QTest::keyClick(m_host->pane(), Qt::Key_Escape);
+            });
+        });
+        m_commands->CompileActExecute();
+        QVERIFY(sawBusy);
+        QVERIFY(sawButton);
+        QVERIFY(testRefused);
+        QVERIFY(!m_host->busy);
+        QVERIFY(!m_commands->isRunning());
+        QCOMPARE(m_host->pane()->toPlainText(), "Processing script\n" + BuildCommands::StoppedLine);
+        QVERIFY(!m_host->pane()->findChild<QPushButton *>("StopButton"));
+    }
+
+    void testCommand_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("opened"); // empty: message 4
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("last Output line wins")
+            << "Output: \"/tmp/first/a.exe\"\nx\nOutput: \"/tmp/second/b c.exe\"\nTotal size: 1" << "/tmp/second/b c.exe"
+            << "/tmp/second";
+        QTest::newRow("Output: alone after a good line") << "Output: \"/tmp/first/a.exe\"\nOutput:" << "" << "";
+        QTest::newRow("no Output line") << "Error in script" << "" << "";
+        QTest::newRow("empty pane") << "" << "" << "";
+        QTest::newRow("relative to the script's folder") << "Output: \"out/setup.exe\"" << "%1/out/setup.exe"
+                                                         << "%1/out";
+    }
+    void testCommand()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QString, opened);
+        QFETCH(QString, folder);
+        m_host->ScriptFileName = tmp("scripts/demo.nsi");
+        m_host->pane()->setPlainText(pane);
+        m_commands->TestActExecute();
+        if (opened.isEmpty()) {
+            QVERIFY(m_opener->files.isEmpty());
+            QCOMPARE(m_host->fakePrompter.messages.size(), 1);
+            const MessageRequest box = m_host->fakePrompter.messages.first();
+            QCOMPARE(box.text, QString("msg4"));
+            QCOMPARE(box.caption, QString("tst_buildcommands"));
+            QCOMPARE(box.icon, MsgIcon::None);
+            QCOMPARE(box.buttons, MsgButtons::Ok);
+        } else {
+            QVERIFY(m_host->fakePrompter.messages.isEmpty());
+            QCOMPARE(m_opener->files.size(), 1);
+            QCOMPARE(m_opener->files[0].first, QString(opened).replace("%1", tmp("scripts")));
+            QCOMPARE(m_opener->files[0].second, QString(folder).replace("%1", tmp("scripts")));
+        }
+    }
+};
+
+QTEST_MAIN(TstBuildCommands)
+#include "tst_buildcommands.moc"
