@@ -1,0 +1,127 @@
+// nsis-tokens: prints the highlighter's tokens of an NSIS script, one output line per line.
+//   nsis-tokens [--keywords FILE] [--no-vars-in-strings] FILE
+//   nsis-tokens --bench FILE
+#include <SynHighlighterNSIS.h>
+#include <TextCodec.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+int Usage()
+{
+    std::fprintf(stderr, "usage: nsis-tokens [--keywords FILE] [--no-vars-in-strings] FILE\n"
+                         "       nsis-tokens --bench FILE\n");
+    return 2;
+}
+
+bool ReadFile(const char *path, std::string &out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Calls f(line) for every line; a final line break ends the last line rather than starting one.
+template <typename F> void ForEachLine(std::string_view text, F &&f)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t i = pos;
+        while (i < text.size() && text[i] != '\n' && text[i] != '\r')
+            ++i;
+        f(text.substr(pos, i - pos));
+        if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        pos = i + 1;
+    }
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string keywords;
+    bool haveKeywords = false, varsInStrings = true, bench = false;
+    const char *file = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--keywords" && i + 1 < argc) {
+            keywords = argv[++i];
+            haveKeywords = true;
+        } else if (a == "--no-vars-in-strings") {
+            varsInStrings = false;
+        } else if (a == "--bench") {
+            bench = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage();
+        } else if (!file) {
+            file = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!file)
+        return Usage();
+
+    std::string data;
+    if (!ReadFile(file, data)) {
+        std::fprintf(stderr, "nsis-tokens: cannot read %s: %s\n", file, std::strerror(errno));
+        return 2;
+    }
+    // The editor's reading: UTF-8 when the whole file is valid UTF-8 (a byte-order mark is not
+    // text), otherwise one byte per character.
+    const bool utf8 = IsValidUtf8(data.data(), qsizetype(data.size()));
+    std::string_view text(data);
+    if (utf8 && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+
+    try {
+        TSynNSISSyn hl = haveKeywords ? TSynNSISSyn(keywords) : TSynNSISSyn();
+        hl.SetUtf8(utf8);
+        hl.SetHighlightVarsInsideStrings(varsInStrings);
+        hl.ClearRangeState();
+
+        if (bench) {
+            unsigned long long tokens = 0;
+            int index = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            ForEachLine(text, [&](std::string_view line) {
+                for (hl.StartLine(line, index++); !hl.AtLineEnd(); hl.NextToken())
+                    ++tokens;
+            });
+            const auto t1 = std::chrono::steady_clock::now();
+            const double s = std::chrono::duration<double>(t1 - t0).count();
+            std::printf("vellumix seconds=%.4f tokens=%llu bytes=%zu MBps=%.2f\n", s, tokens, data.size(),
+                        s > 0 ? double(data.size()) / 1e6 / s : 0.0);
+            return 0;
+        }
+
+        std::string out;
+        out.reserve(text.size() * 2);
+        int index = 0;
+        ForEachLine(text, [&](std::string_view line) {
+            for (hl.StartLine(line, index++); !hl.AtLineEnd(); hl.NextToken()) {
+                out += '{';
+                out += std::to_string(hl.TokenKind());
+                out += '}';
+                out += hl.TokenText();
+            }
+            out += "{=";
+            out += std::to_string(hl.RangeState());
+            out += "}\n";
+        });
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const NsisDuplicateKeyword &e) {
+        std::fprintf(stderr, "nsis-tokens: %s\n", e.what());
+        return 1;
+    }
+}
