@@ -1,0 +1,308 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+#include "BuildCommands.h"
+#include "FakeBuildHost.h"
+#include "ProgramDir.h"
+#include "iss2nsiUnit.h"
+
+namespace {
+// Prints a first line, a six-line banner, then what it was given, and writes the .nsi beside
+// a lower-case .iss, as the real converter does.
+const QByteArray StandIn = R"SH(#!/bin/sh
+echo "Stand-in converter"
+for i in 2 3 4 5 6 7; do echo "banner line $i"; done
+echo "arguments: $#"
+echo "source: $1"
+echo "folder: $(pwd)"
+case "$1" in *.iss) printf 'Name "converted"\n; from %s\n' "$1" > "${1%.iss}.nsi";; esac
+echo "done"
+)SH";
+
+void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+} // namespace
+
+class TstIss2nsi : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_tmp = nullptr;
+    FakeBuildHost *m_host = nullptr;
+    RecordingOpener *m_opener = nullptr;
+    BuildCommands *m_commands = nullptr;
+
+    QString tmp(const QString &name) const { return m_tmp->filePath(name); }
+    void installConverter(const QByteArray &script = StandIn)
+    {
+        writeFile(BuildCommands::converterProgram(), script, true);
+    }
+
+    // Runs the command; the steps act on the open dialog, which is then closed.
+    bool runDialog(const std::function<void(TForm2 *)> &steps)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, this, [&] {
+            TForm2 *dialog = m_commands->form2();
+            opened = dialog->isVisible() && dialog->isModal();
+            if (opened)
+                steps(dialog);
+            dialog->BitBtn1->click();
+        });
+        m_commands->iss2nsiActExecute();
+        return opened;
+    }
+
+    void convert(const QString &field)
+    {
+        QVERIFY(runDialog([&](TForm2 *dialog) {
+            dialog->FilenameEdit1->setText(field);
+            dialog->SpeedButton1->click();
+            QVERIFY(dialog->isVisible()); // stays open after Convert
+        }));
+    }
+
+private slots:
+    void init()
+    {
+        m_tmp = new QTemporaryDir;
+        SetProgramDirOverride(m_tmp->filePath("program"));
+        m_host = new FakeBuildHost;
+        m_opener = new RecordingOpener;
+        m_commands = new BuildCommands(*m_host, *m_opener);
+        m_host->widget()->show();
+    }
+    void cleanup()
+    {
+        delete m_commands;
+        delete m_opener;
+        delete m_host;
+        SetProgramDirOverride(QString());
+        delete m_tmp;
+    }
+
+    void dialogLayout()
+    {
+        TForm2 *dialog = m_commands->form2();
+        QCOMPARE(dialog->objectName(), QString("Form2"));
+        QCOMPARE(dialog->windowTitle(), QString("iss to nsi converter"));
+        QCOMPARE(dialog->size(), QSize(321, 105));
+        QCOMPARE(dialog->parentWidget(), m_host->window());
+        QCOMPARE(dialog->findChild<QLabel *>("Label1")->text(), QString("Choose location of *.iss file"));
+        QVERIFY(dialog->Label1->font().bold());
+        QCOMPARE(dialog->findChild<QWidget *>("FilenameEdit1")->geometry(), QRect(8, 32, 305, 21));
+        QCOMPARE(dialog->findChild<QPushButton *>("SpeedButton1")->text(), QString("Convert"));
+        QCOMPARE(dialog->findChild<QPushButton *>("BitBtn1")->text(), QString("Close"));
+        QCOMPARE(m_commands->form2(), dialog); // made once
+    }
+
+    void convertFlow_data()
+    {
+        QTest::addColumn<QString>("iss");
+        QTest::addColumn<bool>("quoted");
+        QTest::newRow("plain") << "setups/demo.iss" << false;
+        QTest::newRow("blanks, quoted") << "my setups/demo script.iss" << true;
+        QTest::newRow("folder Mission") << "Mission/demo.iss" << false;
+        QTest::newRow("quoted folder Mission") << "My Mission/mission.iss" << true;
+    }
+    void convertFlow()
+    {
+        QFETCH(QString, iss);
+        QFETCH(bool, quoted);
+        installConverter();
+        const QString source = tmp(iss);
+        writeFile(source, "[Setup]\n");
+        const QString nsi = source.chopped(3) + "nsi";
+        m_host->pane()->setPlainText("old report");
+
+        convert(quoted ? '"' + source + '"' : source);
+
+        const QStringList pane = m_host->pane()->toPlainText().split('\n');
+        const QStringList expected{"Stand-in converter", "arguments: 1", "source: " + source,
+                                   "folder: " + QDir::cleanPath(BuildCommands::converterDir()), "done"};
+        QCOMPARE(pane, expected);
+        QVERIFY(m_host->errors.isEmpty());
+        QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        QCOMPARE(m_host->ScriptFileName, nsi);
+        QCOMPARE(m_host->editorText, "Name \"converted\"\n; from " + source + "\n");
+        QCOMPARE(m_host->busyCalls.size(), 2);
+    }
+
+    void convertAsksToSaveFirst_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<int>("answer"); // MsgResult
+        QTest::addColumn<int>("saveAsCalls");
+        QTest::newRow("empty editor: no question") << "" << int(MsgResult::Yes) << 0;
+        QTest::newRow("No") << "Name x" << int(MsgResult::No) << 0;
+        QTest::newRow("Yes") << "Name x" << int(MsgResult::Yes) << 1;
+    }
+    void convertAsksToSaveFirst()
+    {
+        QFETCH(QString, editor);
+        QFETCH(int, answer);
+        QFETCH(int, saveAsCalls);
+        m_host->editorText = editor;
+        m_host->fakePrompter.messageAnswers.enqueue(MsgResult(answer));
+        QVERIFY(runDialog([](TForm2 *) {}));
+        QCOMPARE(m_host->saveAsCalls, saveAsCalls);
+        if (editor.isEmpty()) {
+            QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        } else {
+            QCOMPARE(m_host->fakePrompter.messages.size(), 1);
+            const MessageRequest box = m_host->fakePrompter.messages.first();
+            QCOMPARE(box.text, QString("msg8"));
+            QCOMPARE(box.caption, QString("Save script?"));
+            QCOMPARE(box.icon, MsgIcon::Question);
+            QCOMPARE(box.buttons, MsgButtons::YesNo);
+        }
+    }
+
+    void fieldKeptBetweenUses()
+    {
+        QVERIFY(runDialog([](TForm2 *dialog) { dialog->FilenameEdit1->setText("/x/kept.iss"); }));
+        QString seen;
+        QVERIFY(runDialog([&](TForm2 *dialog) { seen = dialog->FilenameEdit1->text(); }));
+        QCOMPARE(seen, QString("/x/kept.iss"));
+    }
+
+    void emptyFieldDoesNothing()
+    {
+        installConverter();
+        m_host->pane()->setPlainText("old report");
+        convert("");
+        QVERIFY(m_host->busyCalls.isEmpty());
+        QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        QVERIFY(m_host->errors.isEmpty());
+        QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
+    }
+
+    void missingConverter_data()
+    {
+        QTest::addColumn<bool>("nsiExists");
+        QTest::newRow("no script at the derived name") << false;
+        QTest::newRow("a script already at the derived name") << true;
+    }
+    void missingConverter()
+    {
+        QFETCH(bool, nsiExists);
+        if (nsiExists)
+            writeFile(tmp("demo.nsi"), "Name old\n");
+        m_host->ScriptFileName = tmp("before.nsi");
+        m_host->editorText = "before";
+        m_host->pane()->setPlainText("1\n2\n3\n4\n5\n6\n7\n8");
+        convert(tmp("demo.iss"));
+
+        QCOMPARE(m_host->fakePrompter.messages.size(), 2); // "Save script?", then the failed start
+        const MessageRequest box = m_host->fakePrompter.messages.last();
+        QCOMPARE(box.caption, QString("RunCaptured Error"));
+        QCOMPARE(box.icon, MsgIcon::None);
+        QVERIFY2(box.text.contains("No such file or directory"), qPrintable(box.text));
+        // The rest of the flow still runs, on the pane as it was.
+        QCOMPARE(m_host->pane()->toPlainText(), QString("1\n8"));
+        if (nsiExists) {
+            QVERIFY(m_host->errors.isEmpty());
+            QCOMPARE(m_host->ScriptFileName, tmp("demo.nsi"));
+            QCOMPARE(m_host->editorText, QString("Name old\n"));
+        } else {
+            QCOMPARE(m_host->errors.size(), 1);
+            QVERIFY(m_host->errors[0].contains(tmp("demo.nsi")));
+            QCOMPARE(m_host->ScriptFileName, tmp("before.nsi"));
+            QCOMPARE(m_host->editorText, QString("before"));
+        }
+    }
+
+    void shortReportKeepsFirstLine()
+    {
+        installConverter("#!/bin/sh\necho only line\n");
+        writeFile(tmp("x.nsi"), "Name x\n");
+        convert(tmp("x.iss"));
+        QCOMPARE(m_host->pane()->toPlainText(), QString("only line"));
+        QCOMPARE(m_host->ScriptFileName, tmp("x.nsi"));
+    }
+
+    void nothingConverted_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("upper-case extension") << "Mission/DEMO.ISS";
+        QTest::newRow("not an .iss name") << "Mission/demo.txt";
+    }
+    void nothingConverted()
+    {
+        QFETCH(QString, field);
+        installConverter();
+        m_host->ScriptFileName = tmp("before.nsi");
+        m_host->editorText = "before";
+        convert(tmp(field));
+        QCOMPARE(m_host->errors.size(), 1);
+        QCOMPARE(m_host->ScriptFileName, tmp("before.nsi"));
+        QCOMPARE(m_host->editorText, QString("before"));
+    }
+
+    void stopConverter()
+    {
+        installConverter("#!/bin/sh\necho converting\nwhile :; do sleep 1; done\n");
+        writeFile(tmp("demo.nsi"), "Name stale\n");
+        bool closable = true;
+        connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
+            QTimer::singleShot(200, this, [&] {
+                TForm2 *dialog = m_commands->form2();
+                closable = dialog->BitBtn1->isEnabled();
+                QTest::keyClick(dialog->FilenameEdit1->lineEdit(), Qt::Key_Escape);
+            });
+        });
+        bool openAfterStop = false;
+        QVERIFY(runDialog([&](TForm2 *dialog) {
+            dialog->FilenameEdit1->setText(tmp("demo.iss"));
+            dialog->SpeedButton1->click();
+            openAfterStop = dialog->isVisible(); // Esc stopped the child, not the dialog
+        }));
+        QVERIFY(!closable);
+        QVERIFY(openAfterStop);
+        QCOMPARE(m_host->pane()->toPlainText(), "converting\n" + BuildCommands::StoppedLine);
+        QVERIFY(m_host->errors.isEmpty());
+        QVERIFY(m_host->ScriptFileName.isEmpty()); // nothing loaded
+    }
+
+    void browse_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "/home/u/demo.iss" << "/home/u/demo.iss";
+        QTest::newRow("blank gets quotes") << "/home/u/My Setups/demo.iss" << "\"/home/u/My Setups/demo.iss\"";
+        QTest::newRow("cancelled") << "" << "\"/kept/a b.iss\"";
+    }
+    void browse()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, field);
+        TForm2 *dialog = m_commands->form2();
+        dialog->FilenameEdit1->setText("\"/kept/a b.iss\"");
+        m_host->fakePrompter.openAnswers.enqueue(picked);
+        dialog->FilenameEdit1->button()->click();
+        QCOMPARE(m_host->fakePrompter.openRequests.size(), 1);
+        QCOMPARE(m_host->fakePrompter.openRequests[0].filter, QString("Inno Setup files (*.iss)"));
+        QCOMPARE(m_host->fakePrompter.openRequests[0].initialPath, QString("/kept/a b.iss"));
+        QCOMPARE(dialog->FilenameEdit1->text(), field);
+    }
+};
+
+QTEST_MAIN(TstIss2nsi)
+#include "tst_iss2nsi.moc"
