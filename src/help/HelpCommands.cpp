@@ -1,0 +1,58 @@
+#include "HelpCommands.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include "BuildCommands.h"
+#include "BuildHost.h"
+#include "Opener.h"
+#include "ProgramDir.h"
+#include "Prompter.h"
+
+HelpCommands::HelpCommands(BuildHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator,
+                           const QString &nsisDocsDir)
+    : m_host(host)
+    , m_opener(opener)
+    , m_locator(std::move(locator))
+    , m_docsDir(nsisDocsDir)
+{
+}
+
+QString HelpCommands::helpFilePath()
+{
+    return ProgramDir() + QLatin1String(HelpFileName);
+}
+
+void HelpCommands::notFound()
+{
+    MessageRequest box;
+    box.text = m_host.localMessage(6);
+    box.caption = ApplicationTitle();
+    m_host.prompter().message(box);
+}
+
+void HelpCommands::HelpActExecute()
+{
+    const QString path = helpFilePath();
+    if (!QFileInfo(path).isFile()) {
+        notFound();
+        return;
+    }
+    m_opener.openFile(path, QString());
+}
+
+void HelpCommands::NsisHelpActExecute()
+{
+    // Looked up afresh each time: NSIS may have come or gone since the last compile.
+    const QString manual = NsisManualPath(*m_locator, m_docsDir);
+    if (manual.isEmpty()) {
+        notFound();
+        return;
+    }
+    m_opener.openFile(manual, QString());
+}
+
+void HelpCommands::WebActExecute()
+{
+    m_opener.openUrl(QUrl(QString::fromLatin1(WebPageAddress)));
+}
