@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The language file of a language name: Language/<name>.lng beside the program. The name is
+// matched without regard to case, as the files were made on a system that ignores it.
+QString LanguageFilePath(const QString &name);
+
+// Key 1..8 of [Messages] of that language's file, read afresh each time; empty when the file
+// or the key is missing.
+QString ReadLocalMessage(const QString &language, int key);
+
+// The captions the main window sets itself from [TForm1] when the window is shown.
+struct MenuCaptions {
+    QString file = QStringLiteral("File");
+    QString edit = QStringLiteral("Edit");
+    QString tools = QStringLiteral("Tools");
+    QString options = QStringLiteral("Options");
+    QString help = QStringLiteral("Help");
+    QString exit = QStringLiteral("Exit");
+    QString language = QStringLiteral("Language");   // LangAct.Caption
+    QString reopen = QStringLiteral("Reopen...");    // MRUAct.Caption
+};
+// False when the language has no file: the captions are then left as they are.
+bool ReadMenuCaptions(const QString &language, MenuCaptions *out);
+
+// The interface languages found in the Language folder and the one in use.
+class LanguageManager
+{
+public:
+    // Starts with "English" when its file is there, else the first language found, else none.
+    void setLangsDir(const QString &dir);
+    QStringList available() const { return m_available; }
+    // Changes the language only to another name (exact comparison) that has a file.
+    bool setCurrentLang(const QString &name);
+    QString currentLang() const { return m_current; }
+
+private:
+    QString m_dir;
+    QStringList m_available;
+    QString m_current;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include "Prompter.h"
+
+class QWidget;
+
+// The real boxes and file dialogs. Requests without an owner belong to the main window.
+class QtPrompter : public Prompter
+{
+public:
+    explicit QtPrompter(QWidget *mainWindow = nullptr) : m_main(mainWindow) {}
+    void setMainWindow(QWidget *w) { m_main = w; }
+
+    MsgResult message(const MessageRequest &request) override;
+    QString openFileName(const FileDialogRequest &request) override;
+    QString saveFileName(const FileDialogRequest &request) override;
+
+private:
+    QWidget *owner(QWidget *requested) const { return requested ? requested : m_main; }
+    QWidget *m_main;
+};

@@ -1,0 +1,121 @@
+#include "ScriptEditor.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QColor>
+
+#ifdef VX_HAVE_NSIS_LEXER
+#include "NsisLexer.h"
+#endif
+
+namespace {
+using SCI = QsciScintillaBase;
+
+QFont gutterFont(const QFont &editorFont)
+{
+    QFont f = editorFont;
+    f.setFamily(QStringLiteral("Courier New"));
+    f.setPointSize(8);
+    f.setBold(false);
+    f.setItalic(false);
+    return f;
+}
+
+void fitLineNumbers(QsciScintilla *editor)
+{
+    const int digits = QString::number(qMax(1, editor->lines())).size();
+    editor->setMarginWidth(0, QString(qMax(3, digits) + 1, QLatin1Char('9')));
+}
+} // namespace
+
+void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
+{
+    editor->setUtf8(true); // SCI_SETCODEPAGE 65001
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->setEolMode(QsciScintilla::EolWindows);
+    editor->SendScintilla(SCI::SCI_SETPASTECONVERTENDINGS, 1L);
+    if (lexer)
+        editor->setLexer(lexer);
+    ApplyScriptEditorFont(editor, lexer, font);
+
+    editor->setMarginType(0, QsciScintilla::NumberMargin);
+    editor->setMarginLineNumbers(0, true);
+    editor->setMarginWidth(1, 0);
+    editor->setMarginWidth(2, 0);
+    fitLineNumbers(editor);
+    QObject::connect(editor, &QsciScintilla::linesChanged, editor, [editor] { fitLineNumbers(editor); });
+
+    editor->setEdgeMode(QsciScintilla::EdgeLine);
+    editor->setEdgeColumn(1000);
+    editor->setEdgeColor(QColor(Qt::white));
+    editor->setWrapMode(QsciScintilla::WrapWord);
+    editor->setUtf8(true);
+}
+
+void ApplyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
+{
+#ifdef VX_HAVE_NSIS_LEXER
+    if (auto *nsis = dynamic_cast<NsisLexer *>(lexer)) {
+        nsis->setEditorFont(font);
+        editor->setMarginsFont(gutterFont(font));
+        return;
+    }
+#endif
+    if (lexer)
+        lexer->setFont(font);
+    else
+        editor->setFont(font);
+    editor->setMarginsFont(gutterFont(font));
+}
+
+QString ScriptEditorText(const QsciScintilla *editor)
+{
+    const long length = editor->SendScintilla(SCI::SCI_GETLENGTH);
+    if (length <= 0)
+        return QString();
+    const auto *data = reinterpret_cast<const char *>(editor->SendScintilla(SCI::SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(data, length);
+}
+
+void SetScriptEditorText(QsciScintilla *editor, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    editor->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 0L);
+    editor->SendScintilla(SCI::SCI_CLEARALL);
+    if (!bytes.isEmpty())
+        editor->SendScintilla(SCI::SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    editor->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 1L);
+    editor->SendScintilla(SCI::SCI_EMPTYUNDOBUFFER);
+    editor->SendScintilla(SCI::SCI_GOTOPOS, 0L);
+    editor->setModified(false);
+}
+
+void SetScriptEditorEol(QsciScintilla *editor, LineBreakStyle style)
+{
+    switch (style) {
+    case LineBreakStyle::Lf: editor->setEolMode(QsciScintilla::EolUnix); break;
+    case LineBreakStyle::Cr: editor->setEolMode(QsciScintilla::EolMac); break;
+    case LineBreakStyle::CrLf: editor->setEolMode(QsciScintilla::EolWindows); break;
+    }
+}
+
+ScriptCaret ScriptCaretPosition(const QsciScintilla *editor)
+{
+    const long pos = editor->SendScintilla(SCI::SCI_GETCURRENTPOS);
+    const long line = editor->SendScintilla(SCI::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long start = editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long chars = editor->SendScintilla(SCI::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos);
+    return {int(line) + 1, int(chars) + 1};
+}
+
+QsciScintilla *FocusedScriptEditor(QWidget *window)
+{
+    for (QWidget *w = window->focusWidget(); w; w = w->parentWidget()) {
+        if (auto *editor = qobject_cast<QsciScintilla *>(w))
+            return editor;
+        if (w == window)
+            break;
+    }
+    return nullptr;
+}

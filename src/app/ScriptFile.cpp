@@ -1,0 +1,118 @@
+#include "ScriptFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+LineBreakStyle DetectLineBreakStyle(const QString &text)
+{
+    bool lf = false, cr = false, crlf = false;
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == QLatin1Char('\r')) {
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n')) {
+                crlf = true;
+                ++i;
+            } else {
+                cr = true;
+            }
+        } else if (d[i] == QLatin1Char('\n')) {
+            lf = true;
+        }
+    }
+    if (lf && !cr && !crlf)
+        return LineBreakStyle::Lf;
+    if (cr && !lf && !crlf)
+        return LineBreakStyle::Cr;
+    return LineBreakStyle::CrLf;
+}
+
+QString LineBreakText(LineBreakStyle style)
+{
+    switch (style) {
+    case LineBreakStyle::Lf:
+        return QStringLiteral("\n");
+    case LineBreakStyle::Cr:
+        return QStringLiteral("\r");
+    case LineBreakStyle::CrLf:
+        break;
+    }
+    return QStringLiteral("\r\n");
+}
+
+namespace {
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+} // namespace
+
+bool ReadScriptFile(const QString &path, ScriptText *out, QString *error)
+{
+    const QFileInfo info(path);
+    const QString shown = info.absoluteFilePath();
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(shown, why);
+        return false;
+    };
+    if (!info.exists())
+        return fail(QStringLiteral("The file does not exist."));
+    if (info.isDir())
+        return fail(QStringLiteral("It is a folder, not a file."));
+    if (info.size() > MaxScriptBytes)
+        return fail(QStringLiteral("The file is too large to edit (%1 MB; the limit is %2 MB).")
+                        .arg(megabytes(info.size()), megabytes(MaxScriptBytes)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString() + QLatin1Char('.'));
+    // Read one byte past the limit: the file may have grown since it was looked at.
+    const QByteArray bytes = file.read(MaxScriptBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString() + QLatin1Char('.'));
+    if (bytes.size() > MaxScriptBytes)
+        return fail(QStringLiteral("The file is too large to edit (the limit is %1 MB).").arg(megabytes(MaxScriptBytes)));
+    if (bytes.contains('\0'))
+        return fail(QStringLiteral("It is a binary file, not a script."));
+
+    DecodedText decoded = DecodeText(bytes);
+    out->text = std::move(decoded.text);
+    out->encoding = decoded.encoding;
+    out->lineBreaks = DetectLineBreakStyle(out->text);
+    out->finalBreak = out->text.isEmpty() || out->text.endsWith(QLatin1Char('\n')) || out->text.endsWith(QLatin1Char('\r'));
+    return true;
+}
+
+QByteArray ScriptBytes(const QString &editorText, const ScriptText &format)
+{
+    QString text = editorText;
+    if (format.finalBreak && !text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
+        text += LineBreakText(format.lineBreaks);
+    return EncodeText(text, format.encoding);
+}
+
+bool WriteScriptFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString shown = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shown, why);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("The script has no file name yet; use Save script As..."));
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("It is a folder, not a file."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString() + QLatin1Char('.'));
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why + QLatin1Char('.'));
+    }
+    if (!file.commit())
+        return fail(file.errorString() + QLatin1Char('.'));
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+#include "TextCodec.h"
+
+// How a script's lines end. Noted when a file is read; typed line breaks and the break added
+// after a last line that has none use it.
+enum class LineBreakStyle { CrLf, Lf, Cr };
+
+// LF when every break is a lone LF, CR when every break is a lone CR, CR LF otherwise
+// (CR LF breaks, mixed breaks, no break at all).
+LineBreakStyle DetectLineBreakStyle(const QString &text);
+QString LineBreakText(LineBreakStyle style);
+
+struct ScriptText {
+    QString text;                 // exactly as in the file, line breaks untouched
+    TextEncoding encoding = TextEncoding::Utf8;
+    LineBreakStyle lineBreaks = LineBreakStyle::CrLf;
+    // Whether saving adds a break after a last line that lacks one: a file read without a
+    // final break is written back without one, so an unedited file keeps its bytes.
+    bool finalBreak = true;
+};
+
+// Scripts larger than this are refused with a message instead of being loaded.
+inline constexpr qint64 MaxScriptBytes = 16 * 1024 * 1024;
+
+// False with a message for the user in *error: missing or unreadable file, a directory,
+// a binary file (NUL bytes), a file over MaxScriptBytes.
+bool ReadScriptFile(const QString &path, ScriptText *out, QString *error);
+
+// The bytes Save writes for the editor's text.
+QByteArray ScriptBytes(const QString &editorText, const ScriptText &format);
+
+// Replaces the file atomically: on failure the file on disk is as it was.
+bool WriteScriptFile(const QString &path, const QByteArray &bytes, QString *error);

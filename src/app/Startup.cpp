@@ -1,0 +1,52 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QThread>
+#include <exception>
+#include <memory>
+
+#include "AboutUnit.h"
+#include "MainUnit.h"
+
+void InitVellumixResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(vellumix);
+        return true;
+    }();
+    (void)done;
+}
+
+int RunVellumix(QApplication &app, int splashSteps)
+{
+    InitVellumixResources();
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
+    std::unique_ptr<TForm1> form;
+    {
+        // The splash goes away on every path out of this block, an error included.
+        auto splash = std::make_unique<TAboutForm>();
+        splash->setObjectName(QStringLiteral("Splash"));
+        try {
+            form = std::make_unique<TForm1>();
+        } catch (const std::exception &e) {
+            splash.reset();
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                            QString::fromUtf8(e.what()), QMessageBox::Ok);
+            box.exec();
+            return 1;
+        }
+        if (splashSteps > 0) {
+            splash->showAsSplash();
+            QProgressBar *bar = splash->progressBar();
+            for (int i = 0; i < splashSteps; ++i) {
+                QThread::msleep(10);
+                bar->setValue(qMin(bar->value() + 1, bar->maximum()));
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+    form->show();
+    return app.exec();
+}

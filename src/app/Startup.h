@@ -1,0 +1,11 @@
+#pragma once
+
+class QApplication;
+
+// Compiled-in pictures (icons, banner); safe to call more than once.
+void InitVellumixResources();
+
+// The start sequence: splash with its progress steps (10 ms each), the main window, then the
+// event loop. Returns the program's exit code. A highlighter that cannot be built is reported
+// in a box captioned "Application Error" and the program ends without its window.
+int RunVellumix(QApplication &app, int splashSteps = 101);

@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "Startup.h"
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vellumix"));
+    return RunVellumix(app);
+}

@@ -1,0 +1,171 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "AppSettings.h"
+#include "LocalMessages.h"
+#include "ProgramDir.h"
+#include "RecentFiles.h"
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString &name)
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        SetProgramDirOverride(m_dir->path());
+    }
+    void cleanup() { SetProgramDirOverride(QString()); }
+
+    void withoutOptionsNothingIsReadOrWritten()
+    {
+        QCOMPARE(OptionsPath(), path(QStringLiteral("options.ini")));
+        QVERIFY(!OptionsExist());
+        QCOMPARE(GetSavedLang(), QStringLiteral("english"));
+        const StartupSettings s = ReadStartupSettings();
+        QVERIFY(!s.present);
+        QVERIFY(s.error.isEmpty());
+        QString error;
+        QVERIFY(WriteExitSettings(QStringLiteral("Arial"), 12, {}, &error));
+        QVERIFY(!QFile::exists(path(QStringLiteral("options.ini"))));
+    }
+
+    void readsKeys_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<int>("size"); // 0: none
+        QTest::addColumn<bool>("error");
+        QTest::newRow("all") << QByteArray("[Language]\nCurrentLang=german\n[Options]\nFontName=Arial\nFontSize=14\n")
+                             << "german" << "Arial" << 14 << false;
+        QTest::newRow("only language") << QByteArray("[Language]\r\nCurrentLang=german\r\n") << "german" << "" << 0 << false;
+        QTest::newRow("malformed size") << QByteArray("[options]\nfontsize=big\n") << "" << "" << 0 << true;
+        QTest::newRow("size zero") << QByteArray("[Options]\nFontSize=0\n") << "" << "" << 0 << true;
+        QTest::newRow("empty file") << QByteArray() << "" << "" << 0 << false;
+    }
+    void readsKeys()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, lang);
+        QFETCH(QString, font);
+        QFETCH(int, size);
+        QFETCH(bool, error);
+        write(QStringLiteral("options.ini"), ini);
+        const StartupSettings s = ReadStartupSettings();
+        QVERIFY(s.present);
+        QCOMPARE(s.currentLang, lang);
+        QCOMPARE(s.fontName, font);
+        QCOMPARE(s.fontSize.value_or(0), size);
+        QCOMPARE(!s.error.isEmpty(), error);
+        QCOMPARE(GetSavedLang(), lang);
+    }
+
+    void exitWritesInOrderAndKeepsOtherKeys()
+    {
+        write(QStringLiteral("options.ini"), "[Language]\nCurrentLang=german\n");
+        QString error;
+        QVERIFY2(WriteExitSettings(QStringLiteral("Liberation Mono"), 11, {QStringLiteral("/a.nsi"), QStringLiteral("/b.nsi")}, &error),
+                 qPrintable(error));
+        QCOMPARE(read(QStringLiteral("options.ini")),
+                 QByteArray("[Language]\nCurrentLang=german\n\n[Options]\nFontName=Liberation Mono\nFontSize=11\n\n"
+                            "[MRU]\n0=/a.nsi\n1=/b.nsi\n2=\n3=\n4=\n"));
+        const StartupSettings s = ReadStartupSettings();
+        QCOMPARE(s.recent, QStringList({"/a.nsi", "/b.nsi", "", "", ""}));
+    }
+
+    void unwritableOptionsReportsError()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("options.ini"))); // a folder in the file's place
+        QString error;
+        QVERIFY(!WriteExitSettings(QStringLiteral("Arial"), 10, {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("options.ini")), qPrintable(error));
+    }
+
+    void unwritableProgramDirUsesConfigDir()
+    {
+        if (QFileInfo(QStringLiteral("/")).isWritable())
+            QSKIP("running with rights that write anywhere");
+        QStandardPaths::setTestModeEnabled(true);
+        SetProgramDirOverride(QStringLiteral("/"));
+        QVERIFY(OptionsPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    }
+
+    void messagesAreReadWhenAsked()
+    {
+        write(QStringLiteral("Language/German.lng"), "[Messages]\n3=Skript speichern?\n[TForm1]\nFile=Datei\nMRUAct.Caption=Zuletzt\n");
+        QCOMPARE(ReadLocalMessage(QStringLiteral("german"), 3), QStringLiteral("Skript speichern?"));
+        QCOMPARE(ReadLocalMessage(QStringLiteral("german"), 4), QString());
+        QCOMPARE(ReadLocalMessage(QStringLiteral("french"), 3), QString());
+        QCOMPARE(ReadLocalMessage(QString(), 3), QString());
+        write(QStringLiteral("Language/German.lng"), "[Messages]\n3=Geaendert\n");
+        QCOMPARE(ReadLocalMessage(QStringLiteral("german"), 3), QStringLiteral("Geaendert"));
+    }
+
+    void menuCaptions()
+    {
+        write(QStringLiteral("Language/german.lng"), "[TForm1]\nFile=Datei\nMRUAct.Caption=Zuletzt\n");
+        MenuCaptions c;
+        QVERIFY(ReadMenuCaptions(QStringLiteral("german"), &c));
+        QCOMPARE(c.file, QStringLiteral("Datei"));
+        QCOMPARE(c.edit, QStringLiteral("Edit"));
+        QCOMPARE(c.reopen, QStringLiteral("Zuletzt"));
+        QCOMPARE(c.language, QStringLiteral("Language"));
+        MenuCaptions untouched;
+        untouched.file = QStringLiteral("kept");
+        QVERIFY(!ReadMenuCaptions(QStringLiteral("french"), &untouched));
+        QCOMPARE(untouched.file, QStringLiteral("kept"));
+    }
+
+    void languageManager()
+    {
+        LanguageManager m;
+        m.setLangsDir(path(QStringLiteral("Language")));
+        QCOMPARE(m.currentLang(), QString());
+        write(QStringLiteral("Language/german.lng"), "");
+        write(QStringLiteral("Language/french.lng"), "");
+        m.setLangsDir(path(QStringLiteral("Language")));
+        QCOMPARE(m.currentLang(), QStringLiteral("french")); // no English: the first found
+        write(QStringLiteral("Language/english.lng"), "");
+        m.setLangsDir(path(QStringLiteral("Language")));
+        QCOMPARE(m.currentLang(), QStringLiteral("English"));
+        QVERIFY(!m.setCurrentLang(QStringLiteral("russian")));
+        QVERIFY(!m.setCurrentLang(QString()));
+        QVERIFY(m.setCurrentLang(QStringLiteral("GERMAN")));
+        QCOMPARE(m.currentLang(), QStringLiteral("GERMAN"));
+        QVERIFY(!m.setCurrentLang(QStringLiteral("GERMAN")));
+    }
+
+    void recentFiles()
+    {
+        RecentFiles r;
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(r.add(QStringLiteral("/s/file%1.nsi").arg(i)));
+        QCOMPARE(r.entries(), QStringList({"/s/file6.nsi", "/s/file5.nsi", "/s/file4.nsi", "/s/file3.nsi", "/s/file2.nsi"}));
+        QVERIFY(!r.add(QStringLiteral("/S/FILE4.NSI")));
+        QVERIFY(!r.add(QString()));
+        QCOMPARE(r.at(0), QStringLiteral("/s/file6.nsi"));
+        r.restore({"", "/x.nsi", "/X.nsi", "", "/y.nsi"});
+        QCOMPARE(r.toStored(), QStringList({"/x.nsi", "/y.nsi", "", "", ""}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"

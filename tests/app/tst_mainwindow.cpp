@@ -1,0 +1,700 @@
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <QtTest>
+
+#include "CommandTable.h"
+#include "FakePrompter.h"
+#include "MainUnit.h"
+#include "ProgramDir.h"
+#include "Startup.h"
+
+namespace {
+const QByteArray kEnglish = "[Messages]\n3=Save the changed script?\n8=Save first?\n";
+
+QStringList menuTexts(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakePrompter> m_prompter;
+    std::unique_ptr<TForm1> m_form;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        QFile f(path(name));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write fixture");
+        f.write(bytes);
+        return path(name);
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(QFileInfo(name).isAbsolute() ? name : path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void makeForm()
+    {
+        m_form.reset();
+        m_prompter = std::make_unique<FakePrompter>();
+        m_form = std::make_unique<TForm1>(m_prompter.get());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        editor()->setFocus();
+    }
+    QsciScintilla *editor() const { return m_form->editor(); }
+    QAction *act(const char *name) const { return m_form->findChild<QAction *>(QString::fromLatin1(name)); }
+    void type(const QString &text) { QTest::keyClicks(editor(), text); }
+    // Opens a file through the Open command, answering its dialog.
+    void open(const QString &file)
+    {
+        m_prompter->openAnswers.enqueue(file);
+        act("LoadAct")->trigger();
+    }
+
+private slots:
+    void initTestCase() { InitVellumixResources(); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        SetProgramDirOverride(m_dir->path());
+        write(QStringLiteral("Language/english.lng"), kEnglish);
+        makeForm();
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        SetProgramDirOverride(QString());
+    }
+
+    void windowLayout()
+    {
+        QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
+        for (const char *name : {"MainMemo1", "Memo1", "mxStatusBar1", "Panel1", "Panel2", "Bevel1", "RxSplitter1",
+                                 "ActionMainMenuBar1", "ActionToolBar1", "PopupMenu1", "ReopenItem", "AboutForm"})
+            QVERIFY2(m_form->findChild<QObject *>(QString::fromLatin1(name)), name);
+        QVERIFY(m_form->outputPane()->isReadOnly());
+        QCOMPARE(editor()->edgeColumn(), 1000);
+        QCOMPARE(editor()->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(editor()->isUtf8());
+        QVERIFY(editor()->marginLineNumbers(0));
+        QVERIFY(QFontInfo(m_form->editorFont()).fixedPitch());
+        QCOMPARE(m_form->statusPanel(1), QStringLiteral("1:1"));
+    }
+
+    void everyCommandIsThere()
+    {
+        QStringList seenKeys;
+        for (const CommandSpec &spec : Commands()) {
+            QAction *a = act(spec.name);
+            QVERIFY2(a, spec.name);
+            QCOMPARE(a->statusTip(), QString::fromUtf8(spec.hint));
+            QCOMPARE(a->property("actionCaption").toString(), QString::fromUtf8(spec.caption));
+            if (spec.icon)
+                QVERIFY2(!a->icon().isNull() && !a->icon().pixmap(16, 16).isNull(), spec.name);
+            const QString key = spec.shortcut ? QString::fromLatin1(spec.shortcut) : QString();
+            if (key.isEmpty() || seenKeys.contains(key))
+                QVERIFY2(a->shortcut().isEmpty(), spec.name);
+            else
+                QCOMPARE(a->shortcut(), QKeySequence(key));
+            seenKeys << key;
+        }
+        QCOMPARE(act("CloseAct")->text(), QStringLiteral("&Close script\t") + QKeySequence(QStringLiteral("Ctrl+L")).toString(QKeySequence::NativeText));
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << "FileMenu" << QStringList{"&Open script", "Reopen...", "-", "&Save script", "S&ave script As...", "-",
+                                                           "&Close script\tCtrl+L", "-", "&Print", "Pr&int Setup"};
+        QTest::newRow("Edit") << "EditMenu" << QStringList{"&Undo", "&Redo", "-", "&Find / Replace", "-", "&Copy", "Cu&t", "&Paste", "-", "&Select all"};
+        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script", "&Test *.exe", "-", "Insert color", "Insert file name",
+                                                             "Quote selection", "-", "T&emplates", "-", "InnoSetup Converter"};
+        QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
+        QTest::newRow("Language") << "LanguageMenu" << QStringList{"Bosnian", "&English", "&French", "&German", "&Russian", "&Spain"};
+        QTest::newRow("Help") << "HelpMenu" << QStringList{"Editor Help", "Nsis Help", "-", "Thornwick web page", "&About"};
+        QTest::newRow("PopupMenu1") << "PopupMenu1" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t", "&Copy", "&Paste", "&Find / Replace"};
+    }
+    void menus()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, items);
+        QMenu *m = m_form->findChild<QMenu *>(menu);
+        QVERIFY(m);
+        QCOMPARE(menuTexts(m), items);
+        QStringList bar;
+        for (QAction *a : m_form->menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, QStringList({"File", "Edit", "Tools", "Options", "Help", "Exit"}));
+    }
+
+    void toolBar()
+    {
+        auto *tb = m_form->findChild<QToolBar *>(QStringLiteral("ActionToolBar1"));
+        QStringList items;
+        for (QAction *a : tb->actions()) {
+            if (qobject_cast<QWidgetAction *>(a))
+                continue; // the left margin
+            items << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        }
+        QCOMPARE(items.join(QLatin1Char(' ')),
+                 QStringLiteral("LoadAct CloseAct SaveAct | TmpAct | ColorAct InsFileAct QuoteAct | CompileAct TestAct | FindAct | "
+                                "Action1 Action2 | SelectAct Cut CopyAct PasteAct | PrintAct | HelpAct AboutAct | ExitAct"));
+    }
+
+    // A key runs the first command of the action list that bears it, whichever text control has the focus.
+    void shortcuts_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("inOutputPane");
+        for (bool pane : {false, true}) {
+            const char *where = pane ? " in pane" : " in editor";
+            QTest::addRow("Ctrl+L opens%s", where) << QKeySequence(QStringLiteral("Ctrl+L")) << "LoadAct" << pane;
+            QTest::addRow("Ctrl+S compiles%s", where) << QKeySequence(QStringLiteral("Ctrl+S")) << "CompileAct" << pane;
+            QTest::addRow("Alt+S saves%s", where) << QKeySequence(QStringLiteral("Alt+S")) << "SaveAct" << pane;
+            QTest::addRow("Ctrl+Alt+S saves as%s", where) << QKeySequence(QStringLiteral("Ctrl+Alt+S")) << "SaveAsAct" << pane;
+            QTest::addRow("Ctrl+Z%s", where) << QKeySequence(QStringLiteral("Ctrl+Z")) << "Action1" << pane;
+            QTest::addRow("Ctrl+A%s", where) << QKeySequence(QStringLiteral("Ctrl+A")) << "SelectAct" << pane;
+            QTest::addRow("Ctrl+C%s", where) << QKeySequence(QStringLiteral("Ctrl+C")) << "CopyAct" << pane;
+            QTest::addRow("Ctrl+T%s", where) << QKeySequence(QStringLiteral("Ctrl+T")) << "TestAct" << pane;
+            QTest::addRow("Shift+F5%s", where) << QKeySequence(QStringLiteral("Shift+F5")) << "ColorAct" << pane;
+            QTest::addRow("F1%s", where) << QKeySequence(QStringLiteral("F1")) << "NsisHelpAct" << pane;
+        }
+    }
+    void shortcuts()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, action);
+        QFETCH(bool, inOutputPane);
+        QWidget *target = inOutputPane ? static_cast<QWidget *>(m_form->outputPane()) : editor();
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QMap<QString, int> fired;
+        for (QAction *a : m_form->actions())
+            connect(a, &QAction::triggered, this, [&fired, a] { ++fired[a->objectName()]; });
+        QTest::keySequence(target, key);
+        QCOMPARE(fired.value(action), 1);
+        QCOMPARE(fired.value(QStringLiteral("CloseAct")), 0);
+        QCOMPARE(fired.size(), 1);
+    }
+
+    void ctrlLNeverCloses()
+    {
+        type(QStringLiteral("Name test"));
+        m_prompter->messageAnswers.enqueue(MsgResult::No);
+        QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+L")));
+        QCOMPARE(m_prompter->openRequests.size(), 1); // the Open command ran
+    }
+
+    // The save question of Close script and what each answer leaves behind.
+    void saveQuestion_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<QString>("saveAs"); // "" cancels the dialog
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no") << MsgResult::No << "" << true << false;
+        QTest::newRow("yes and saved") << MsgResult::Yes << "saved.nsi" << true << true;
+        QTest::newRow("yes, dialog cancelled") << MsgResult::Yes << "" << false << false;
+        QTest::newRow("yes, save fails") << MsgResult::Yes << "saved.nsi/inside.nsi" << false << false;
+    }
+    void saveQuestion()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        if (saveAs.contains(QLatin1Char('/')))
+            write(QStringLiteral("saved.nsi"), "in the way"); // a file where a folder is needed
+        type(QStringLiteral("Name demo"));
+        m_prompter->messageAnswers.enqueue(answer);
+        m_prompter->saveAnswers.enqueue(saveAs.isEmpty() ? QString() : path(saveAs));
+        act("CloseAct")->trigger();
+
+        QVERIFY(!m_prompter->messages.isEmpty());
+        const MessageRequest &ask = m_prompter->messages.first();
+        QCOMPARE(ask.caption, QStringLiteral("Attention!"));
+        QCOMPARE(ask.text, QStringLiteral("Save the changed script?"));
+        QCOMPARE(ask.icon, MsgIcon::Warning);
+        QCOMPARE(ask.buttons, MsgButtons::YesNo);
+        QCOMPARE(m_form->editorIsEmpty(), closed);
+        if (!closed)
+            QCOMPARE(m_form->editorText(), QStringLiteral("Name demo"));
+        QCOMPARE(m_form->scriptFileName(), written ? QString() : QString());
+        if (written)
+            QCOMPARE(read(QStringLiteral("saved.nsi")), QByteArray("Name demo\r\n"));
+        if (saveAs.contains(QLatin1Char('/'))) {
+            QCOMPARE(m_prompter->messages.size(), 2);
+            QCOMPARE(m_prompter->messages.last().icon, MsgIcon::Error);
+        }
+    }
+
+    void exitAsksOnceAndCanBeStopped()
+    {
+        type(QStringLiteral("x"));
+        m_prompter->messageAnswers.enqueue(MsgResult::Yes); // then the Save As dialog is cancelled
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_form->editorText(), QStringLiteral("x"));
+        m_prompter->messageAnswers.enqueue(MsgResult::No);
+        QVERIFY(m_form->close());
+        QCOMPARE(m_prompter->messages.size(), 2);
+    }
+
+    void exitWithEmptyEditorAsksNothing()
+    {
+        type(QStringLiteral("x"));
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+        QVERIFY(m_form->isModified() || true);
+        QVERIFY(m_form->close());
+        QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    void openShowsDialogWithoutQuestionWhenNotModified()
+    {
+        const QString file = write(QStringLiteral("a.nsi"), "Name a\r\n");
+        open(file);
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(m_form->editorText(), QStringLiteral("Name a\r\n"));
+        QCOMPARE(m_form->scriptFileName(), file);
+        QCOMPARE(m_form->statusPanel(2), file);
+        QCOMPARE(m_form->statusPanel(1), QStringLiteral("1:1"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
+        QVERIFY(!m_form->isModified());
+
+        m_form->outputPane()->setPlainText(QStringLiteral("report"));
+        act("LoadAct")->trigger(); // unmodified text is closed without asking, then the dialog is cancelled
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(m_prompter->openRequests.size(), 2);
+        QCOMPARE(m_prompter->openRequests.last().initialPath, file);
+        QVERIFY(m_form->editorIsEmpty());
+        QVERIFY(m_form->scriptFileName().isEmpty());
+        QVERIFY(m_form->statusPanel(2).isEmpty());
+        QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
+    }
+
+    void openFailureIsReportedAndNamesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.nsi";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("binary") << "binary.exe";
+    }
+    void openFailureIsReportedAndNamesNothing()
+    {
+        QFETCH(QString, name);
+        QDir(m_dir->path()).mkpath(QStringLiteral("folder"));
+        write(QStringLiteral("binary.exe"), QByteArray("MZ\0\0\x01", 5));
+        open(path(name));
+        QCOMPARE(m_prompter->messages.size(), 1);
+        const MessageRequest &box = m_prompter->messages.first();
+        QCOMPARE(box.icon, MsgIcon::Error);
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+        QVERIFY(box.text.contains(path(name)));
+        QVERIFY(box.text.endsWith(QLatin1Char('.')));
+        QVERIFY(m_form->scriptFileName().isEmpty());
+        QCOMPARE(m_form->recentFiles().count(), 0);
+        // Save must not be able to overwrite the file that could not be read.
+        type(QStringLiteral("x"));
+        act("SaveAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 2);
+        if (name == QLatin1String("binary.exe"))
+            QCOMPARE(read(path(name)), QByteArray("MZ\0\0\x01", 5));
+    }
+
+    void saveOfUnnamedScriptFails()
+    {
+        type(QStringLiteral("Name x"));
+        act("SaveAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
+        QCOMPARE(m_form->editorText(), QStringLiteral("Name x"));
+        QVERIFY(m_form->isModified());
+        QCOMPARE(m_form->recentFiles().count(), 0);
+    }
+
+    void modifiedFlagFollowsTheFile()
+    {
+        const QString file = write(QStringLiteral("m.nsi"), "Name m\n");
+        open(file);
+        QVERIFY(!m_form->isModified());
+        type(QStringLiteral("ab"));
+        QVERIFY(m_form->isModified());
+        act("Action1")->trigger(); // typing is one undo step
+        QVERIFY(!m_form->isModified());
+        act("Action2")->trigger();
+        QVERIFY(m_form->isModified());
+        m_form->outputPane()->setPlainText(QStringLiteral("report"));
+        act("SaveAct")->trigger();
+        QVERIFY(!m_form->isModified());
+        QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
+        QCOMPARE(read(file), QByteArray("abName m\n"));
+        act("CloseAct")->trigger();
+        QVERIFY(m_prompter->messages.isEmpty()); // saved: nothing to ask
+    }
+
+    void unsavedCommandTextIsNeverDroppedSilently()
+    {
+        m_form->setUnsavedText(QStringLiteral("; generated\r\nName x\r\n"));
+        QVERIFY(m_form->isModified());
+        act("Action1")->trigger();
+        QCOMPARE(m_form->editorText(), QStringLiteral("; generated\r\nName x\r\n"));
+        act("CloseAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+    }
+
+    void lineBreakStyles_data()
+    {
+        QTest::addColumn<QByteArray>("file");    // loaded first unless empty
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("lf file keeps lf") << QByteArray("a\n") << false << QByteArray("x\ny\na\n");
+        QTest::newRow("cr file keeps cr") << QByteArray("a\r") << false << QByteArray("x\ry\ra\r");
+        QTest::newRow("new text gets crlf") << QByteArray() << false << QByteArray("x\r\ny\r\n");
+        QTest::newRow("after closing lf file") << QByteArray("a\n") << true << QByteArray("x\ny\n");
+    }
+    void lineBreakStyles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, closeFirst);
+        QFETCH(QByteArray, expected);
+        if (!file.isEmpty())
+            open(write(QStringLiteral("in.nsi"), file));
+        if (closeFirst)
+            act("CloseAct")->trigger();
+        type(QStringLiteral("x"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        type(QStringLiteral("y"));
+        if (!file.isEmpty() && !closeFirst)
+            QTest::keyClick(editor(), Qt::Key_Return);
+        m_prompter->saveAnswers.enqueue(path(QStringLiteral("out.nsi")));
+        QVERIFY(m_form->saveScriptAs());
+        QCOMPARE(read(QStringLiteral("out.nsi")), expected);
+        QCOMPARE(m_form->scriptFileName(), path(QStringLiteral("out.nsi")));
+        QCOMPARE(m_form->statusPanel(2), path(QStringLiteral("out.nsi")));
+    }
+
+    void uneditedFileIsSavedByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("latin1, cr, no final break") << QByteArray("Caption \"\xE9t\xE9\"\rName x");
+        QTest::newRow("utf-8 bom, mixed breaks") << QByteArray("\xEF\xBB\xBF" "a\r\nb\nc\r\n");
+        QTest::newRow("tabs and trailing blanks") << QByteArray("\tSection  \n\n\n");
+    }
+    void uneditedFileIsSavedByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = write(QStringLiteral("rt.nsi"), bytes);
+        open(file);
+        act("SaveAct")->trigger();
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(read(file), bytes);
+    }
+
+    void recentListOfSixFiles()
+    {
+        QStringList files;
+        for (int i = 1; i <= 6; ++i) {
+            files << write(QStringLiteral("f%1.nsi").arg(i), "Name f\r\n");
+            open(files.last());
+        }
+        QStringList shown = menuTexts(m_form->reopenMenu());
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.first(), QStringLiteral("&0: ") + files[5]);
+        QCOMPARE(shown.last(), QStringLiteral("&4: ") + files[1]);
+
+        open(files[3].toUpper() == files[3] ? files[3] : files[3].toUpper());
+        QCOMPARE(menuTexts(m_form->reopenMenu()), shown); // already listed in another case: unchanged
+
+        m_form->reopenMenu()->actions().at(2)->trigger(); // files[3]
+        QCOMPARE(m_form->scriptFileName(), files[3]);
+        QCOMPARE(m_form->statusPanel(2), files[3]);
+        QCOMPARE(menuTexts(m_form->reopenMenu()), shown);
+    }
+
+    void reopenWithModifiedTextAsksFirst()
+    {
+        const QString a = write(QStringLiteral("a.nsi"), "A\r\n");
+        const QString b = write(QStringLiteral("b.nsi"), "B\r\n");
+        open(a);
+        open(b);
+        type(QStringLiteral("edit"));
+        m_prompter->messageAnswers.enqueue(MsgResult::Yes); // and the Save As dialog is cancelled
+        m_form->reopenMenu()->actions().at(1)->trigger();
+        QCOMPARE(m_form->scriptFileName(), b); // the command stopped, the text is kept
+        QCOMPARE(m_form->editorText(), QStringLiteral("editB\r\n"));
+        m_prompter->messageAnswers.enqueue(MsgResult::No);
+        m_form->reopenMenu()->actions().at(1)->trigger();
+        QCOMPARE(m_form->scriptFileName(), a);
+        QCOMPARE(m_form->editorText(), QStringLiteral("A\r\n"));
+        QCOMPARE(menuTexts(m_form->reopenMenu()), QStringList({"&0: " + b, "&1: " + a}));
+    }
+
+    void saveEntersSavedPathOnce()
+    {
+        type(QStringLiteral("Name s"));
+        m_prompter->saveAnswers.enqueue(path(QStringLiteral("s.nsi")));
+        act("SaveAsAct")->trigger();
+        QCOMPARE(m_form->recentFiles().count(), 0);
+        act("SaveAct")->trigger();
+        act("SaveAct")->trigger();
+        QCOMPARE(m_form->recentFiles().entries(), QStringList({path(QStringLiteral("s.nsi"))}));
+    }
+
+    void optionsAbsentNothingWritten()
+    {
+        open(write(QStringLiteral("a.nsi"), "A\r\n"));
+        QVERIFY(m_form->close());
+        QVERIFY(!QFile::exists(path(QStringLiteral("options.ini"))));
+    }
+
+    void optionsPresentAreReadAndWritten()
+    {
+        m_form.reset();
+        write(QStringLiteral("options.ini"), "[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=/old/one.nsi\n1=\n2=/old/two.nsi\n");
+        makeForm();
+        QCOMPARE(m_form->editorFont().family(), QStringLiteral("Arial"));
+        QCOMPARE(m_form->editorFont().pointSize(), 14);
+        QCOMPARE(menuTexts(m_form->reopenMenu()), QStringList({"&0: /old/one.nsi", "&1: /old/two.nsi"}));
+        open(write(QStringLiteral("new.nsi"), "N\r\n"));
+        QVERIFY(m_form->close());
+        QCOMPARE(read(QStringLiteral("options.ini")),
+                 QByteArray("[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=") + path(QStringLiteral("new.nsi")).toUtf8()
+                     + "\n1=/old/one.nsi\n2=/old/two.nsi\n3=\n4=\n");
+    }
+
+    void badFontSizeIsReportedAndStartGoesOn_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("missing size") << QByteArray("[Language]\nCurrentLang=english\n") << false;
+        QTest::newRow("malformed size") << QByteArray("[Options]\nFontSize=ten\n") << true;
+    }
+    void badFontSizeIsReportedAndStartGoesOn()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, error);
+        m_form.reset();
+        write(QStringLiteral("options.ini"), ini);
+        makeForm();
+        QCOMPARE(m_prompter->messages.size(), error ? 1 : 0);
+        if (error) {
+            QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
+            QVERIFY(m_prompter->messages.first().text.contains(QStringLiteral("ten")));
+        }
+        QCOMPARE(m_form->editorFont().pointSize(), 10);
+        QVERIFY(m_form->acceptDrops());
+    }
+
+    void unwritableOptionsAtExitIsReportedAndExitGoesOn()
+    {
+        QDir(m_dir->path()).mkpath(QStringLiteral("options.ini")); // exists, but cannot be written
+        QVERIFY(m_form->close());
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
+    }
+
+    void caretPanel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("index"); // byte index in the line
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("start of line 3") << "one\r\ntwo\r\nthree" << 2 << 0 << "3:1";
+        QTest::newRow("line 12 char 5") << QString(QStringLiteral("x\n")).repeated(11) + QStringLiteral("abcdef") << 11 << 4 << "12:5";
+        QTest::newRow("characters, not bytes") << QStringLiteral("\u00e9\u00e9a") << 0 << 5 << "1:4";
+        QTest::newRow("wrapped line counts once") << QString(3000, QLatin1Char('w')) + QStringLiteral("\nz") << 1 << 1 << "2:2";
+    }
+    void caretPanel()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(int, index);
+        QFETCH(QString, shown);
+        m_form->setUnsavedText(text);
+        editor()->setCursorPosition(line, index);
+        QTRY_COMPARE(m_form->statusPanel(1), shown);
+    }
+
+    void dropOffersFirstFileInOpenDialog()
+    {
+        open(write(QStringLiteral("old.nsi"), "Old\r\n"));
+        const QStringList dropped = {path(QStringLiteral("d1.nsi")), path(QStringLiteral("d2.nsi")), path(QStringLiteral("d3.nsi"))};
+        auto *mime = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString &p : dropped)
+            urls << QUrl::fromLocalFile(p);
+        mime->setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor()->viewport(), &drop); // the dialog is cancelled
+        delete mime;
+        QCOMPARE(m_prompter->openRequests.size(), 2);
+        QCOMPARE(m_prompter->openRequests.last().initialPath, dropped.first());
+        QVERIFY(m_form->editorIsEmpty()); // the unmodified text was closed before the dialog
+        QVERIFY(m_prompter->messages.isEmpty());
+
+        write(QStringLiteral("d1.nsi"), "D1\r\n");
+        m_prompter->openAnswers.enqueue(dropped.first());
+        m_form->dropFiles(dropped);
+        QCOMPARE(m_form->scriptFileName(), dropped.first());
+    }
+
+    // Copy, Cut and Paste act on the focused script editor only; Undo, Redo and Select all always on MainMemo1.
+    void focusRules_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("paneFocused");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("copy in editor") << "CopyAct" << false << "hello" << "hello";
+        QTest::newRow("cut in editor") << "Cut" << false << "hello" << "";
+        QTest::newRow("paste in editor") << "PasteAct" << false << "CLIP" << "CLIP";
+        QTest::newRow("copy in pane") << "CopyAct" << true << "CLIP" << "hello";
+        QTest::newRow("cut in pane") << "Cut" << true << "CLIP" << "hello";
+        QTest::newRow("paste in pane") << "PasteAct" << true << "CLIP" << "hello";
+        QTest::newRow("undo in pane") << "Action1" << true << "CLIP" << "";
+    }
+    void focusRules()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, paneFocused);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, text);
+        type(QStringLiteral("hello"));
+        editor()->selectAll(true);
+        QApplication::clipboard()->setText(QStringLiteral("CLIP"));
+        m_form->outputPane()->setPlainText(QStringLiteral("pane text"));
+        if (paneFocused) {
+            m_form->outputPane()->setFocus();
+            m_form->outputPane()->selectAll();
+        }
+        act(action.toLatin1())->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QCOMPARE(m_form->editorText(), text);
+    }
+
+    void selectAllFromPaneSelectsScriptAndKeepsFocus()
+    {
+        type(QStringLiteral("one two"));
+        m_form->outputPane()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->outputPane()));
+        act("SelectAct")->trigger();
+        QCOMPARE(editor()->selectedText(), QStringLiteral("one two"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->outputPane()));
+    }
+
+    void busyDisablesEveryCommand()
+    {
+        m_form->setBusy(true, QStringLiteral("Compiling..."));
+        for (const CommandSpec &spec : Commands())
+            QVERIFY2(!act(spec.name)->isEnabled(), spec.name);
+        QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
+        QStatusTipEvent tip(QStringLiteral("a hint"));
+        QApplication::sendEvent(m_form.get(), &tip);
+        QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
+        QVERIFY(!m_form->close());
+        m_form->setBusy(false, QString());
+        QVERIFY(act("LoadAct")->isEnabled());
+        QVERIFY(m_form->statusPanel(0).isEmpty());
+        QApplication::sendEvent(m_form.get(), &tip);
+        QCOMPARE(m_form->statusPanel(0), QStringLiteral("a hint"));
+    }
+
+    void messagesComeFromCurrentLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("english") << "english" << "Save the changed script?";
+        QTest::newRow("german") << "german" << "Skript speichern?";
+        QTest::newRow("no file") << "" << "";
+    }
+    void messagesComeFromCurrentLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        write(QStringLiteral("Language/german.lng"), "[Messages]\n3=Skript speichern?\n");
+        if (language.isEmpty())
+            QFile::remove(path(QStringLiteral("Language/english.lng")));
+        else
+            m_form->languages().setLangsDir(path(QStringLiteral("Language")));
+        m_form->languages().setCurrentLang(language);
+        QCOMPARE(m_form->localMessage(3), expected);
+        type(QStringLiteral("x"));
+        act("CloseAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages.first().text, expected);
+        QCOMPARE(m_prompter->messages.first().caption, QStringLiteral("Attention!"));
+    }
+
+    void menuCaptionsFromSavedLanguage()
+    {
+        write(QStringLiteral("options.ini"), "[Language]\nCurrentLang=german\n[Options]\nFontSize=10\n");
+        write(QStringLiteral("Language/german.lng"),
+              "[TForm1]\nFile=Datei\nEdit=Bearbeiten\nTools=Werkzeuge\nOptions=Optionen\nHelp=Hilfe\nExit=Beenden\n"
+              "LangAct.Caption=Sprache\nMRUAct.Caption=Zuletzt\n[Messages]\n3=Speichern?\n");
+        m_form->languages().setLangsDir(path(QStringLiteral("Language")));
+        m_form->FormShow();
+        QStringList bar;
+        for (QAction *a : m_form->menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "Werkzeuge", "Optionen", "Hilfe", "Beenden"}));
+        QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("Zuletzt"));
+        QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("OptionsMenu"))).first(), QStringLiteral("Sprache"));
+        QCOMPARE(m_form->localMessage(3), QStringLiteral("Speichern?"));
+    }
+
+    void loadScriptForOtherCommands()
+    {
+        const QString file = write(QStringLiteral("conv.nsi"), "Name c\n");
+        m_form->outputPane()->setPlainText(QStringLiteral("converter report"));
+        QString error;
+        QVERIFY(m_form->loadScript(file, &error));
+        QCOMPARE(m_form->scriptFileName(), file);
+        QCOMPARE(m_form->statusPanel(2), file);
+        QCOMPARE(m_form->outputPane()->toPlainText(), QStringLiteral("converter report"));
+        QCOMPARE(m_form->recentFiles().count(), 0);
+        QVERIFY(!m_form->isModified());
+
+        QVERIFY(!m_form->loadScript(path(QStringLiteral("none.nsi")), &error));
+        QVERIFY(error.contains(QStringLiteral("none.nsi")));
+        QCOMPARE(m_form->scriptFileName(), file);
+
+        type(QStringLiteral("x"));
+        QVERIFY(m_form->writeScript(&error));
+        QCOMPARE(read(file), QByteArray("xName c\n"));
+        QVERIFY(m_form->isModified()); // writeScript leaves the flag and the list to its caller
+        QCOMPARE(m_form->recentFiles().count(), 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

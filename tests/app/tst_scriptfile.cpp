@@ -1,0 +1,162 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ScriptFile.h"
+
+class TestScriptFile : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write fixture");
+        return path;
+    }
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+private slots:
+    void detectStyle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("style");
+        QTest::newRow("crlf") << "a\r\nb\r\n" << int(LineBreakStyle::CrLf);
+        QTest::newRow("lf") << "a\nb\n" << int(LineBreakStyle::Lf);
+        QTest::newRow("cr") << "a\rb\r" << int(LineBreakStyle::Cr);
+        QTest::newRow("mixed lf and crlf") << "a\nb\r\n" << int(LineBreakStyle::CrLf);
+        QTest::newRow("mixed lf and cr") << "a\nb\r" << int(LineBreakStyle::CrLf);
+        QTest::newRow("no break") << "a" << int(LineBreakStyle::CrLf);
+        QTest::newRow("empty") << "" << int(LineBreakStyle::CrLf);
+    }
+    void detectStyle()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, style);
+        QCOMPARE(int(DetectLineBreakStyle(text)), style);
+    }
+
+    // Opening and saving without an edit writes back the same bytes.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("crlf") << QByteArray("Name \"x\"\r\nSection\r\nSectionEnd\r\n") << int(TextEncoding::Utf8);
+        QTest::newRow("lf") << QByteArray("Name \"x\"\nSection\n") << int(TextEncoding::Utf8);
+        QTest::newRow("cr") << QByteArray("Name \"x\"\rSection\r") << int(TextEncoding::Utf8);
+        QTest::newRow("mixed") << QByteArray("a\nb\r\nc\rd\n") << int(TextEncoding::Utf8);
+        QTest::newRow("no final break") << QByteArray("a\r\nlast") << int(TextEncoding::Utf8);
+        QTest::newRow("utf8 with bom") << QByteArray("\xEF\xBB\xBF" "Caption \"\xC3\xA9t\xC3\xA9\"\r\n") << int(TextEncoding::Utf8Bom);
+        QTest::newRow("latin1 bytes") << QByteArray("Caption \"\xE9t\xE9\x80\xFF\"\r\n") << int(TextEncoding::Latin1);
+        QTest::newRow("empty") << QByteArray() << int(TextEncoding::Utf8);
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        const QString path = write(QStringLiteral("rt.nsi"), bytes);
+        ScriptText script;
+        QString error;
+        QVERIFY2(ReadScriptFile(path, &script, &error), qPrintable(error));
+        QCOMPARE(int(script.encoding), encoding);
+        QCOMPARE(ScriptBytes(script.text, script), bytes);
+        QVERIFY2(WriteScriptFile(path, ScriptBytes(script.text, script), &error), qPrintable(error));
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    // A text of our own gets a break of the noted style after its last line.
+    void newTextEndsWithBreak_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("crlf") << int(LineBreakStyle::CrLf) << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lf") << int(LineBreakStyle::Lf) << QByteArray("a\r\nb\n");
+        QTest::newRow("cr") << int(LineBreakStyle::Cr) << QByteArray("a\r\nb\r");
+    }
+    void newTextEndsWithBreak()
+    {
+        QFETCH(int, style);
+        QFETCH(QByteArray, expected);
+        ScriptText format;
+        format.lineBreaks = LineBreakStyle(style);
+        QCOMPARE(ScriptBytes(QStringLiteral("a\r\nb"), format), expected);
+        QCOMPARE(ScriptBytes(QString(), format), QByteArray());
+    }
+
+    void typedCharacterBeyondLatin1_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("fits one byte") << QStringLiteral("\u00e9") << QByteArray("\xE9\r\n");
+        QTest::newRow("needs utf-8") << QStringLiteral("\u20ac") << QByteArray("\xE2\x82\xAC\r\n");
+    }
+    void typedCharacterBeyondLatin1()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        ScriptText format;
+        format.encoding = TextEncoding::Latin1;
+        QCOMPARE(ScriptBytes(text, format), bytes);
+    }
+
+    void readFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "does not exist";
+        QTest::newRow("folder") << "folder" << "folder";
+        QTest::newRow("binary") << "binary" << "binary";
+        QTest::newRow("huge") << "huge" << "too large";
+    }
+    void readFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString path = m_dir.filePath(kind);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(m_dir.path()).mkpath(kind));
+        } else if (kind == QLatin1String("binary")) {
+            path = write(kind, QByteArray("MZ\x90\0\x03\0\0\0", 8));
+        } else if (kind == QLatin1String("huge")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(50 * 1024 * 1024)); // sparse: 50 MB without writing them
+        }
+        ScriptText script;
+        script.text = QStringLiteral("untouched");
+        QString error;
+        QVERIFY(!ReadScriptFile(path, &script, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QCOMPARE(script.text, QStringLiteral("untouched"));
+    }
+
+    void writeFailuresLeaveFileAlone_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("no file name") << QString();
+        QTest::newRow("a folder") << "FOLDER";
+        QTest::newRow("inside a file") << "FILE/child.nsi";
+    }
+    void writeFailuresLeaveFileAlone()
+    {
+        QFETCH(QString, target);
+        const QString existing = write(QStringLiteral("FILE"), "original\r\n");
+        QDir(m_dir.path()).mkpath(QStringLiteral("FOLDER"));
+        const QString path = target.isEmpty() ? QString() : m_dir.filePath(target);
+        QString error;
+        QVERIFY(!WriteScriptFile(path, "new text", &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readBytes(existing), QByteArray("original\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScriptFile)
+#include "tst_scriptfile.moc"
