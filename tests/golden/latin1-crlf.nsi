@@ -1,0 +1,5 @@
+Name "Café"
+DetailPrint "été $0"
+é x
+/* é
+ */

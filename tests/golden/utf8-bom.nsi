@@ -1,0 +1,4 @@
+﻿Name "Café €"
+éé $é x€y
+; 😀
+File “quoted”Exec x
