@@ -1,7 +1,6 @@
 #include "Startup.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QThread>
 #include <exception>
@@ -9,6 +8,7 @@
 
 #include "AboutUnit.h"
 #include "MainUnit.h"
+#include "QtPrompter.h"
 
 void InitVellumixResources()
 {
@@ -19,7 +19,7 @@ void InitVellumixResources()
     (void)done;
 }
 
-int RunVellumix(QApplication &app, int splashSteps)
+int RunVellumix(QApplication &app, int splashSteps, Prompter *prompter)
 {
     InitVellumixResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
@@ -29,12 +29,15 @@ int RunVellumix(QApplication &app, int splashSteps)
         auto splash = std::make_unique<TAboutForm>();
         splash->setObjectName(QStringLiteral("Splash"));
         try {
-            form = std::make_unique<TForm1>();
+            form = std::make_unique<TForm1>(prompter);
         } catch (const std::exception &e) {
             splash.reset();
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                            QString::fromUtf8(e.what()), QMessageBox::Ok);
-            box.exec();
+            MessageRequest r;
+            r.text = QString::fromUtf8(e.what());
+            r.caption = QStringLiteral("Application Error");
+            r.icon = MsgIcon::Error;
+            QtPrompter own;
+            (prompter ? prompter : static_cast<Prompter *>(&own))->message(r);
             return 1;
         }
         if (splashSteps > 0) {

@@ -1,4 +1,5 @@
 #include "AboutUnit.h"
+#include "HelpCommands.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -23,12 +24,12 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
 
 QString TAboutForm::webAddress()
 {
-    return QStringLiteral("https://www.thornwick.example/");
+    return QString::fromLatin1(HelpCommands::WebPageAddress);
 }
 
 QString TAboutForm::mailAddress()
 {
-    return QStringLiteral("vellumix@thornwick.example");
+    return QStringLiteral("vellumix@example.org");
 }
 
 TAboutForm::TAboutForm(QWidget *parent)
