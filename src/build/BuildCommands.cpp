@@ -34,10 +34,24 @@ QString ApplicationTitle()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void ShowInPane(QPlainTextEdit *pane, const QString &text)
+void ShowInPane(QPlainTextEdit *pane, QString text)
 {
     if (!pane)
         return;
+    // Each block costs QTextDocument microseconds, so a report of a hundred thousand lines took
+    // a quarter of a second to show. Past the size of an ordinary report, lines go into blocks of
+    // PaneLinesPerBlock joined by line separators, which display and convert back (toPlainText,
+    // copy) as line breaks.
+    if (text.count(QLatin1Char('\n')) >= PaneGroupingFrom) {
+        QChar *c = text.data();
+        int inBlock = 0;
+        for (const QChar *end = c + text.size(); c != end; ++c) {
+            if (*c == QLatin1Char('\n') && ++inBlock < PaneLinesPerBlock)
+                *c = QChar::LineSeparator;
+            else if (*c == QLatin1Char('\n'))
+                inBlock = 0;
+        }
+    }
     pane->setPlainText(text);
     pane->moveCursor(QTextCursor::End);
     pane->ensureCursorVisible();
@@ -111,7 +125,7 @@ ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirector
             addLine(QStringLiteral("*** Output cut after %1 ***").arg(QLocale::c().formattedDataSize(m_runner.outputLimit())));
         if (result.outcome == ProcessRunner::Outcome::Stopped)
             addLine(StoppedLine);
-        ShowInPane(m_host.outputPane(), text);
+        ShowInPane(m_host.outputPane(), std::move(text));
         break;
     }
     }

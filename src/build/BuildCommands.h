@@ -54,7 +54,9 @@ private:
 };
 
 // The whole report at once, scrolled so its last lines are in view.
-void ShowInPane(QPlainTextEdit *pane, const QString &text);
+void ShowInPane(QPlainTextEdit *pane, QString text);
+inline constexpr int PaneGroupingFrom = 4096; // lines; below this, one block per line
+inline constexpr int PaneLinesPerBlock = 64;
 
 // Caption of the plain box: the program file's name without its extension.
 QString ApplicationTitle();

@@ -56,8 +56,10 @@ QStringList SplitCommandLine(const QString &text)
 QString ReportText(const QByteArray &output)
 {
     QString text = DecodeText(output).text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (output.contains('\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;

@@ -33,14 +33,22 @@ QString TidySystemMessage(QString text)
 
 void ProcessRunner::readAvailable()
 {
-    const QByteArray chunk = m_process->readAllStandardOutput();
-    const qsizetype room = m_limit - m_result.output.size();
-    if (chunk.size() <= room) {
-        m_result.output += chunk;
-    } else {
-        if (room > 0)
-            m_result.output += chunk.left(room);
-        m_result.truncated = true;
+    // Read straight onto the end of the output: large reports then cost no extra copy.
+    QByteArray &out = m_result.output;
+    for (qint64 available; (available = m_process->bytesAvailable()) > 0;) {
+        const qsizetype room = m_limit - out.size();
+        if (room <= 0) {
+            m_process->skip(available);
+            m_result.truncated = true;
+            continue;
+        }
+        const qsizetype old = out.size();
+        const qsizetype wanted = qsizetype(qMin<qint64>(available, room));
+        out.resize(old + wanted);
+        const qint64 got = m_process->read(out.data() + old, wanted);
+        out.resize(old + qMax<qint64>(got, 0));
+        if (got <= 0)
+            break;
     }
 }
 

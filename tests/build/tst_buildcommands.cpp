@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -268,10 +269,38 @@ private slots:
         scriptAt(tmp("demo.nsi"), "Name x\n");
         m_commands->CompileActExecute();
         QPlainTextEdit *pane = m_host->pane();
-        QCOMPARE(pane->document()->blockCount(), lines + 1);
-        QCOMPARE(pane->document()->lastBlock().text(), QString("Output: \"/tmp/big.exe\""));
+        const QString expected = QString(QString(63, 'x') + '\n').repeated(lines) + "Output: \"/tmp/big.exe\"";
+        QVERIFY(pane->toPlainText() == expected);
         QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
         QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+    }
+
+    void paneLinesAndBlocks_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("ordinary report: a block per line") << 300;
+        QTest::newRow("largest with a block per line") << PaneGroupingFrom;
+        QTest::newRow("huge report: lines grouped") << PaneGroupingFrom * 3 + 5;
+    }
+    void paneLinesAndBlocks()
+    {
+        QFETCH(int, lines);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QString("line %1").arg(i);
+        ShowInPane(m_host->pane(), text.join('\n'));
+        QTextDocument *doc = m_host->pane()->document();
+        const bool grouped = lines > PaneGroupingFrom;
+        QCOMPARE(doc->blockCount(), grouped ? (lines + PaneLinesPerBlock - 1) / PaneLinesPerBlock : lines);
+        // What the commands read back is the same either way.
+        QCOMPARE(m_host->pane()->toPlainText(), text.join('\n'));
+        m_host->pane()->selectAll();
+        QCOMPARE(m_host->pane()->textCursor().selection().toPlainText(), text.join('\n'));
+        // Test reads the installer line wherever it sits in a group.
+        text[lines / 2] = "Output: \"/tmp/mid.exe\"";
+        ShowInPane(m_host->pane(), text.join('\n'));
+        m_commands->TestActExecute();
+        QCOMPARE(m_opener->files.value(0).first, QString("/tmp/mid.exe"));
     }
 
     void stopNeverEndingCompiler_data()

@@ -1,0 +1,147 @@
+// How much Compile adds to the compiler's own run time for a 5 MB report: saving the script,
+// starting the child, capturing its output and showing it in the pane.
+// Run: QT_QPA_PLATFORM=offscreen bench_compile [runs]
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sys/mman.h>
+#include <ctime>
+
+#include "BuildCommands.h"
+#include "BuildReport.h"
+#include "FakeBuildHost.h"
+
+namespace {
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+double childAlone(const QString &program, const QString &script)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, {script});
+    process.waitForFinished(-1);
+    return clock.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+
+    QTemporaryDir tmp;
+    // A report shaped like makensis's: short and long lines, 5 MB in all.
+    QByteArray report;
+    for (int i = 0; report.size() < 5 * 1024 * 1024; ++i)
+        report += "File: \"C:\\Program Files\\Demo\\data\\file" + QByteArray::number(i)
+                  + ".dat\" [compress] 123456/234567 bytes\n";
+    report.truncate(5 * 1024 * 1024);
+    {
+        QFile file(tmp.filePath("report.txt"));
+        file.open(QIODevice::WriteOnly);
+        file.write(report);
+        QFile fake(tmp.filePath("makensis"));
+        fake.open(QIODevice::WriteOnly);
+        fake.write("#!/bin/sh\nexec cat '" + tmp.filePath("report.txt").toLocal8Bit() + "'\n");
+        fake.close();
+        fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    }
+    qputenv("VELLUMIX_MAKENSIS", tmp.filePath("makensis").toLocal8Bit());
+    const QString script = tmp.filePath("demo.nsi");
+
+    {
+        // Context for the figures: what this machine charges for touching fresh memory, which a
+        // 5 MB report does several times over (the output bytes, their text, the document's copy).
+        QList<double> touch;
+        const size_t size = 10 * 1024 * 1024;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            void *fresh = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (fresh == MAP_FAILED)
+                break;
+            std::memset(fresh, 1, size);
+            touch << clock.nsecsElapsed() / 1e6;
+            munmap(fresh, size);
+        }
+        std::printf("first touch of 10 MB of fresh memory on this machine: %.1f ms\n", median(touch));
+    }
+
+    for (const bool wrap : {false, true}) {
+        FakeBuildHost host;
+        host.widget()->resize(900, 220);
+        host.widget()->show();
+        host.pane()->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        RecordingOpener opener;
+        BuildCommands commands(host, opener);
+        host.ScriptFileName = script;
+        host.editorText = QString("Name demo\n").repeated(2000);
+
+        QList<double> child, total, capture, show, cpu, toStart, running, toReturn, toPaint;
+        for (int i = 0; i < runs; ++i) {
+            host.pane()->clear();
+            QApplication::processEvents();
+            child << childAlone(tmp.filePath("makensis"), script);
+            QElapsedTimer clock;
+            double startedAt = 0, finishedAt = 0;
+            auto c1 = QObject::connect(&commands.runner(), &ProcessRunner::started, [&] { startedAt = clock.nsecsElapsed() / 1e6; });
+            auto c2 = QObject::connect(&commands.runner(), &ProcessRunner::finished, [&] { finishedAt = clock.nsecsElapsed() / 1e6; });
+            const double cpuBefore = cpuMs();
+            clock.start();
+            commands.CompileActExecute();
+            const double returnedAt = clock.nsecsElapsed() / 1e6;
+            QApplication::processEvents(); // the first paint of the filled pane
+            total << clock.nsecsElapsed() / 1e6;
+            cpu << cpuMs() - cpuBefore;
+            toStart << startedAt;
+            running << finishedAt - startedAt;
+            toReturn << returnedAt - finishedAt;
+            toPaint << total.last() - returnedAt;
+            QObject::disconnect(c1);
+            QObject::disconnect(c2);
+
+            clock.restart();
+            ProcessRunner runner;
+            const auto result = runner.run(tmp.filePath("makensis"), {script}, tmp.path());
+            capture << clock.nsecsElapsed() / 1e6;
+            if (result.output.size() != report.size())
+                std::fprintf(stderr, "capture lost output\n");
+
+            clock.restart();
+            ShowInPane(host.pane(), ReportText(report));
+            QApplication::processEvents();
+            show << clock.nsecsElapsed() / 1e6;
+        }
+        std::printf("  phases: to start %.1f, child running %.1f, to return %.1f, first paint %.1f ms; "
+                    "editor CPU time for the whole Compile %.1f ms\n",
+                    median(toStart), median(running), median(toReturn), median(toPaint), median(cpu));
+        if (host.pane()->document()->characterCount() < report.size())
+            std::fprintf(stderr, "pane does not hold the whole report\n");
+        std::printf("pane %s: child alone %.1f ms, Compile %.1f ms, overhead %.1f ms (run+capture alone %.1f ms, decode+show alone %.1f ms), "
+                    "median of %d, goal < 100 ms\n",
+                    wrap ? "wrapping" : "not wrapping", median(child), median(total), median(total) - median(child),
+                    median(capture), median(show), runs);
+    }
+    return 0;
+}
