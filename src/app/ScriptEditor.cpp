@@ -50,7 +50,6 @@ void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
     editor->setEdgeColumn(1000);
     editor->setEdgeColor(QColor(Qt::white));
     editor->setWrapMode(QsciScintilla::WrapWord);
-    editor->setUtf8(true);
 }
 
 void ApplyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)

@@ -19,7 +19,7 @@ void InitVellumixResources()
     (void)done;
 }
 
-int RunVellumix(QApplication &app, int splashSteps, Prompter *prompter)
+int RunVellumix(QApplication &app, int splashSteps, Prompter *prompter, const std::function<void(TForm1 &)> &shown)
 {
     InitVellumixResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
@@ -51,5 +51,7 @@ int RunVellumix(QApplication &app, int splashSteps, Prompter *prompter)
         }
     }
     form->show();
+    if (shown)
+        shown(*form);
     return app.exec();
 }

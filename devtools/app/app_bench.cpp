@@ -1,0 +1,244 @@
+// Main-window benchmarks; see CMakeLists.txt for the modes. Needs a display (Xvfb) or
+// QT_QPA_PLATFORM=offscreen.
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MainUnit.h"
+#include "Startup.h"
+
+namespace {
+using SCI = QsciScintillaBase;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void waitExposed(QWidget *w)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while ((!w->windowHandle() || !w->windowHandle()->isExposed()) && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The child: the real start sequence without the splash's steps; reports when the window is up.
+int startupChild(QApplication &app)
+{
+    return RunVellumix(app, 0, nullptr, [&app](TForm1 &form) {
+        waitExposed(&form);
+        form.repaint();
+        std::printf("shown\n");
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    });
+}
+
+int startup(int runs)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        QElapsedTimer t;
+        t.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child")});
+        bool shown = false;
+        while (!shown && child.waitForReadyRead(10000))
+            shown = child.readAllStandardOutput().contains("shown");
+        const double elapsed = t.nsecsElapsed() / 1e6;
+        child.waitForFinished(10000);
+        if (!shown) {
+            std::fprintf(stderr, "child did not report: %s\n", child.readAllStandardError().constData());
+            return 1;
+        }
+        ms.push_back(elapsed);
+    }
+    std::printf("startup runs=%d median_ms=%.1f min_ms=%.1f max_ms=%.1f (goal < 300)\n", runs, median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    return 0;
+}
+
+// keywordsN lists of a SciTE properties file, continuation lines joined.
+std::vector<std::pair<int, std::string>> sciteKeywords(const QString &path)
+{
+    std::vector<std::pair<int, std::string>> out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    std::istringstream in(f.readAll().toStdString());
+    std::string line, logical;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (logical.empty() && !line.empty() && line[0] == '#')
+            continue;
+        if (!line.empty() && line.back() == '\\') {
+            line.pop_back();
+            logical += line + " ";
+            continue;
+        }
+        logical += line;
+        if (logical.rfind("keywords", 0) == 0 && logical.find('=') != std::string::npos) {
+            const std::string key = logical.substr(0, logical.find('='));
+            int n = -1;
+            if (key.size() > 8 && key[8] == '.')
+                n = 0;
+            else if (key.size() > 8 && key[8] >= '2' && key[8] <= '9')
+                n = key[8] - '1';
+            if (n >= 0)
+                out.push_back({n, logical.substr(logical.find('=') + 1)});
+        }
+        logical.clear();
+    }
+    return out;
+}
+
+struct Timing {
+    double shownMs = 0;     // read file, put it in the editor, paint the first screen coloured
+    double colouriseMs = 0; // style the whole text
+    double typeMedianMs = 0;
+    double typeMaxMs = 0;
+};
+
+// One character typed in the middle of the text, then the repaint it causes.
+void typing(QsciScintilla *editor, Timing *t)
+{
+    if (qEnvironmentVariableIsSet("VX_BENCH_NOWRAP"))
+        editor->setWrapMode(QsciScintilla::WrapNone);
+    editor->setFocus();
+    editor->setCursorPosition(editor->lines() / 2, 0);
+    editor->ensureLineVisible(editor->lines() / 2);
+    editor->repaint();
+    std::vector<double> ms;
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(editor, &release);
+        if (qEnvironmentVariableIsSet("VX_BENCH_KEYONLY")) {
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+            QCoreApplication::processEvents();
+            continue;
+        }
+        // The changed rows are repainted through the pending update, as when a user types.
+        QCoreApplication::processEvents();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    t->typeMedianMs = median(ms);
+    t->typeMaxMs = *std::max_element(ms.begin(), ms.end());
+}
+
+Timing openOurs(const QString &file)
+{
+    Timing t;
+    TForm1 form(nullptr);
+    form.show();
+    waitExposed(&form);
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (!form.loadScript(file, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::exit(1);
+    }
+    form.editor()->repaint();
+    t.shownMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    form.editor()->SendScintilla(SCI::SCI_COLOURISE, 0L, -1L);
+    t.colouriseMs = timer.nsecsElapsed() / 1e6;
+    typing(form.editor(), &t);
+    form.editor()->setModified(false);
+    return t;
+}
+
+Timing openScintilla(const QString &file)
+{
+    Timing t;
+    QsciScintilla editor;
+    editor.resize(696, 400);
+    editor.setUtf8(true);
+    editor.setWrapMode(QsciScintilla::WrapWord);
+    editor.setMarginLineNumbers(0, true);
+    editor.setMarginWidth(0, QStringLiteral("999999"));
+    editor.SendScintilla(SCI::SCI_SETLEXERLANGUAGE, 0UL, "nsis");
+    for (const auto &[index, words] : sciteKeywords(QStringLiteral("/usr/share/scite/nsis.properties")))
+        editor.SendScintilla(SCI::SCI_SETKEYWORDS, static_cast<unsigned long>(index), words.c_str());
+    editor.SendScintilla(SCI::SCI_SETPROPERTY, "nsis.uservars", "1");
+    editor.show();
+    waitExposed(&editor);
+    QElapsedTimer timer;
+    timer.start();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        std::exit(1);
+    const QByteArray bytes = f.readAll();
+    editor.SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 0L);
+    editor.SendScintilla(SCI::SCI_CLEARALL);
+    editor.SendScintilla(SCI::SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    editor.SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 1L);
+    editor.SendScintilla(SCI::SCI_EMPTYUNDOBUFFER);
+    editor.SendScintilla(SCI::SCI_GOTOPOS, 0L);
+    editor.repaint();
+    t.shownMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    editor.SendScintilla(SCI::SCI_COLOURISE, 0L, -1L);
+    t.colouriseMs = timer.nsecsElapsed() / 1e6;
+    typing(&editor, &t);
+    return t;
+}
+
+int open(const QString &file, int runs)
+{
+    std::vector<Timing> ours, peer;
+    for (int i = 0; i < runs; ++i) { // alternate, so both see the same machine load
+        ours.push_back(openOurs(file));
+        peer.push_back(openScintilla(file));
+    }
+    auto report = [](const char *name, const std::vector<Timing> &v) {
+        std::vector<double> shown, col, typeMed, typeMax;
+        for (const Timing &t : v) {
+            shown.push_back(t.shownMs);
+            col.push_back(t.colouriseMs);
+            typeMed.push_back(t.typeMedianMs);
+            typeMax.push_back(t.typeMaxMs);
+        }
+        std::printf("%-10s open_shown_ms=%.1f colourise_all_ms=%.1f type_median_ms=%.2f type_max_ms=%.2f\n", name,
+                    median(shown), median(col), median(typeMed), median(typeMax));
+    };
+    report("vellumix", ours);
+    report("scintilla", peer);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vellumix"));
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    if (mode == QLatin1String("--startup-child"))
+        return startupChild(app);
+    if (mode == QLatin1String("startup"))
+        return startup(args.value(2, QStringLiteral("15")).toInt());
+    if (mode == QLatin1String("open") && args.size() >= 3)
+        return open(args[2], args.value(3, QStringLiteral("3")).toInt());
+    std::fprintf(stderr, "usage: vx_app_bench startup [RUNS] | open FILE [RUNS]\n");
+    return 2;
+}
