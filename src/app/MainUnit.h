@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "BuildHost.h"
 #include "LocalMessages.h"
 #include "RecentFiles.h"
 #include "ScriptFile.h"
@@ -22,7 +23,7 @@ class QStatusBar;
 class TAboutForm;
 
 // The main window: editor, output pane, status bar and every command of the program.
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public BuildHost
 {
     Q_OBJECT
 public:
@@ -31,16 +32,18 @@ public:
     explicit TForm1(Prompter *prompter = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    Prompter &prompter();
-    QString localMessage(int key);
-    QString scriptFileName() const { return m_scriptFileName; }
-    bool editorIsEmpty() const;
-    bool writeScript(QString *error);
-    bool saveScriptAs();
-    bool loadScript(const QString &path, QString *error);
-    QPlainTextEdit *outputPane() { return m_memo1; }
-    void showError(const QString &text);
-    void setBusy(bool busy, const QString &what);
+    // What the build, test, conversion and help commands use (BuildHost).
+    Prompter &prompter() override;
+    QWidget *window() override { return this; }
+    QString localMessage(int key) override;
+    QString scriptFileName() const override { return m_scriptFileName; }
+    bool editorIsEmpty() const override;
+    bool writeScript(QString *error) override;
+    bool saveScriptAs() override;
+    bool loadScript(const QString &path, QString *error) override;
+    QPlainTextEdit *outputPane() override { return m_memo1; }
+    void showError(const QString &text) override;
+    void setBusy(bool busy, const QString &what) override;
     bool isBusy() const { return m_busy; }
     // The text differs from what was last loaded from or saved to a file.
     bool isModified() const;
