@@ -129,7 +129,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "capture lost output\n");
 
             clock.restart();
-            ShowInPane(host.pane(), ReportText(report));
+            ShowReportInPane(host.pane(), report);
             QApplication::processEvents();
             show << clock.nsecsElapsed() / 1e6;
         }

@@ -34,28 +34,78 @@ QString ApplicationTitle()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void ShowInPane(QPlainTextEdit *pane, QString text)
+namespace {
+// Each block costs QTextDocument microseconds, so a report of a hundred thousand lines took a
+// quarter of a second to show. Past the size of an ordinary report, lines go into blocks of
+// PaneLinesPerBlock joined by line separators, which display and convert back (toPlainText,
+// copy) as line breaks.
+class PaneFiller
+{
+public:
+    PaneFiller(QPlainTextEdit *pane, qsizetype lineCount)
+        : m_pane(pane)
+        , m_group(lineCount >= PaneGroupingFrom)
+        , m_cursor(pane->document())
+    {
+        m_pane->clear();
+        m_undo = m_pane->document()->isUndoRedoEnabled();
+        m_pane->document()->setUndoRedoEnabled(false);
+        m_cursor.beginEditBlock();
+    }
+    void add(QString text)
+    {
+        if (m_group) {
+            QChar *c = text.data();
+            for (const QChar *end = c + text.size(); c != end; ++c) {
+                if (*c != QLatin1Char('\n'))
+                    continue;
+                if (++m_inBlock < PaneLinesPerBlock)
+                    *c = QChar::LineSeparator;
+                else
+                    m_inBlock = 0;
+            }
+        }
+        m_cursor.insertText(text);
+    }
+    ~PaneFiller()
+    {
+        m_cursor.endEditBlock();
+        m_pane->document()->setUndoRedoEnabled(m_undo);
+        m_pane->moveCursor(QTextCursor::End);
+        m_pane->ensureCursorVisible();
+        m_pane->verticalScrollBar()->setValue(m_pane->verticalScrollBar()->maximum());
+    }
+
+private:
+    QPlainTextEdit *m_pane;
+    bool m_group;
+    QTextCursor m_cursor;
+    int m_inBlock = 0;
+    bool m_undo = false;
+};
+} // namespace
+
+void ShowInPane(QPlainTextEdit *pane, const QString &text)
 {
     if (!pane)
         return;
-    // Each block costs QTextDocument microseconds, so a report of a hundred thousand lines took
-    // a quarter of a second to show. Past the size of an ordinary report, lines go into blocks of
-    // PaneLinesPerBlock joined by line separators, which display and convert back (toPlainText,
-    // copy) as line breaks.
-    if (text.count(QLatin1Char('\n')) >= PaneGroupingFrom) {
-        QChar *c = text.data();
-        int inBlock = 0;
-        for (const QChar *end = c + text.size(); c != end; ++c) {
-            if (*c == QLatin1Char('\n') && ++inBlock < PaneLinesPerBlock)
-                *c = QChar::LineSeparator;
-            else if (*c == QLatin1Char('\n'))
-                inBlock = 0;
-        }
+    PaneFiller(pane, text.count(QLatin1Char('\n'))).add(text);
+}
+
+void ShowReportInPane(QPlainTextEdit *pane, const QByteArray &output, const QStringList &extraLines)
+{
+    if (!pane)
+        return;
+    PaneFiller filler(pane, output.count('\n') + extraLines.size());
+    bool empty = true;
+    ForEachReportPiece(output, [&](const QString &piece) {
+        filler.add(piece);
+        empty = false;
+    });
+    for (const QString &line : extraLines) {
+        filler.add(empty ? line : QLatin1Char('\n') + line);
+        empty = false;
     }
-    pane->setPlainText(text);
-    pane->moveCursor(QTextCursor::End);
-    pane->ensureCursorVisible();
-    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
 }
 
 BuildCommands::BuildCommands(BuildHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator,
@@ -115,17 +165,12 @@ ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirector
     }
     case ProcessRunner::Outcome::Finished:
     case ProcessRunner::Outcome::Stopped: {
-        QString text = ReportText(result.output);
-        auto addLine = [&text](const QString &line) {
-            if (!text.isEmpty())
-                text += QLatin1Char('\n');
-            text += line;
-        };
+        QStringList extra;
         if (result.truncated)
-            addLine(QStringLiteral("*** Output cut after %1 ***").arg(QLocale::c().formattedDataSize(m_runner.outputLimit())));
+            extra << QStringLiteral("*** Output cut after %1 ***").arg(QLocale::c().formattedDataSize(m_runner.outputLimit()));
         if (result.outcome == ProcessRunner::Outcome::Stopped)
-            addLine(StoppedLine);
-        ShowInPane(m_host.outputPane(), std::move(text));
+            extra << StoppedLine;
+        ShowReportInPane(m_host.outputPane(), result.output, extra);
         break;
     }
     }

@@ -53,14 +53,46 @@ QStringList SplitCommandLine(const QString &text)
     return QProcess::splitCommand(text);
 }
 
+void ForEachReportPiece(const QByteArray &output, const std::function<void(const QString &)> &take,
+                        qsizetype pieceBytes)
+{
+    const char *data = output.constData();
+    const bool utf8 = IsValidUtf8(data, output.size());
+    qsizetype pos = (utf8 && output.startsWith("\xEF\xBB\xBF")) ? 3 : 0;
+    // The break after the last line is not a line of its own.
+    qsizetype end = output.size();
+    if (end > pos && data[end - 1] == '\n')
+        --end;
+    if (end > pos && data[end - 1] == '\r')
+        --end;
+    pieceBytes = qMax<qsizetype>(pieceBytes, 1);
+    while (pos < end) {
+        // Cut after a line feed: neither a CR LF pair nor a UTF-8 sequence is split there.
+        qsizetype next = qMin(pos + pieceBytes, end);
+        if (next < end) {
+            const QByteArrayView window(data + pos, next - pos);
+            const qsizetype lf = window.lastIndexOf('\n');
+            if (lf >= 0) {
+                next = pos + lf + 1;
+            } else {
+                const qsizetype after = QByteArrayView(data + next, end - next).indexOf('\n');
+                next = after < 0 ? end : next + after + 1;
+            }
+        }
+        const QByteArrayView bytes(data + pos, next - pos);
+        QString piece = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+        if (bytes.contains('\r')) {
+            piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            piece.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
+        take(piece);
+        pos = next;
+    }
+}
+
 QString ReportText(const QByteArray &output)
 {
-    QString text = DecodeText(output).text;
-    if (output.contains('\r')) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
+    QString text;
+    ForEachReportPiece(output, [&text](const QString &piece) { text += piece; });
     return text;
 }

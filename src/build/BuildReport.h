@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The installer path of a compiler report, taken by position from every line containing
 // "Output:"; the last such line wins, even when it yields nothing.
 QString InstallerPathFromReport(const QStringList &lines);
@@ -21,3 +23,8 @@ QStringList SplitCommandLine(const QString &text);
 // A child's captured bytes as pane text: decoded like script files, CR LF and lone CR turned into
 // line breaks, without the break after the last line (the pane shows one line per output line).
 QString ReportText(const QByteArray &output);
+
+// The same text in pieces of about pieceBytes, each cut after a line break, so a large report
+// never needs a second full-size copy on its way into the pane.
+void ForEachReportPiece(const QByteArray &output, const std::function<void(const QString &)> &take,
+                        qsizetype pieceBytes = 256 * 1024);

@@ -132,12 +132,38 @@ private slots:
         QTest::newRow("blank last line kept") << QByteArray("a\n\n") << "a\n";
         QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\n") << QString::fromUtf8("caf\xc3\xa9");
         QTest::newRow("8-bit") << QByteArray("caf\xe9\n") << QString::fromLatin1("caf\xe9");
+        QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF" "a\r\n") << "a";
     }
     void reportText()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         QCOMPARE(ReportText(bytes), expected);
+    }
+
+    void reportPieces_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("pieceBytes");
+        const QByteArray mixed("one\r\ntwo caf\xc3\xa9\r\n\r\na line longer than any piece\rX\n\xe2\x82\xac\n");
+        for (int size : {1, 2, 3, 5, 7, 64})
+            QTest::addRow("UTF-8, CR LF, pieces of %d", size) << mixed << size;
+        QTest::newRow("8-bit") << QByteArray("caf\xe9\r\nna\xefve\r\n") << 4;
+        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF" "a\nb\n") << 2;
+        QTest::newRow("no break at all") << QByteArray("abcdefgh") << 3;
+    }
+    void reportPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, pieceBytes);
+        QStringList pieces;
+        ForEachReportPiece(bytes, [&](const QString &piece) { pieces << piece; }, pieceBytes);
+        // Cut only after line breaks, so CR LF pairs and characters stay whole.
+        QCOMPARE(pieces.join(QString()), ReportText(bytes));
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+            QVERIFY2(pieces[i].endsWith('\n'), qPrintable(pieces[i]));
+        QVERIFY(!pieces.join(QString()).contains('\r'));
+        QVERIFY(!pieces.join(QString()).contains(QChar::ReplacementCharacter));
     }
 
     void lookupFollowsPath()
