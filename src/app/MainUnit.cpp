@@ -181,6 +181,7 @@ void TForm1::buildCommands()
     toolBar->setIconSize(QSize(16, 16));
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolBar->setMaximumHeight(26);
     addToolBar(Qt::TopToolBarArea, toolBar);
 
     std::map<QString, QMenu *> menus;

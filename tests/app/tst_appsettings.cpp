@@ -119,6 +119,23 @@ private slots:
         QCOMPARE(ReadLocalMessage(QStringLiteral("german"), 3), QStringLiteral("Geaendert"));
     }
 
+    void malformedFilesGiveDefaults()
+    {
+        const QByteArray junk("\x00\xff\xfe[Messages\n=\n3\n\x01\x02=x\r[TForm1]]\nFile", 33);
+        write(QStringLiteral("Language/junk.lng"), junk);
+        QCOMPARE(ReadLocalMessage(QStringLiteral("junk"), 3), QString());
+        MenuCaptions c;
+        QVERIFY(ReadMenuCaptions(QStringLiteral("junk"), &c));
+        QCOMPARE(c.file, QStringLiteral("File"));
+        write(QStringLiteral("options.ini"), junk);
+        const StartupSettings s = ReadStartupSettings();
+        QVERIFY(s.present);
+        QVERIFY(!s.fontSize);
+        QString error;
+        QVERIFY2(WriteExitSettings(QStringLiteral("Arial"), 9, {}, &error), qPrintable(error));
+        QCOMPARE(ReadStartupSettings().fontSize.value_or(0), 9);
+    }
+
     void menuCaptions()
     {
         write(QStringLiteral("Language/german.lng"), "[TForm1]\nFile=Datei\nMRUAct.Caption=Zuletzt\n");

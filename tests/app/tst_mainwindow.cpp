@@ -622,6 +622,11 @@ private slots:
         QApplication::sendEvent(m_form.get(), &tip);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
         QVERIFY(!m_form->close());
+        type(QStringLiteral("one"));
+        QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+L"))); // the editor's own binding cuts a line
+        QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+Z")));
+        QCOMPARE(m_form->editorText(), QStringLiteral("one"));
+        QVERIFY(m_prompter->openRequests.isEmpty());
         m_form->setBusy(false, QString());
         QVERIFY(act("LoadAct")->isEnabled());
         QVERIFY(m_form->statusPanel(0).isEmpty());
