@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 
 #include "BuildHost.h"
@@ -242,20 +241,16 @@ void BuildCommands::iss2nsiActExecute()
 
 void BuildCommands::deleteConverterHeader()
 {
-    // The converter's banner: lines 2 to 7 go, the first line and the rest stay.
+    // The converter's banner: lines 2 to 7 go, the first line and the rest stay. Done on lines,
+    // not blocks, since a large report holds several lines per block.
     QPlainTextEdit *pane = m_host.outputPane();
     if (!pane)
         return;
-    QTextDocument *doc = pane->document();
-    if (doc->blockCount() < 2)
+    QStringList lines = pane->toPlainText().split(QLatin1Char('\n'));
+    if (lines.size() < 2)
         return;
-    QTextCursor cursor(doc);
-    cursor.setPosition(doc->findBlockByNumber(0).position() + doc->findBlockByNumber(0).length() - 1);
-    if (doc->blockCount() > 7)
-        cursor.setPosition(doc->findBlockByNumber(7).position() - 1, QTextCursor::KeepAnchor);
-    else
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    lines.remove(1, qMin<qsizetype>(6, lines.size() - 1));
+    ShowInPane(pane, lines.join(QLatin1Char('\n')));
 }
 
 void BuildCommands::SpeedButton1Click()

@@ -238,6 +238,20 @@ private slots:
         QCOMPARE(m_host->ScriptFileName, tmp("x.nsi"));
     }
 
+    void longReportLosesOnlyTheBanner()
+    {
+        // Long enough for the pane to hold several lines per block.
+        installConverter("#!/bin/sh\necho first\nfor i in 2 3 4 5 6 7; do echo banner; done\n"
+                         "i=0; while [ $i -lt 5000 ]; do echo \"rest $i\"; i=$((i+1)); done\n");
+        writeFile(tmp("x.nsi"), "Name x\n");
+        convert(tmp("x.iss"));
+        const QStringList lines = m_host->pane()->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 5001);
+        QCOMPARE(lines[0], QString("first"));
+        QCOMPARE(lines[1], QString("rest 0"));
+        QCOMPARE(lines.last(), QString("rest 4999"));
+    }
+
     void nothingConverted_data()
     {
         QTest::addColumn<QString>("field");
