@@ -3,8 +3,10 @@
 #include <QEventLoop>
 #include <QProcess>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <unistd.h>
+#endif
 
 ProcessRunner::ProcessRunner(QObject *parent)
     : QObject(parent)
@@ -56,9 +58,11 @@ void ProcessRunner::killGroup()
 {
     // The child leads its own process group, so whatever it started goes too and no grandchild
     // keeps the output pipe open.
+#ifdef Q_OS_UNIX
     const qint64 pid = m_process ? m_process->processId() : 0;
     if (pid > 0)
         ::kill(-pid_t(pid), SIGKILL);
+#endif
     if (m_process)
         m_process->kill();
 }
@@ -87,11 +91,13 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setWorkingDirectory(workingDirectory);
+#ifdef Q_OS_UNIX
     process.setChildProcessModifier([] {
         ::setpgid(0, 0);
         // Idle priority, as the compiler always ran; failure here is harmless.
         [[maybe_unused]] int ignored = ::nice(19);
     });
+#endif
 
     QEventLoop loop;
     bool done = false;
