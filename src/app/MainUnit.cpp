@@ -1,5 +1,7 @@
 #include "MainUnit.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -298,6 +300,20 @@ void TForm1::buildCommands()
     popup->addSeparator()->setObjectName(QStringLiteral("N3"));
     for (const char *name : {"Cut", "CopyAct", "PasteAct", "FindAct"})
         popup->addAction(findChild<QAction *>(QString::fromLatin1(name)));
+
+    // The editor's own bindings of our keys (Ctrl+L cuts a line, Ctrl+T swaps lines, ...) go, so
+    // a key never does something else than its command, even when the shortcut cannot fire.
+    for (const QAction *a : actions()) {
+        if (a->shortcut().isEmpty())
+            continue;
+        const int key = a->shortcut()[0].toCombined();
+        while (QsciCommand *bound = m_editor->standardCommands()->boundTo(key)) {
+            if (bound->key() == key)
+                bound->setKey(0);
+            if (bound->alternateKey() == key)
+                bound->setAlternateKey(0);
+        }
+    }
 
     for (int i = 0; i < RecentFiles::Capacity; ++i) {
         auto *entry = new QAction(this);

@@ -1,3 +1,4 @@
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -202,6 +203,14 @@ private slots:
         QCOMPARE(fired.value(action), 1);
         QCOMPARE(fired.value(QStringLiteral("CloseAct")), 0);
         QCOMPARE(fired.size(), 1);
+    }
+
+    // Keys of the table are no longer the editor's own (Scintilla cuts a line on Ctrl+L).
+    void editorKeepsNoBindingOfOurKeys()
+    {
+        for (QAction *a : m_form->actions())
+            if (!a->shortcut().isEmpty())
+                QVERIFY2(!editor()->standardCommands()->boundTo(a->shortcut()[0].toCombined()), qPrintable(a->objectName()));
     }
 
     void ctrlLNeverCloses()
