@@ -33,6 +33,7 @@
 #include "ProgramDir.h"
 #include "QtPrompter.h"
 #include "ScriptEditor.h"
+#include "Startup.h"
 
 #ifdef VX_HAVE_NSIS_LEXER
 #include "NsisLexer.h"
@@ -57,6 +58,7 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
+    InitVellumixResources();
     if (!prompter) {
         m_ownPrompter = std::make_unique<QtPrompter>(this);
         prompter = m_ownPrompter.get();
