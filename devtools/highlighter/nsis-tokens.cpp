@@ -7,8 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,25 +22,36 @@ int Usage()
 
 bool ReadFile(const char *path, std::string &out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    out.clear();
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 // Calls f(line) for every line; a final line break ends the last line rather than starting one.
 template <typename F> void ForEachLine(std::string_view text, F &&f)
 {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t i = pos;
-        while (i < text.size() && text[i] != '\n' && text[i] != '\r')
-            ++i;
-        f(text.substr(pos, i - pos));
-        if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        pos = i + 1;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (p < end) {
+        const char *nl = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!nl)
+            nl = end;
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', std::size_t(nl - p)));
+        if (cr) {
+            f(std::string_view(p, std::size_t(cr - p)));
+            p = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+        } else {
+            f(std::string_view(p, std::size_t(nl - p)));
+            p = nl + 1;
+        }
     }
 }
 } // namespace
