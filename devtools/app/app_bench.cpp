@@ -112,9 +112,12 @@ struct Timing {
     double colouriseMs = 0; // style the whole text
     double typeMedianMs = 0;
     double typeMaxMs = 0;
+    double typeIdleMedianMs = 0;
 };
 
-// One character typed in the middle of the text, then the repaint it causes.
+// One character typed in the middle of the text. "to paint": the key handled and the changed rows
+// painted (the posted update, no timers); "with idle": also the idle work the editor does next
+// (re-wrapping rows in slices), as a burst of keys would meet it.
 void typing(QsciScintilla *editor, Timing *t)
 {
     if (qEnvironmentVariableIsSet("VX_BENCH_NOWRAP"))
@@ -122,8 +125,9 @@ void typing(QsciScintilla *editor, Timing *t)
     editor->setFocus();
     editor->setCursorPosition(editor->lines() / 2, 0);
     editor->ensureLineVisible(editor->lines() / 2);
-    editor->repaint();
-    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) // let the idle wrapping of the load finish
+        QCoreApplication::processEvents();
+    std::vector<double> toPaint, withIdle;
     for (int i = 0; i < 60; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -131,17 +135,14 @@ void typing(QsciScintilla *editor, Timing *t)
         QApplication::sendEvent(editor, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(editor, &release);
-        if (qEnvironmentVariableIsSet("VX_BENCH_KEYONLY")) {
-            ms.push_back(timer.nsecsElapsed() / 1e6);
-            QCoreApplication::processEvents();
-            continue;
-        }
-        // The changed rows are repainted through the pending update, as when a user types.
+        QCoreApplication::sendPostedEvents();
+        toPaint.push_back(timer.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        withIdle.push_back(timer.nsecsElapsed() / 1e6);
     }
-    t->typeMedianMs = median(ms);
-    t->typeMaxMs = *std::max_element(ms.begin(), ms.end());
+    t->typeMedianMs = median(toPaint);
+    t->typeMaxMs = *std::max_element(toPaint.begin(), toPaint.end());
+    t->typeIdleMedianMs = median(withIdle);
 }
 
 Timing openOurs(const QString &file)
@@ -211,15 +212,17 @@ int open(const QString &file, int runs)
         peer.push_back(openScintilla(file));
     }
     auto report = [](const char *name, const std::vector<Timing> &v) {
-        std::vector<double> shown, col, typeMed, typeMax;
+        std::vector<double> shown, col, typeMed, typeMax, typeIdle;
         for (const Timing &t : v) {
             shown.push_back(t.shownMs);
             col.push_back(t.colouriseMs);
             typeMed.push_back(t.typeMedianMs);
             typeMax.push_back(t.typeMaxMs);
+            typeIdle.push_back(t.typeIdleMedianMs);
         }
-        std::printf("%-10s open_shown_ms=%.1f colourise_all_ms=%.1f type_median_ms=%.2f type_max_ms=%.2f\n", name,
-                    median(shown), median(col), median(typeMed), median(typeMax));
+        std::printf("%-10s open_shown_ms=%.1f colourise_all_ms=%.1f type_to_paint_median_ms=%.2f max_ms=%.2f "
+                    "type_with_idle_median_ms=%.2f\n",
+                    name, median(shown), median(col), median(typeMed), median(typeMax), median(typeIdle));
     };
     report("vellumix", ours);
     report("scintilla", peer);
