@@ -158,7 +158,7 @@ Timing openOurs(const QString &file)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         std::exit(1);
     }
-    form.editor()->repaint();
+    form.editor()->viewport()->repaint(); // paints, and so styles, the first screen
     t.shownMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
     form.editor()->SendScintilla(SCI::SCI_COLOURISE, 0L, -1L);
@@ -195,7 +195,7 @@ Timing openScintilla(const QString &file)
     editor.SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 1L);
     editor.SendScintilla(SCI::SCI_EMPTYUNDOBUFFER);
     editor.SendScintilla(SCI::SCI_GOTOPOS, 0L);
-    editor.repaint();
+    editor.viewport()->repaint();
     t.shownMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
     editor.SendScintilla(SCI::SCI_COLOURISE, 0L, -1L);
