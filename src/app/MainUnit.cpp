@@ -29,6 +29,9 @@
 
 #include "AboutUnit.h"
 #include "AppSettings.h"
+#include "BuildCommands.h"
+#include "HelpCommands.h"
+#include "Opener.h"
 #include "CommandTable.h"
 #include "ProgramDir.h"
 #include "QtPrompter.h"

@@ -21,6 +21,9 @@ class QActionGroup;
 class QSplitter;
 class QStatusBar;
 class TAboutForm;
+class Opener;
+class BuildCommands;
+class HelpCommands;
 
 // The main window: editor, output pane, status bar and every command of the program.
 class TForm1 : public QMainWindow, public BuildHost
@@ -62,6 +65,12 @@ public:
     bool closeScript();
     // Applies the saved language and the menu captions of its file.
     void FormShow();
+
+    // The build, test, conversion and help commands; made on first use.
+    BuildCommands &buildRunCommands();
+    HelpCommands &helpCommands();
+    // Tests hand over a recording opener before the first build or help command; nullptr: the desktop's.
+    void setOpener(Opener *opener);
 
 public slots:
     void LoadActExecute();
@@ -117,6 +126,7 @@ protected:
 
 private:
     void buildWidgets();
+    Opener &opener();
     void buildCommands();
     void FormCreate();
     void GetPosition();
@@ -131,6 +141,10 @@ private:
     void noteWrittenEncoding(const QString &text);
 
     std::unique_ptr<QtPrompter> m_ownPrompter;
+    std::unique_ptr<Opener> m_ownOpener;
+    Opener *m_opener = nullptr;
+    std::unique_ptr<BuildCommands> m_buildCommands;
+    std::unique_ptr<HelpCommands> m_helpCommands;
     Prompter *m_prompter = nullptr;
 
     QsciScintilla *m_editor = nullptr;

@@ -1,9 +1,43 @@
 #include "MainUnit.h"
 
-// Build, test, conversion and help commands: their work arrives with the build change.
-void TForm1::CompileActExecute() {} // compile the script with makensis
-void TForm1::TestActExecute() {}    // start the installer the last compile built
-void TForm1::iss2nsiActExecute() {} // convert an Inno Setup script
-void TForm1::HelpActExecute() {}    // open the editor's help
-void TForm1::NsisHelpActExecute() {} // open the NSIS manual
-void TForm1::WebActExecute() {}     // open the maker's web page
+#include "BuildCommands.h"
+#include "HelpCommands.h"
+#include "Opener.h"
+
+// Build, test, conversion and help commands live in their own subsystems; the window lends them
+// its editor, pane and boxes through BuildHost.
+
+void TForm1::setOpener(Opener *opener)
+{
+    m_opener = opener;
+}
+
+Opener &TForm1::opener()
+{
+    if (!m_opener) {
+        m_ownOpener = std::make_unique<DesktopOpener>();
+        m_opener = m_ownOpener.get();
+    }
+    return *m_opener;
+}
+
+BuildCommands &TForm1::buildRunCommands()
+{
+    if (!m_buildCommands)
+        m_buildCommands = std::make_unique<BuildCommands>(*this, opener());
+    return *m_buildCommands;
+}
+
+HelpCommands &TForm1::helpCommands()
+{
+    if (!m_helpCommands)
+        m_helpCommands = std::make_unique<HelpCommands>(*this, opener());
+    return *m_helpCommands;
+}
+
+void TForm1::CompileActExecute() { buildRunCommands().CompileActExecute(); }
+void TForm1::TestActExecute() { buildRunCommands().TestActExecute(); }
+void TForm1::iss2nsiActExecute() { buildRunCommands().iss2nsiActExecute(); }
+void TForm1::HelpActExecute() { helpCommands().HelpActExecute(); }
+void TForm1::NsisHelpActExecute() { helpCommands().NsisHelpActExecute(); }
+void TForm1::WebActExecute() { helpCommands().WebActExecute(); }

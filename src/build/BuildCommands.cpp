@@ -233,8 +233,10 @@ void BuildCommands::iss2nsiActExecute()
         box.caption = QStringLiteral("Save script?");
         box.icon = MsgIcon::Question;
         box.buttons = MsgButtons::YesNo;
-        if (m_host.prompter().message(box) == MsgResult::Yes)
-            m_host.saveScriptAs();
+        // A save the user asked for but that did not happen keeps the text: the conversion
+        // would replace it without another question.
+        if (m_host.prompter().message(box) == MsgResult::Yes && !m_host.saveScriptAs())
+            return;
     }
     form2()->exec();
 }

@@ -11,6 +11,7 @@
 #include "BuildHost.h"
 #include "FakePrompter.h"
 #include "Opener.h"
+#include "RecordingOpener.h"
 
 // The main window as the build commands see it: a real read-only pane, an editor held as text,
 // scripted boxes, and a record of everything asked of it.
@@ -87,16 +88,4 @@ public:
 private:
     QWidget m_window;
     QPlainTextEdit *m_pane;
-};
-
-class RecordingOpener : public Opener
-{
-public:
-    QList<QPair<QString, QString>> files; // path, working folder
-    QList<QUrl> urls;
-    void openFile(const QString &path, const QString &workingDirectory) override
-    {
-        files << qMakePair(path, workingDirectory);
-    }
-    void openUrl(const QUrl &url) override { urls << url; }
 };

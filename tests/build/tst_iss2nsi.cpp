@@ -59,13 +59,18 @@ class TstIss2nsi : public QObject
     bool runDialog(const std::function<void(TForm2 *)> &steps)
     {
         bool opened = false;
-        QTimer::singleShot(0, this, [&] {
+        // A local timer: when the command returns without showing the dialog, the pending
+        // step dies with it instead of firing into a later test.
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, [&] {
             TForm2 *dialog = m_commands->form2();
             opened = dialog->isVisible() && dialog->isModal();
             if (opened)
                 steps(dialog);
             dialog->BitBtn1->click();
         });
+        timer.start(0);
         m_commands->iss2nsiActExecute();
         return opened;
     }
@@ -150,19 +155,28 @@ private slots:
         QTest::addColumn<QString>("editor");
         QTest::addColumn<int>("answer"); // MsgResult
         QTest::addColumn<int>("saveAsCalls");
-        QTest::newRow("empty editor: no question") << "" << int(MsgResult::Yes) << 0;
-        QTest::newRow("No") << "Name x" << int(MsgResult::No) << 0;
-        QTest::newRow("Yes") << "Name x" << int(MsgResult::Yes) << 1;
+        QTest::addColumn<QString>("saveAsTarget"); // empty: the Save As dialog is cancelled
+        QTest::addColumn<bool>("dialogShown");
+        QTest::newRow("empty editor: no question") << "" << int(MsgResult::Yes) << 0 << "" << true;
+        QTest::newRow("No") << "Name x" << int(MsgResult::No) << 0 << "" << true;
+        QTest::newRow("Yes, saved") << "Name x" << int(MsgResult::Yes) << 1 << "saved.nsi" << true;
+        QTest::newRow("Yes, save cancelled: text kept, no dialog") << "Name x" << int(MsgResult::Yes) << 1 << ""
+                                                                   << false;
     }
     void convertAsksToSaveFirst()
     {
         QFETCH(QString, editor);
         QFETCH(int, answer);
         QFETCH(int, saveAsCalls);
+        QFETCH(QString, saveAsTarget);
+        QFETCH(bool, dialogShown);
         m_host->editorText = editor;
+        if (!saveAsTarget.isEmpty())
+            m_host->saveAsTarget = m_tmp->filePath(saveAsTarget);
         m_host->fakePrompter.messageAnswers.enqueue(MsgResult(answer));
-        QVERIFY(runDialog([](TForm2 *) {}));
+        QCOMPARE(runDialog([](TForm2 *) {}), dialogShown);
         QCOMPARE(m_host->saveAsCalls, saveAsCalls);
+        QCOMPARE(m_host->editorText, editor);
         if (editor.isEmpty()) {
             QVERIFY(m_host->fakePrompter.messages.isEmpty());
         } else {

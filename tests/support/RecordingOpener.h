@@ -1,0 +1,19 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+#include "Opener.h"
+
+// Records what the desktop would have been asked to open.
+class RecordingOpener : public Opener
+{
+public:
+    QList<QPair<QString, QString>> files; // path, working folder
+    QList<QUrl> urls;
+    void openFile(const QString &path, const QString &workingDirectory) override
+    {
+        files << qMakePair(path, workingDirectory);
+    }
+    void openUrl(const QUrl &url) override { urls << url; }
+};
