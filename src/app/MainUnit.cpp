@@ -303,8 +303,23 @@ void TForm1::buildCommands()
     addOwn("Undo1", "&Undo", "Undo last operation", "Ctrl+Z", "edit-undo", &TForm1::Undo1Click);
     addOwn("Repeatcommand1", "&Redo", "Redo last undo operation", "Ctrl+Y", "edit-redo", &TForm1::Repeatcommand1Click);
     popup->addSeparator()->setObjectName(QStringLiteral("N3"));
-    for (const char *name : {"Cut", "CopyAct", "PasteAct", "FindAct"})
-        popup->addAction(findChild<QAction *>(QString::fromLatin1(name)));
+    // Items of their own that show and run the actions, so they carry their own names.
+    const std::pair<const char *, const char *> bound[] = {{"Cut1", "Cut"}, {"Copy1", "CopyAct"}, {"Paste1", "PasteAct"}, {"Replace1", "FindAct"}};
+    for (const auto &[itemName, actionName] : bound) {
+        QAction *real = findChild<QAction *>(QString::fromLatin1(actionName));
+        auto *item = new QAction(popup);
+        item->setObjectName(QString::fromLatin1(itemName));
+        auto follow = [item, real] {
+            item->setText(real->text() + QLatin1Char('\t') + real->shortcut().toString(QKeySequence::NativeText));
+            item->setStatusTip(real->statusTip());
+            item->setIcon(real->icon());
+            item->setEnabled(real->isEnabled());
+        };
+        follow();
+        connect(real, &QAction::changed, item, follow);
+        connect(item, &QAction::triggered, real, &QAction::trigger);
+        popup->addAction(item);
+    }
 
     // The editor's own bindings of our keys (Ctrl+L cuts a line, Ctrl+T swaps lines, ...) go, so
     // a key never does something else than its command, even when the shortcut cannot fire.

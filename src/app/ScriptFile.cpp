@@ -94,14 +94,17 @@ QByteArray ScriptBytes(const QString &editorText, const ScriptText &format)
 
 bool WriteScriptFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QString shown = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    const QString shown = QFileInfo(path).absoluteFilePath();
     auto fail = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shown, why);
         return false;
     };
-    if (path.isEmpty())
-        return fail(QStringLiteral("The script has no file name yet; use Save script As..."));
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The script has no file name yet. Save it with \"Save script As...\" first.");
+        return false;
+    }
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("It is a folder, not a file."));
     QSaveFile file(path);

@@ -2,10 +2,11 @@
 #include "HelpCommands.h"
 
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +48,13 @@ TAboutForm::TAboutForm(QWidget *parent)
     setPalette(pal);
     openLink = [](const QUrl &url) { QDesktopServices::openUrl(url); };
 
+    // The raised frame along the box's edges; clicks on the box's free space land on it and do nothing.
+    auto *bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameShape(QFrame::Panel);
+    bevel->setFrameShadow(QFrame::Raised);
+    bevel->setGeometry(rect());
+
     auto *banner = new QLabel(this);
     banner->setObjectName(QStringLiteral("Image2"));
     banner->setGeometry(2, 2, 408, 73);
@@ -70,8 +78,14 @@ TAboutForm::TAboutForm(QWidget *parent)
     QLabel *text = label(this, "Label3",
                          QStringLiteral("Just a simple  utility for programmers, allow you to distribute \nyour soft easy."),
                          104, 112);
-    text->setWordWrap(true);
-    text->setGeometry(104, 112, 290, 40);
+    // Two lines as written: fonts here are wider than the box was drawn for, so the text
+    // gets smaller rather than wrapping into a third line.
+    QFont fitted = font();
+    const int room = width() - text->x() - 6;
+    while (fitted.pointSizeF() > 6 && QFontMetrics(fitted).boundingRect(QRect(0, 0, 10000, 100), 0, text->text()).width() > room)
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    text->setFont(fitted);
+    text->adjustSize();
 
     auto link = [&](const char *objectName, const QString &shown, const QUrl &url, int y) {
         auto *l = label(this, objectName, QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString().toHtmlEscaped(), shown.toHtmlEscaped()), 16, y);
@@ -120,20 +134,6 @@ bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TAboutForm::paintEvent(QPaintEvent *event)
-{
-    QDialog::paintEvent(event);
-    // The raised frame along the box's edges.
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
 }
 
 void TAboutForm::showAsAboutBox(QWidget *over)

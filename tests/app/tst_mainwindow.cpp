@@ -139,7 +139,8 @@ private slots:
         QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
         QTest::newRow("Language") << "LanguageMenu" << QStringList{"Bosnian", "&English", "&French", "&German", "&Russian", "&Spain"};
         QTest::newRow("Help") << "HelpMenu" << QStringList{"Editor Help", "Nsis Help", "-", "Thornwick web page", "&About"};
-        QTest::newRow("PopupMenu1") << "PopupMenu1" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t", "&Copy", "&Paste", "&Find / Replace"};
+        QTest::newRow("PopupMenu1") << "PopupMenu1" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                                                                   "&Paste\tCtrl+V", "&Find / Replace\tCtrl+F"};
     }
     void menus()
     {
@@ -152,6 +153,27 @@ private slots:
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
         QCOMPARE(bar, QStringList({"File", "Edit", "Tools", "Options", "Help", "Exit"}));
+    }
+
+    // The pop-up's own items run the commands and follow their state.
+    void popupItemsRunTheirCommands()
+    {
+        auto *popup = m_form->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+        QStringList names;
+        for (const QAction *a : popup->actions())
+            names << a->objectName();
+        QCOMPARE(names, QStringList({"Undo1", "Repeatcommand1", "N3", "Cut1", "Copy1", "Paste1", "Replace1"}));
+        QMap<QString, int> fired;
+        for (QAction *a : m_form->actions())
+            connect(a, &QAction::triggered, this, [&fired, a] { ++fired[a->objectName()]; });
+        for (const char *item : {"Cut1", "Copy1", "Paste1", "Replace1"})
+            popup->findChild<QAction *>(QString::fromLatin1(item))->trigger();
+        QCOMPARE(fired, (QMap<QString, int>{{"Cut", 1}, {"CopyAct", 1}, {"PasteAct", 1}, {"FindAct", 1}}));
+        QCOMPARE(popup->findChild<QAction *>(QStringLiteral("Copy1"))->statusTip(), QStringLiteral("Copy selected text to clipboard"));
+        m_form->setBusy(true, QStringLiteral("Compiling..."));
+        QVERIFY(!popup->findChild<QAction *>(QStringLiteral("Paste1"))->isEnabled());
+        m_form->setBusy(false, QString());
+        QVERIFY(popup->findChild<QAction *>(QStringLiteral("Paste1"))->isEnabled());
     }
 
     void toolBar()
@@ -343,6 +365,8 @@ private slots:
         act("SaveAct")->trigger();
         QCOMPARE(m_prompter->messages.size(), 1);
         QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
+        QVERIFY(m_prompter->messages.first().text.contains(QStringLiteral("\"Save script As...\"")));
+        QVERIFY(!m_prompter->messages.first().text.contains(QStringLiteral("\"\"")));
         QCOMPARE(m_form->editorText(), QStringLiteral("Name x"));
         QVERIFY(m_form->isModified());
         QCOMPARE(m_form->recentFiles().count(), 0);

@@ -1,3 +1,4 @@
+#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,24 @@ private slots:
         about.showAsAboutBox(nullptr); // returns once Close was clicked
         QVERIFY(checked);
         QVERIFY(!about.isVisible());
+    }
+
+    // The description is two lines, both inside the box, whatever the desktop's font.
+    void descriptionStaysTwoLinesInsideTheBox()
+    {
+        TAboutForm about;
+        auto *text = about.findChild<QLabel *>(QStringLiteral("Label3"));
+        QVERIFY(text);
+        QVERIFY(!text->wordWrap());
+        const QStringList lines = text->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.first().startsWith(QStringLiteral("Just a simple  utility")));
+        const QFontMetrics fm(text->font());
+        for (const QString &line : lines)
+            QVERIFY2(text->x() + fm.horizontalAdvance(line) <= about.width(), qPrintable(line));
+        auto *bevel = about.findChild<QFrame *>(QStringLiteral("Bevel1"));
+        QVERIFY(bevel);
+        QCOMPARE(bevel->geometry(), about.rect());
     }
 
     // A click on the picture or the labels closes the box; a click on a link opens the link only.
