@@ -88,7 +88,11 @@ int main(int argc, char **argv)
         std::printf("first touch of 10 MB of fresh memory on this machine: %.1f ms\n", median(touch));
     }
 
-    for (const bool wrap : {false, true}) {
+    // The first block runs in a fresh process, where the allocator still hands out untouched
+    // memory; the last repeats it once the process is warm.
+    int block = 0;
+    for (const bool wrap : {false, true, false}) {
+        const char *const phase = block++ == 0 ? "fresh process" : "warm";
         FakeBuildHost host;
         host.widget()->resize(900, 220);
         host.widget()->show();
@@ -138,9 +142,9 @@ int main(int argc, char **argv)
                     median(toStart), median(running), median(toReturn), median(toPaint), median(cpu));
         if (host.pane()->document()->characterCount() < report.size())
             std::fprintf(stderr, "pane does not hold the whole report\n");
-        std::printf("pane %s: child alone %.1f ms, Compile %.1f ms, overhead %.1f ms (run+capture alone %.1f ms, decode+show alone %.1f ms), "
+        std::printf("%s, pane %s: child alone %.1f ms, Compile %.1f ms, overhead %.1f ms (run+capture alone %.1f ms, decode+show alone %.1f ms), "
                     "median of %d, goal < 100 ms\n",
-                    wrap ? "wrapping" : "not wrapping", median(child), median(total), median(total) - median(child),
+                    phase, wrap ? "wrapping" : "not wrapping", median(child), median(total), median(total) - median(child),
                     median(capture), median(show), runs);
     }
     return 0;
