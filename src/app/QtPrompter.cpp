@@ -34,32 +34,33 @@ MsgResult QtPrompter::message(const MessageRequest &request)
     return request.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
 }
 
-QString QtPrompter::openFileName(const FileDialogRequest &request)
+QString QtPrompter::fileName(const FileDialogRequest &request, bool save)
 {
     QFileDialog dialog(owner(request.owner), request.caption);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // The chosen file need not exist: a missing one is reported when it is read.
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Open too takes a name that does not exist: a missing file is reported when it is read.
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (save)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    const QString key = (save ? QStringLiteral("save:") : QStringLiteral("open:")) + request.filter;
+    if (m_chosenFilter.contains(key))
+        dialog.selectNameFilter(m_chosenFilter.value(key));
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.initialPath.isEmpty())
         dialog.selectFile(request.initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    m_chosenFilter.insert(key, dialog.selectedNameFilter());
     return dialog.selectedFiles().first();
+}
+
+QString QtPrompter::openFileName(const FileDialogRequest &request)
+{
+    return fileName(request, false);
 }
 
 QString QtPrompter::saveFileName(const FileDialogRequest &request)
 {
-    QFileDialog dialog(owner(request.owner), request.caption);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.initialPath.isEmpty())
-        dialog.selectFile(request.initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
+    return fileName(request, true);
 }

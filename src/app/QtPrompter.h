@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+
 #include "Prompter.h"
 
 class QWidget;
@@ -16,5 +18,8 @@ public:
 
 private:
     QWidget *owner(QWidget *requested) const { return requested ? requested : m_main; }
+    QString fileName(const FileDialogRequest &request, bool save);
     QWidget *m_main;
+    // Each dialog keeps the filter last picked in it while the program runs.
+    QHash<QString, QString> m_chosenFilter;
 };

@@ -608,13 +608,16 @@ private slots:
         QTest::addColumn<bool>("paneFocused");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("text");
-        QTest::newRow("copy in editor") << "CopyAct" << false << "hello" << "hello";
-        QTest::newRow("cut in editor") << "Cut" << false << "hello" << "";
-        QTest::newRow("paste in editor") << "PasteAct" << false << "CLIP" << "CLIP";
-        QTest::newRow("copy in pane") << "CopyAct" << true << "CLIP" << "hello";
-        QTest::newRow("cut in pane") << "Cut" << true << "CLIP" << "hello";
-        QTest::newRow("paste in pane") << "PasteAct" << true << "CLIP" << "hello";
-        QTest::newRow("undo in pane") << "Action1" << true << "CLIP" << "";
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("copy in editor") << "CopyAct" << false << "hello" << "hello" << true;
+        QTest::newRow("cut in editor") << "Cut" << false << "hello" << "" << true;
+        QTest::newRow("paste in editor") << "PasteAct" << false << "CLIP" << "CLIP" << true;
+        QTest::newRow("copy, nothing selected") << "CopyAct" << false << "CLIP" << "hello" << false;
+        QTest::newRow("cut, nothing selected") << "Cut" << false << "CLIP" << "hello" << false;
+        QTest::newRow("copy in pane") << "CopyAct" << true << "CLIP" << "hello" << true;
+        QTest::newRow("cut in pane") << "Cut" << true << "CLIP" << "hello" << true;
+        QTest::newRow("paste in pane") << "PasteAct" << true << "CLIP" << "hello" << true;
+        QTest::newRow("undo in pane") << "Action1" << true << "CLIP" << "" << true;
     }
     void focusRules()
     {
@@ -622,8 +625,10 @@ private slots:
         QFETCH(bool, paneFocused);
         QFETCH(QString, clipboard);
         QFETCH(QString, text);
+        QFETCH(bool, selected);
         type(QStringLiteral("hello"));
-        editor()->selectAll(true);
+        if (selected)
+            editor()->selectAll(true);
         QApplication::clipboard()->setText(QStringLiteral("CLIP"));
         m_form->outputPane()->setPlainText(QStringLiteral("pane text"));
         if (paneFocused) {
