@@ -705,6 +705,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if ((watched == m_editor || watched == m_memo1) && isTableShortcut(static_cast<QKeyEvent *>(event)))
             return true;
         break;
+    case QEvent::KeyPress:
+        // A command key while a child program runs does nothing: the editor would type Alt+S as "s".
+        if (m_busy && (watched == m_editor || watched == m_memo1) && isTableShortcut(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
     case QEvent::ToolTip:
         if (qobject_cast<QToolButton *>(watched))
             return true;

@@ -663,6 +663,8 @@ private slots:
         type(QStringLiteral("one"));
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+L"))); // the editor's own binding cuts a line
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+Z")));
+        QTest::keySequence(editor(), QKeySequence(QStringLiteral("Alt+S"))); // the editor types Alt+letter as the letter
+        QTest::keySequence(editor(), QKeySequence(QStringLiteral("Alt+X")));
         QCOMPARE(m_form->editorText(), QStringLiteral("one"));
         QVERIFY(m_prompter->openRequests.isEmpty());
         m_form->setBusy(false, QString());
