@@ -204,8 +204,10 @@ void BuildCommands::CompileActExecute()
         return;
     }
     // One argument, blanks and all: no shell splits it.
-    runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, {script},
-                tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()));
+    const auto outcome = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, {script},
+                                     tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()));
+    if (outcome == ProcessRunner::Outcome::Finished || outcome == ProcessRunner::Outcome::Stopped)
+        m_compiledScript = script;
 }
 
 void BuildCommands::TestActExecute()
@@ -219,7 +221,10 @@ void BuildCommands::TestActExecute()
         plainBox(m_host, 4);
         return;
     }
-    const QString installer = ResolveInstallerPath(candidate, m_host.scriptFileName());
+    // Save As may have moved the document since; the report's OutFile is relative to the script
+    // that was compiled.
+    const QString installer = ResolveInstallerPath(
+        candidate, m_compiledScript.isEmpty() ? m_host.scriptFileName() : m_compiledScript);
     m_opener.openFile(installer, QFileInfo(installer).absolutePath());
 }
 

@@ -49,6 +49,7 @@ private:
     Opener &m_opener;
     std::unique_ptr<NsisLocator> m_locator;
     NsisLookup m_nsis;
+    QString m_compiledScript; // whose report the pane shows, for a relative OutFile
     ProcessRunner m_runner;
     TForm2 *m_form2 = nullptr;
 };

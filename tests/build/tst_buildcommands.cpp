@@ -243,6 +243,18 @@ private slots:
         QVERIFY(m_host->fakePrompter.messages.isEmpty());
     }
 
+    void testUsesTheCompiledScriptsFolder()
+    {
+        useFakeMakensis("echo 'Output: \"out/setup.exe\"'");
+        scriptAt(tmp("first/a.nsi"), "Name x\n");
+        m_commands->CompileActExecute();
+        m_host->ScriptFileName = tmp("second/b.nsi"); // Save As elsewhere keeps the pane
+        m_commands->TestActExecute();
+        QCOMPARE(m_opener->files.size(), 1);
+        QCOMPARE(m_opener->files[0].first, tmp("first/out/setup.exe"));
+        QCOMPARE(m_opener->files[0].second, tmp("first/out"));
+    }
+
     void compileCompilerThatCannotStart()
     {
         // Executable, but its interpreter does not exist: the start itself fails.
@@ -312,12 +324,16 @@ private slots:
     void stopNeverEndingCompiler()
     {
         QFETCH(bool, byButton);
-        useFakeMakensis("echo 'Processing script'; while :; do sleep 1; done");
+        // The marker says the first line is written: a child at low priority on a busy machine
+        // may take longer than any fixed delay to get there.
+        const QString marker = tmp("wrote-first-line");
+        useFakeMakensis("echo 'Processing script'; touch '" + marker.toLocal8Bit() + "'; while :; do sleep 1; done");
         scriptAt(tmp("demo.nsi"), "Name x\n");
-        bool sawBusy = false, sawButton = false, testRefused = false;
+        bool wroteFirstLine = false, sawBusy = false, sawButton = false, testRefused = false;
         connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
             // Events are still delivered while the child runs: the window paints and takes input.
             QTimer::singleShot(200, this, [&] {
+                wroteFirstLine = QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
                 sawBusy = m_host->busy;
                 auto *button = m_host->pane()->findChild<QPushButton *>("StopButton");
                 sawButton = button && button->isVisible();
@@ -332,6 +348,7 @@ private slots:
             });
         });
         m_commands->CompileActExecute();
+        QVERIFY(wroteFirstLine);
         QVERIFY(sawBusy);
         QVERIFY(sawButton);
         QVERIFY(testRefused);
