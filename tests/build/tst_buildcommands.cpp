@@ -12,6 +12,7 @@
 #include "BuildCommands.h"
 #include "FakeBuildHost.h"
 #include "ProgramDir.h"
+#include "TestFiles.h"
 #include "iss2nsiUnit.h"
 
 namespace {
@@ -19,29 +20,6 @@ const QString GoodScript = QStringLiteral("Name \"Demo\"\nOutFile \"demo setup.e
                                           "Unicode True\nSection\nSectionEnd\n");
 const QString BadScript = QStringLiteral("OutFile \"bad.exe\"\nSection\n  NoSuchCommand foo\nSectionEnd\n");
 
-void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
-
-struct EnvGuard {
-    QByteArray name, value;
-    bool wasSet;
-    explicit EnvGuard(const char *n) : name(n), value(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {}
-    ~EnvGuard()
-    {
-        if (wasSet)
-            qputenv(name.constData(), value);
-        else
-            qunsetenv(name.constData());
-    }
-};
 } // namespace
 
 class TstBuildCommands : public QObject

@@ -7,31 +7,13 @@
 #include "BuildReport.h"
 #include "NsisLocator.h"
 #include "ProcessRunner.h"
+#include "TestFiles.h"
 
 namespace {
 void writeProgram(const QString &path, const QByteArray &body)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + body + "\n");
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    writeFile(path, "#!/bin/sh\n" + body + "\n", true);
 }
-
-// Restores an environment variable whatever the test does to it.
-struct EnvGuard {
-    QByteArray name, value;
-    bool wasSet;
-    explicit EnvGuard(const char *n) : name(n), value(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {}
-    ~EnvGuard()
-    {
-        if (wasSet)
-            qputenv(name.constData(), value);
-        else
-            qunsetenv(name.constData());
-    }
-};
 
 ProcessRunner::Result runShell(ProcessRunner &runner, const QString &script)
 {

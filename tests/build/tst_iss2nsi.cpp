@@ -13,6 +13,7 @@
 #include "BuildCommands.h"
 #include "FakeBuildHost.h"
 #include "ProgramDir.h"
+#include "TestFiles.h"
 #include "iss2nsiUnit.h"
 
 namespace {
@@ -28,16 +29,6 @@ case "$1" in *.iss) printf 'Name "converted"\n; from %s\n' "$1" > "${1%.iss}.nsi
 echo "done"
 )SH";
 
-void writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
 } // namespace
 
 class TstIss2nsi : public QObject

@@ -6,31 +6,13 @@
 #include "FakeBuildHost.h"
 #include "HelpCommands.h"
 #include "ProgramDir.h"
+#include "TestFiles.h"
 
 namespace {
 void touch(const QString &path, bool executable = false)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n");
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    writeFile(path, "#!/bin/sh\n", executable);
 }
-
-struct EnvGuard {
-    QByteArray name, value;
-    bool wasSet;
-    explicit EnvGuard(const char *n) : name(n), value(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {}
-    ~EnvGuard()
-    {
-        if (wasSet)
-            qputenv(name.constData(), value);
-        else
-            qunsetenv(name.constData());
-    }
-};
 } // namespace
 
 class TstHelpCommands : public QObject
