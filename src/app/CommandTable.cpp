@@ -8,7 +8,7 @@
 
 namespace {
 // clang-format off
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {"LoadAct",       "File",     0, "&Open script",       false, "Open script",         "Load script from *.nsi file",                     "Ctrl+L",     0,  false, "document-open",      &TForm1::LoadActExecute},
     {"SaveAct",       "File",     2, "&Save script",       false, "Save script",         "Save script to *.nsi file",                       "Alt+S",      2,  false, "document-save",      &TForm1::SaveActExecute},
     {"SaveAsAct",     "File",     3, "S&ave script As...", true,  "Save script As...",   "Save script to *.nsi file with another name",     "Ctrl+Alt+S", -1, false, "document-save-as",   &TForm1::SaveAsActExecute},
@@ -70,14 +70,14 @@ QIcon letterIcon(const QString &caption)
 }
 } // namespace
 
-std::span<const CommandSpec> Commands()
+std::span<const CommandEntry> Commands()
 {
     return kCommands;
 }
 
-const CommandSpec *FindCommand(const QString &name)
+const CommandEntry *FindCommand(const QString &name)
 {
-    for (const CommandSpec &c : kCommands)
+    for (const CommandEntry &c : kCommands)
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
@@ -93,11 +93,11 @@ void PrepareIconTheme()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-QIcon CommandIcon(const CommandSpec &spec)
+QIcon CommandIcon(const CommandEntry &cmd)
 {
-    if (!spec.icon)
+    if (!cmd.icon)
         return QIcon();
-    const QString name = QString::fromLatin1(spec.icon);
+    const QString name = QString::fromLatin1(cmd.icon);
     if (name.startsWith(QLatin1Char(':'))) {
         if (QFile::exists(name))
             return QIcon(name);
@@ -108,5 +108,5 @@ QIcon CommandIcon(const CommandSpec &spec)
         if (QIcon::hasThemeIcon(symbolic))
             return QIcon::fromTheme(symbolic);
     }
-    return letterIcon(QString::fromUtf8(spec.caption));
+    return letterIcon(QString::fromUtf8(cmd.caption));
 }

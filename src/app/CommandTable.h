@@ -7,7 +7,7 @@ class TForm1;
 
 // One row per command, in the order of the window's action list: a shortcut belongs to the
 // first row that bears it, later rows only show it beside their menu caption.
-struct CommandSpec {
+struct CommandEntry {
     const char *name;           // objectName of the action
     const char *menu;           // "File", "Edit", "Tools", "Options", "Language", "Help", "Bar"; nullptr: none
     int menuPos;                // place within that menu
@@ -22,15 +22,15 @@ struct CommandSpec {
     void (TForm1::*handler)();  // nullptr: no handler (LangAct)
 };
 
-std::span<const CommandSpec> Commands();
-const CommandSpec *FindCommand(const QString &name);
+std::span<const CommandEntry> Commands();
+const CommandEntry *FindCommand(const QString &name);
 
 // The bar's menus in their order; "Bar" items sit on the menu bar itself after them.
 inline constexpr const char *BarMenus[] = {"File", "Edit", "Tools", "Options", "Help"};
 
 // The desktop theme's icon, else its symbolic form, else our own picture, else a drawn letter,
 // so no tool-bar button is ever blank.
-QIcon CommandIcon(const CommandSpec &spec);
+QIcon CommandIcon(const CommandEntry &cmd);
 
 // Called once before the first icon is looked up: without a desktop theme, Adwaita.
 void PrepareIconTheme();

@@ -212,17 +212,17 @@ void TForm1::buildCommands()
     std::vector<std::pair<int, std::pair<QAction *, bool>>> tools;
     QStringList takenKeys;
 
-    for (const CommandSpec &spec : Commands()) {
+    for (const CommandEntry &cmd : Commands()) {
         auto *action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        const QString caption = QString::fromUtf8(spec.caption);
-        QString text = spec.menuCaption ? QString::fromUtf8(spec.menuCaption) : caption;
+        action->setObjectName(QString::fromLatin1(cmd.name));
+        const QString caption = QString::fromUtf8(cmd.caption);
+        QString text = cmd.menuCaption ? QString::fromUtf8(cmd.menuCaption) : caption;
         action->setProperty("actionCaption", caption);
-        action->setStatusTip(QString::fromUtf8(spec.hint));
-        action->setIcon(CommandIcon(spec));
+        action->setStatusTip(QString::fromUtf8(cmd.hint));
+        action->setIcon(CommandIcon(cmd));
         action->setIconVisibleInMenu(true);
-        if (spec.shortcut) {
-            const QString key = QString::fromLatin1(spec.shortcut);
+        if (cmd.shortcut) {
+            const QString key = QString::fromLatin1(cmd.shortcut);
             if (takenKeys.contains(key)) {
                 // The key runs the earlier command; the menu still shows it.
                 text += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
@@ -234,19 +234,19 @@ void TForm1::buildCommands()
         }
         action->setText(text);
         addAction(action);
-        if (spec.handler)
-            connect(action, &QAction::triggered, this, spec.handler);
+        if (cmd.handler)
+            connect(action, &QAction::triggered, this, cmd.handler);
 
-        if (QLatin1String(spec.name) == QLatin1String("LangAct")) {
+        if (QLatin1String(cmd.name) == QLatin1String("LangAct")) {
             m_languageMenu->setTitle(text);
             m_languageMenu->setIcon(action->icon());
             m_languageMenu->menuAction()->setStatusTip(action->statusTip());
-            placed[QString::fromLatin1(spec.menu)].push_back({spec.menuPos, m_languageMenu->menuAction(), spec.separatorAfter});
-        } else if (spec.menu) {
-            placed[QString::fromLatin1(spec.menu)].push_back({spec.menuPos, action, spec.separatorAfter});
+            placed[QString::fromLatin1(cmd.menu)].push_back({cmd.menuPos, m_languageMenu->menuAction(), cmd.separatorAfter});
+        } else if (cmd.menu) {
+            placed[QString::fromLatin1(cmd.menu)].push_back({cmd.menuPos, action, cmd.separatorAfter});
         }
-        if (spec.toolPos >= 0)
-            tools.push_back({spec.toolPos, {action, spec.toolSeparatorBefore}});
+        if (cmd.toolPos >= 0)
+            tools.push_back({cmd.toolPos, {action, cmd.toolSeparatorBefore}});
     }
 
     for (auto &[menuName, items] : placed) {
@@ -295,7 +295,7 @@ void TForm1::buildCommands()
                                  popup);
         item->setObjectName(QString::fromLatin1(name));
         item->setStatusTip(QString::fromUtf8(hint));
-        const CommandSpec iconOnly{name, nullptr, 0, nullptr, false, caption, hint, nullptr, -1, false, icon, nullptr};
+        const CommandEntry iconOnly{name, nullptr, 0, nullptr, false, caption, hint, nullptr, -1, false, icon, nullptr};
         item->setIcon(CommandIcon(iconOnly));
         connect(item, &QAction::triggered, this, handler);
         popup->addAction(item);

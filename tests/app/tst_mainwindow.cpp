@@ -110,16 +110,16 @@ private slots:
     void everyCommandIsThere()
     {
         QStringList seenKeys;
-        for (const CommandSpec &spec : Commands()) {
-            QAction *a = act(spec.name);
-            QVERIFY2(a, spec.name);
-            QCOMPARE(a->statusTip(), QString::fromUtf8(spec.hint));
-            QCOMPARE(a->property("actionCaption").toString(), QString::fromUtf8(spec.caption));
-            if (spec.icon)
-                QVERIFY2(!a->icon().isNull() && !a->icon().pixmap(16, 16).isNull(), spec.name);
-            const QString key = spec.shortcut ? QString::fromLatin1(spec.shortcut) : QString();
+        for (const CommandEntry &cmd : Commands()) {
+            QAction *a = act(cmd.name);
+            QVERIFY2(a, cmd.name);
+            QCOMPARE(a->statusTip(), QString::fromUtf8(cmd.hint));
+            QCOMPARE(a->property("actionCaption").toString(), QString::fromUtf8(cmd.caption));
+            if (cmd.icon)
+                QVERIFY2(!a->icon().isNull() && !a->icon().pixmap(16, 16).isNull(), cmd.name);
+            const QString key = cmd.shortcut ? QString::fromLatin1(cmd.shortcut) : QString();
             if (key.isEmpty() || seenKeys.contains(key))
-                QVERIFY2(a->shortcut().isEmpty(), spec.name);
+                QVERIFY2(a->shortcut().isEmpty(), cmd.name);
             else
                 QCOMPARE(a->shortcut(), QKeySequence(key));
             seenKeys << key;
@@ -653,8 +653,8 @@ private slots:
     void busyDisablesEveryCommand()
     {
         m_form->setBusy(true, QStringLiteral("Compiling..."));
-        for (const CommandSpec &spec : Commands())
-            QVERIFY2(!act(spec.name)->isEnabled(), spec.name);
+        for (const CommandEntry &cmd : Commands())
+            QVERIFY2(!act(cmd.name)->isEnabled(), cmd.name);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
         QStatusTipEvent tip(QStringLiteral("a hint"));
         QApplication::sendEvent(m_form.get(), &tip);
