@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "MainUnit.h"
-#include "Startup.h"
+#include "app/MainUnit.h"
+#include "app/Startup.h"
 
 namespace {
 using SCI = QsciScintillaBase;

@@ -15,9 +15,10 @@
 #include <sys/mman.h>
 #include <ctime>
 
-#include "BuildCommands.h"
-#include "BuildReport.h"
-#include "FakeBuildHost.h"
+#include "build/BuildCommands.h"
+#include "build/BuildReport.h"
+#include "build/ReportPane.h"
+#include "support/FakeHost.h"
 
 namespace {
 double cpuMs()
@@ -93,12 +94,12 @@ int main(int argc, char **argv)
     int block = 0;
     for (const bool wrap : {false, true, false}) {
         const char *const phase = block++ == 0 ? "fresh process" : "warm";
-        FakeBuildHost host;
+        FakeHost host;
         host.widget()->resize(900, 220);
         host.widget()->show();
         host.pane()->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         RecordingOpener opener;
-        BuildCommands commands(host, opener);
+        BuildCommands commands(host, host, opener);
         host.ScriptFileName = script;
         host.editorText = QString("Name demo\n").repeated(2000);
 

@@ -1,11 +1,11 @@
-#include "AppSettings.h"
+#include "app/AppSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "IniFile.h"
-#include "ProgramDir.h"
+#include "core/IniFile.h"
+#include "core/ProgramDir.h"
 
 namespace {
 const QString kOptions = QStringLiteral("options.ini");

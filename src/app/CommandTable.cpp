@@ -1,10 +1,10 @@
-#include "CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
 
-#include "MainUnit.h"
+#include "app/MainUnit.h"
 
 namespace {
 // clang-format off

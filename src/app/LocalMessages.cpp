@@ -1,10 +1,10 @@
-#include "LocalMessages.h"
+#include "app/LocalMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "IniFile.h"
-#include "ProgramDir.h"
+#include "core/IniFile.h"
+#include "core/ProgramDir.h"
 
 namespace {
 QString languageDir()

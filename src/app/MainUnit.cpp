@@ -1,4 +1,4 @@
-#include "MainUnit.h"
+#include "app/MainUnit.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -27,19 +27,19 @@
 
 #include <map>
 
-#include "AboutUnit.h"
-#include "AppSettings.h"
-#include "BuildCommands.h"
-#include "HelpCommands.h"
-#include "Opener.h"
-#include "CommandTable.h"
-#include "ProgramDir.h"
-#include "QtPrompter.h"
-#include "ScriptEditor.h"
-#include "Startup.h"
+#include "help/AboutUnit.h"
+#include "app/AppSettings.h"
+#include "build/BuildCommands.h"
+#include "help/HelpCommands.h"
+#include "ui/Opener.h"
+#include "app/CommandTable.h"
+#include "core/ProgramDir.h"
+#include "ui/QtPrompter.h"
+#include "app/ScriptEditor.h"
+#include "app/Startup.h"
 
 #ifdef VX_HAVE_NSIS_LEXER
-#include "NsisLexer.h"
+#include "highlighter/NsisLexer.h"
 #endif
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <memory>
 
-#include "BuildHost.h"
-#include "LocalMessages.h"
-#include "RecentFiles.h"
-#include "ScriptFile.h"
+#include "build/BuildHost.h"
+#include "app/LocalMessages.h"
+#include "app/RecentFiles.h"
+#include "app/ScriptFile.h"
 
 class Prompter;
 class QtPrompter;

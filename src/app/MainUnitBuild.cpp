@@ -1,8 +1,8 @@
-#include "MainUnit.h"
+#include "app/MainUnit.h"
 
-#include "BuildCommands.h"
-#include "HelpCommands.h"
-#include "Opener.h"
+#include "build/BuildCommands.h"
+#include "help/HelpCommands.h"
+#include "ui/Opener.h"
 
 // Build, test, conversion and help commands live in their own subsystems; the window lends them
 // its editor, pane and boxes through BuildHost.

@@ -1,4 +1,4 @@
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
 
 bool RecentFiles::contains(const QString &path) const
 {

@@ -1,4 +1,4 @@
-#include "ScriptEditor.h"
+#include "app/ScriptEditor.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -6,7 +6,7 @@
 #include <QColor>
 
 #ifdef VX_HAVE_NSIS_LEXER
-#include "NsisLexer.h"
+#include "highlighter/NsisLexer.h"
 #endif
 
 namespace {

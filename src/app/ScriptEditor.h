@@ -2,7 +2,7 @@
 #include <QFont>
 #include <QString>
 
-#include "ScriptFile.h"
+#include "app/ScriptFile.h"
 
 class QsciScintilla;
 class QsciLexer;

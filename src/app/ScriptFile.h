@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "TextCodec.h"
+#include "core/TextCodec.h"
 
 // How a script's lines end. Noted when a file is read; typed line breaks and the break added
 // after a last line that has none use it.

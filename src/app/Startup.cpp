@@ -1,4 +1,4 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -6,9 +6,9 @@
 #include <exception>
 #include <memory>
 
-#include "AboutUnit.h"
-#include "MainUnit.h"
-#include "QtPrompter.h"
+#include "help/AboutUnit.h"
+#include "app/MainUnit.h"
+#include "ui/QtPrompter.h"
 
 void InitVellumixResources()
 {

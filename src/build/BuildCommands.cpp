@@ -1,4 +1,4 @@
-#include "BuildCommands.h"
+#include "build/BuildCommands.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,109 +8,24 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "BuildHost.h"
-#include "BuildReport.h"
-#include "Opener.h"
-#include "ProgramDir.h"
-#include "Prompter.h"
-#include "RunStopper.h"
-#include "iss2nsiUnit.h"
+#include "build/BuildReport.h"
+#include "build/ReportPane.h"
+#include "ui/Document.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Opener.h"
+#include "ui/WindowHost.h"
+#include "core/ProgramDir.h"
+#include "ui/Prompter.h"
+#include "build/RunStopper.h"
+#include "build/iss2nsiUnit.h"
 
 const QString BuildCommands::StoppedLine = QStringLiteral("*** Stopped by the user ***");
 
-namespace {
-void plainBox(BuildHost &host, int key)
-{
-    MessageRequest box;
-    box.text = host.localMessage(key);
-    box.caption = ApplicationTitle();
-    host.prompter().message(box);
-}
-} // namespace
-
-QString ApplicationTitle()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
-
-namespace {
-// Each block costs QTextDocument microseconds, so a report of a hundred thousand lines took a
-// quarter of a second to show. Past the size of an ordinary report, lines go into blocks of
-// PaneLinesPerBlock joined by line separators, which display and convert back (toPlainText,
-// copy) as line breaks.
-class PaneFiller
-{
-public:
-    PaneFiller(QPlainTextEdit *pane, qsizetype lineCount)
-        : m_pane(pane)
-        , m_group(lineCount >= PaneGroupingFrom)
-        , m_cursor(pane->document())
-    {
-        m_pane->clear();
-        m_undo = m_pane->document()->isUndoRedoEnabled();
-        m_pane->document()->setUndoRedoEnabled(false);
-        m_cursor.beginEditBlock();
-    }
-    void add(QString text)
-    {
-        if (m_group) {
-            QChar *c = text.data();
-            for (const QChar *end = c + text.size(); c != end; ++c) {
-                if (*c != QLatin1Char('\n'))
-                    continue;
-                if (++m_inBlock < PaneLinesPerBlock)
-                    *c = QChar::LineSeparator;
-                else
-                    m_inBlock = 0;
-            }
-        }
-        m_cursor.insertText(text);
-    }
-    ~PaneFiller()
-    {
-        m_cursor.endEditBlock();
-        m_pane->document()->setUndoRedoEnabled(m_undo);
-        m_pane->moveCursor(QTextCursor::End);
-        m_pane->ensureCursorVisible();
-        m_pane->verticalScrollBar()->setValue(m_pane->verticalScrollBar()->maximum());
-    }
-
-private:
-    QPlainTextEdit *m_pane;
-    bool m_group;
-    QTextCursor m_cursor;
-    int m_inBlock = 0;
-    bool m_undo = false;
-};
-} // namespace
-
-void ShowInPane(QPlainTextEdit *pane, const QString &text)
-{
-    if (!pane)
-        return;
-    PaneFiller(pane, text.count(QLatin1Char('\n'))).add(text);
-}
-
-void ShowReportInPane(QPlainTextEdit *pane, const QByteArray &output, const QStringList &extraLines)
-{
-    if (!pane)
-        return;
-    PaneFiller filler(pane, output.count('\n') + extraLines.size());
-    bool empty = true;
-    ForEachReportPiece(output, [&](const QString &piece) {
-        filler.add(piece);
-        empty = false;
-    });
-    for (const QString &line : extraLines) {
-        filler.add(empty ? line : QLatin1Char('\n') + line);
-        empty = false;
-    }
-}
-
-BuildCommands::BuildCommands(BuildHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator,
-                             QObject *parent)
+BuildCommands::BuildCommands(WindowHost &host, Document &document, Opener &opener,
+                             std::unique_ptr<NsisLocator> locator, QObject *parent)
     : QObject(parent)
     , m_host(host)
+    , m_document(document)
     , m_opener(opener)
     , m_locator(std::move(locator))
 {
@@ -135,7 +50,7 @@ QString BuildCommands::converterProgram()
 TForm2 *BuildCommands::form2()
 {
     if (!m_form2) {
-        m_form2 = new TForm2(m_host.prompter(), m_host.window());
+        m_form2 = new TForm2(m_host.prompter(), m_host.ownerWindow());
         connect(m_form2->SpeedButton1, &QAbstractButton::clicked, this, &BuildCommands::SpeedButton1Click);
     }
     return m_form2;
@@ -180,27 +95,18 @@ void BuildCommands::CompileActExecute()
 {
     if (isRunning())
         return;
-    const QString script = m_host.scriptFileName();
+    const QString script = m_document.scriptFileName();
     if (script.isEmpty()) {
-        MessageRequest box;
-        box.text = m_host.localMessage(m_host.editorIsEmpty() ? 1 : 5);
-        box.caption = QStringLiteral("Information");
-        box.icon = MsgIcon::Information;
-        m_host.prompter().message(box);
+        showMessage(m_host, m_document.isEmpty() ? 1 : 5);
         return;
     }
     QString error;
-    if (!m_host.writeScript(&error)) {
+    if (!m_document.write(&error)) {
         m_host.showError(error);
         return;
     }
     if (!m_nsis.lookupCompiler(*m_locator)) {
-        MessageRequest box;
-        box.text = m_host.localMessage(2);
-        box.caption = QStringLiteral("Vellumix");
-        box.icon = MsgIcon::Error;
-        box.systemModal = true;
-        m_host.prompter().message(box);
+        showMessage(m_host, 2);
         return;
     }
     // One argument, blanks and all: no shell splits it.
@@ -218,13 +124,13 @@ void BuildCommands::TestActExecute()
     const QStringList lines = pane ? pane->toPlainText().split(QLatin1Char('\n')) : QStringList();
     const QString candidate = InstallerPathFromReport(lines);
     if (candidate.isEmpty()) {
-        plainBox(m_host, 4);
+        showMessage(m_host, 4);
         return;
     }
     // Save As may have moved the document since; the report's OutFile is relative to the script
     // that was compiled.
     const QString installer = ResolveInstallerPath(
-        candidate, m_compiledScript.isEmpty() ? m_host.scriptFileName() : m_compiledScript);
+        candidate, m_compiledScript.isEmpty() ? m_document.scriptFileName() : m_compiledScript);
     m_opener.openFile(installer, QFileInfo(installer).absolutePath());
 }
 
@@ -232,17 +138,10 @@ void BuildCommands::iss2nsiActExecute()
 {
     if (isRunning())
         return;
-    if (!m_host.editorIsEmpty()) {
-        MessageRequest box;
-        box.text = m_host.localMessage(8);
-        box.caption = QStringLiteral("Save script?");
-        box.icon = MsgIcon::Question;
-        box.buttons = MsgButtons::YesNo;
-        // A save the user asked for but that did not happen keeps the text: the conversion
-        // would replace it without another question.
-        if (m_host.prompter().message(box) == MsgResult::Yes && !m_host.saveScriptAs())
-            return;
-    }
+    // A save the user asked for but that did not happen keeps the text: the conversion would
+    // replace it without another question.
+    if (!offerSaveBeforeReplacing(m_host, m_document))
+        return;
     form2()->exec();
 }
 
@@ -282,7 +181,7 @@ void BuildCommands::SpeedButton1Click()
     QString error;
     if (converted.isEmpty())
         error = tr("The name \"%1\" does not end in .iss, so no converted script can be found.").arg(field);
-    else if (m_host.loadScript(converted, &error))
+    else if (m_document.load(converted, &error))
         return;
     m_host.showError(error);
 }

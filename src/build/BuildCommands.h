@@ -5,21 +5,22 @@
 
 #include <memory>
 
-#include "NsisLocator.h"
-#include "ProcessRunner.h"
+#include "build/NsisLocator.h"
+#include "build/ProcessRunner.h"
 
-class BuildHost;
+class Document;
+class WindowHost;
 class Opener;
 class QPlainTextEdit;
 class TForm2;
 
-// Compile, Test and the Inno Setup conversion, for whichever window implements BuildHost.
+// Compile, Test and the Inno Setup conversion.
 class BuildCommands : public QObject
 {
     Q_OBJECT
 public:
-    BuildCommands(BuildHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator = CreateNsisLocator(),
-                  QObject *parent = nullptr);
+    BuildCommands(WindowHost &host, Document &document, Opener &opener,
+                  std::unique_ptr<NsisLocator> locator = CreateNsisLocator(), QObject *parent = nullptr);
     ~BuildCommands() override;
 
     void CompileActExecute();
@@ -45,7 +46,8 @@ private:
                                        const QStringList &arguments, const QString &what);
     void deleteConverterHeader();
 
-    BuildHost &m_host;
+    WindowHost &m_host;
+    Document &m_document;
     Opener &m_opener;
     std::unique_ptr<NsisLocator> m_locator;
     NsisLookup m_nsis;
@@ -53,13 +55,3 @@ private:
     ProcessRunner m_runner;
     TForm2 *m_form2 = nullptr;
 };
-
-// The whole report at once, scrolled so its last lines are in view.
-void ShowInPane(QPlainTextEdit *pane, const QString &text);
-// A child's output, decoded piece by piece straight into the pane, then the extra lines.
-void ShowReportInPane(QPlainTextEdit *pane, const QByteArray &output, const QStringList &extraLines = {});
-inline constexpr int PaneGroupingFrom = 4096; // lines; below this, one block per line
-inline constexpr int PaneLinesPerBlock = 64;
-
-// Caption of the plain box: the program file's name without its extension.
-QString ApplicationTitle();

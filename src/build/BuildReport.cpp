@@ -1,10 +1,10 @@
-#include "BuildReport.h"
+#include "build/BuildReport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
-#include "TextCodec.h"
+#include "core/TextCodec.h"
 
 QString InstallerPathFromReport(const QStringList &lines)
 {

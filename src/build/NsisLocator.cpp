@@ -1,4 +1,4 @@
-#include "NsisLocator.h"
+#include "build/NsisLocator.h"
 
 #include <QDir>
 #include <QFileInfo>

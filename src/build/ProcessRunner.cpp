@@ -1,4 +1,4 @@
-#include "ProcessRunner.h"
+#include "build/ProcessRunner.h"
 
 #include <QEventLoop>
 #include <QProcess>

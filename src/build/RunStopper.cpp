@@ -1,4 +1,4 @@
-#include "RunStopper.h"
+#include "build/RunStopper.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "ProcessRunner.h"
+#include "build/ProcessRunner.h"
 
 RunStopper::RunStopper(ProcessRunner &runner, QPlainTextEdit *pane)
     : m_runner(runner)

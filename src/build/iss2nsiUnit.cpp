@@ -1,4 +1,4 @@
-#include "iss2nsiUnit.h"
+#include "build/iss2nsiUnit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "BuildReport.h"
-#include "Prompter.h"
+#include "build/BuildReport.h"
+#include "ui/Prompter.h"
 
 FilenameEdit::FilenameEdit(Prompter &prompter, QWidget *parent)
     : QWidget(parent)

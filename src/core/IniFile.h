@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "TextCodec.h"
+#include "core/TextCodec.h"
 
 // INI files as the program's settings, language and keyword files use them: [sections] and
 // key=value lines; section and key names match without regard to case; ';' and '#' lines are

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "core/TextCodec.h"
 
 bool IsValidUtf8(const char *data, qsizetype size)
 {

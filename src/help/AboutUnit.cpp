@@ -1,5 +1,5 @@
-#include "AboutUnit.h"
-#include "HelpCommands.h"
+#include "help/AboutUnit.h"
+#include "help/HelpCommands.h"
 
 #include <QDesktopServices>
 #include <QFontMetrics>

@@ -1,15 +1,14 @@
-#include "HelpCommands.h"
+#include "help/HelpCommands.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
-#include "BuildCommands.h"
-#include "BuildHost.h"
-#include "Opener.h"
-#include "ProgramDir.h"
-#include "Prompter.h"
+#include "ui/Opener.h"
+#include "core/ProgramDir.h"
+#include "ui/MessageBoxes.h"
+#include "ui/WindowHost.h"
 
-HelpCommands::HelpCommands(BuildHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator,
+HelpCommands::HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator,
                            const QString &nsisDocsDir)
     : m_host(host)
     , m_opener(opener)
@@ -25,10 +24,7 @@ QString HelpCommands::helpFilePath()
 
 void HelpCommands::notFound()
 {
-    MessageRequest box;
-    box.text = m_host.localMessage(6);
-    box.caption = ApplicationTitle();
-    m_host.prompter().message(box);
+    showMessage(m_host, 6);
 }
 
 void HelpCommands::HelpActExecute()

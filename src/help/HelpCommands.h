@@ -3,16 +3,16 @@
 
 #include <memory>
 
-#include "NsisLocator.h"
+#include "build/NsisLocator.h"
 
-class BuildHost;
+class WindowHost;
 class Opener;
 
 // Editor Help, Nsis Help and the web page: each hands a document to the desktop's opener.
 class HelpCommands
 {
 public:
-    HelpCommands(BuildHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator = CreateNsisLocator(),
+    HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator = CreateNsisLocator(),
                  const QString &nsisDocsDir = QString::fromLatin1(DebianNsisDocsDir));
 
     void HelpActExecute();
@@ -26,7 +26,7 @@ public:
 private:
     void notFound();
 
-    BuildHost &m_host;
+    WindowHost &m_host;
     Opener &m_opener;
     std::unique_ptr<NsisLocator> m_locator;
     QString m_docsDir;

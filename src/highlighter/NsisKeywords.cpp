@@ -1,4 +1,4 @@
-#include "NsisKeywords.h"
+#include "highlighter/NsisKeywords.h"
 
 namespace NsisChars {
 namespace {

@@ -1,4 +1,4 @@
-#include "NsisLexer.h"
+#include "highlighter/NsisLexer.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qsciscintillabase.h>

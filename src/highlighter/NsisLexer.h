@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "SynHighlighterNSIS.h"
+#include "highlighter/SynHighlighterNSIS.h"
 
 class QsciScintilla;
 

@@ -1,4 +1,4 @@
-#include "SynHighlighterNSIS.h"
+#include "highlighter/SynHighlighterNSIS.h"
 
 #include <algorithm>
 #include <cstring>

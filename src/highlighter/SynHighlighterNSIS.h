@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "NsisKeywords.h"
+#include "highlighter/NsisKeywords.h"
 
 // A colour of a display attribute: none (the editor's own text or paper colour), the
 // system window-text colour, or a fixed RGB value. The Qt layer turns these into QColors.

@@ -1,6 +1,6 @@
 // The keyword-file side of the highlighter: reading NSIS.syn needs the shared INI reader (Qt Core),
 // which the scanner itself must not depend on.
-#include "SynHighlighterNSIS.h"
+#include "highlighter/SynHighlighterNSIS.h"
 
 #include <IniFile.h>
 

@@ -2,10 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "AppSettings.h"
-#include "LocalMessages.h"
-#include "ProgramDir.h"
-#include "RecentFiles.h"
+#include "app/AppSettings.h"
+#include "app/LocalMessages.h"
+#include "core/ProgramDir.h"
+#include "app/RecentFiles.h"
 
 class TestAppSettings : public QObject
 {

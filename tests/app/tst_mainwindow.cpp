@@ -14,11 +14,11 @@
 #include <QWidgetAction>
 #include <QtTest>
 
-#include "CommandTable.h"
-#include "FakePrompter.h"
-#include "MainUnit.h"
-#include "ProgramDir.h"
-#include "Startup.h"
+#include "app/CommandTable.h"
+#include "support/FakePrompter.h"
+#include "app/MainUnit.h"
+#include "core/ProgramDir.h"
+#include "app/Startup.h"
 
 namespace {
 const QByteArray kEnglish = "[Messages]\n3=Save the changed script?\n8=Save first?\n";

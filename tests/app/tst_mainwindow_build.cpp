@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FakePrompter.h"
-#include "MainUnit.h"
-#include "ProgramDir.h"
-#include "RecordingOpener.h"
-#include "Startup.h"
+#include "support/FakePrompter.h"
+#include "app/MainUnit.h"
+#include "core/ProgramDir.h"
+#include "support/RecordingOpener.h"
+#include "app/Startup.h"
 
 class TestMainWindowBuild : public QObject
 {

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ScriptFile.h"
+#include "app/ScriptFile.h"
 
 class TestScriptFile : public QObject
 {

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FakePrompter.h"
-#include "ProgramDir.h"
-#include "Startup.h"
+#include "support/FakePrompter.h"
+#include "core/ProgramDir.h"
+#include "app/Startup.h"
 
 class TestStartup : public QObject
 {

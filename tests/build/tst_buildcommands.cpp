@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "BuildCommands.h"
-#include "FakeBuildHost.h"
-#include "ProgramDir.h"
-#include "TestFiles.h"
-#include "iss2nsiUnit.h"
+#include "build/BuildCommands.h"
+#include "support/FakeHost.h"
+#include "core/ProgramDir.h"
+#include "support/TestFiles.h"
+#include "build/iss2nsiUnit.h"
 
 namespace {
 const QString GoodScript = QStringLiteral("Name \"Demo\"\nOutFile \"demo setup.exe\"\nRequestExecutionLevel user\n"
@@ -27,7 +27,7 @@ class TstBuildCommands : public QObject
     Q_OBJECT
 
     QTemporaryDir *m_tmp = nullptr;
-    FakeBuildHost *m_host = nullptr;
+    FakeHost *m_host = nullptr;
     RecordingOpener *m_opener = nullptr;
     BuildCommands *m_commands = nullptr;
     EnvGuard *m_path = nullptr, *m_named = nullptr;
@@ -62,9 +62,9 @@ private slots:
         qunsetenv("VELLUMIX_MAKENSIS");
         m_tmp = new QTemporaryDir;
         SetProgramDirOverride(m_tmp->filePath("program"));
-        m_host = new FakeBuildHost;
+        m_host = new FakeHost;
         m_opener = new RecordingOpener;
-        m_commands = new BuildCommands(*m_host, *m_opener);
+        m_commands = new BuildCommands(*m_host, *m_host, *m_opener);
         m_host->widget()->show();
     }
     void cleanup()

@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "BuildReport.h"
-#include "NsisLocator.h"
-#include "ProcessRunner.h"
-#include "TestFiles.h"
+#include "build/BuildReport.h"
+#include "build/NsisLocator.h"
+#include "build/ProcessRunner.h"
+#include "support/TestFiles.h"
 
 namespace {
 void writeProgram(const QString &path, const QByteArray &body)

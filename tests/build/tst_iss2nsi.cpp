@@ -10,11 +10,11 @@
 
 #include <functional>
 
-#include "BuildCommands.h"
-#include "FakeBuildHost.h"
-#include "ProgramDir.h"
-#include "TestFiles.h"
-#include "iss2nsiUnit.h"
+#include "build/BuildCommands.h"
+#include "support/FakeHost.h"
+#include "core/ProgramDir.h"
+#include "support/TestFiles.h"
+#include "build/iss2nsiUnit.h"
 
 namespace {
 // Prints a first line, a six-line banner, then what it was given, and writes the .nsi beside
@@ -36,7 +36,7 @@ class TstIss2nsi : public QObject
     Q_OBJECT
 
     QTemporaryDir *m_tmp = nullptr;
-    FakeBuildHost *m_host = nullptr;
+    FakeHost *m_host = nullptr;
     RecordingOpener *m_opener = nullptr;
     BuildCommands *m_commands = nullptr;
 
@@ -80,9 +80,9 @@ private slots:
     {
         m_tmp = new QTemporaryDir;
         SetProgramDirOverride(m_tmp->filePath("program"));
-        m_host = new FakeBuildHost;
+        m_host = new FakeHost;
         m_opener = new RecordingOpener;
-        m_commands = new BuildCommands(*m_host, *m_opener);
+        m_commands = new BuildCommands(*m_host, *m_host, *m_opener);
         m_host->widget()->show();
     }
     void cleanup()
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(dialog->objectName(), QString("Form2"));
         QCOMPARE(dialog->windowTitle(), QString("iss to nsi converter"));
         QCOMPARE(dialog->size(), QSize(321, 105));
-        QCOMPARE(dialog->parentWidget(), m_host->window());
+        QCOMPARE(dialog->parentWidget(), m_host->ownerWindow());
         QCOMPARE(dialog->findChild<QLabel *>("Label1")->text(), QString("Choose location of *.iss file"));
         QVERIFY(dialog->Label1->font().bold());
         QCOMPARE(dialog->findChild<QWidget *>("FilenameEdit1")->geometry(), QRect(8, 32, 305, 21));

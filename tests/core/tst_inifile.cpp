@@ -2,8 +2,8 @@
 #include <QFile>
 #include <QtTest>
 
-#include "IniFile.h"
-#include "TextCodec.h"
+#include "core/IniFile.h"
+#include "core/TextCodec.h"
 
 class TstIniFile : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "AboutUnit.h"
+#include "help/AboutUnit.h"
 
 class TestAbout : public QObject
 {

@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FakeBuildHost.h"
-#include "HelpCommands.h"
-#include "ProgramDir.h"
-#include "TestFiles.h"
+#include "support/FakeHost.h"
+#include "help/HelpCommands.h"
+#include "core/ProgramDir.h"
+#include "support/TestFiles.h"
 
 namespace {
 void touch(const QString &path, bool executable = false)
@@ -19,7 +19,7 @@ class TstHelpCommands : public QObject
 {
     Q_OBJECT
 
-    void checkMessage6(FakeBuildHost &host, RecordingOpener &opener)
+    void checkMessage6(FakeHost &host, RecordingOpener &opener)
     {
         QVERIFY(opener.files.isEmpty());
         QCOMPARE(host.fakePrompter.messages.size(), 1);
@@ -49,7 +49,7 @@ private slots:
         // The user's current folder is wherever the last file dialog left it.
         const QString before = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
-        FakeBuildHost host;
+        FakeHost host;
         RecordingOpener opener;
         HelpCommands(host, opener).HelpActExecute();
         QDir::setCurrent(before);
@@ -65,7 +65,7 @@ private slots:
     void shippedHelpBesideTheProgram()
     {
         // The build puts the document beside the executables, this test's included.
-        FakeBuildHost host;
+        FakeHost host;
         RecordingOpener opener;
         HelpCommands(host, opener).HelpActExecute();
         QCOMPARE(opener.files.size(), 1);
@@ -100,7 +100,7 @@ private slots:
         if (docs)
             touch(tmp.filePath("docs/Contents.html"));
         qputenv("PATH", tmp.filePath("nsis").toLocal8Bit());
-        FakeBuildHost host;
+        FakeHost host;
         RecordingOpener opener;
         HelpCommands(host, opener, CreateNsisLocator(), tmp.filePath("docs")).NsisHelpActExecute();
         if (opened.isEmpty()) {
@@ -122,7 +122,7 @@ private slots:
 
     void webPage()
     {
-        FakeBuildHost host;
+        FakeHost host;
         RecordingOpener opener;
         HelpCommands(host, opener).WebActExecute();
         QCOMPARE(opener.urls.size(), 1);

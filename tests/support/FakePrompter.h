@@ -2,7 +2,7 @@
 #include <QList>
 #include <QQueue>
 
-#include "Prompter.h"
+#include "ui/Prompter.h"
 
 // Scripted answers for widget tests: records what was asked; unanswered questions get
 // the defaults below instead of blocking.
@@ -13,16 +13,27 @@ public:
     QList<FileDialogRequest> openRequests;
     QList<FileDialogRequest> saveRequests;
 
-    QQueue<MsgResult> messageAnswers;   // default: Ok for OK boxes, No for Yes/No boxes
+    QQueue<MsgResult> messageAnswers;   // default: Ok, No or Cancel, by the buttons
     QQueue<QString> openAnswers;        // default: cancelled
     QQueue<QString> saveAnswers;        // default: cancelled
+    QList<ColorRequest> colorRequests;
+    QList<FontRequest> fontRequests;
+    int printerSetups = 0;
+    QQueue<std::optional<QColor>> colorAnswers; // default: cancelled
+    QQueue<std::optional<QFont>> fontAnswers;   // default: cancelled
+    QQueue<bool> printerSetupAnswers;           // default: cancelled
 
     MsgResult message(const MessageRequest &request) override
     {
         messages << request;
         if (!messageAnswers.isEmpty())
             return messageAnswers.dequeue();
-        return request.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+        switch (request.buttons) {
+        case MsgButtons::YesNo: return MsgResult::No;
+        case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+        case MsgButtons::Ok: break;
+        }
+        return MsgResult::Ok;
     }
     QString openFileName(const FileDialogRequest &request) override
     {
@@ -33,5 +44,20 @@ public:
     {
         saveRequests << request;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
+    std::optional<QColor> color(const ColorRequest &request) override
+    {
+        colorRequests << request;
+        return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
+    }
+    std::optional<QFont> font(const FontRequest &request) override
+    {
+        fontRequests << request;
+        return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
+    }
+    bool printerSetup(QPrinter &, QWidget *) override
+    {
+        ++printerSetups;
+        return printerSetupAnswers.isEmpty() ? false : printerSetupAnswers.dequeue();
     }
 };

@@ -3,7 +3,7 @@
 #include <QPair>
 #include <QUrl>
 
-#include "Opener.h"
+#include "ui/Opener.h"
 
 // Records what the desktop would have been asked to open.
 class RecordingOpener : public Opener

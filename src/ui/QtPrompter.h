@@ -1,11 +1,12 @@
 #pragma once
 #include <QHash>
+#include <optional>
 
-#include "Prompter.h"
+#include "ui/Prompter.h"
 
 class QWidget;
 
-// The real boxes and file dialogs. Requests without an owner belong to the main window.
+// The real boxes and dialogs. Requests without an owner belong to the main window.
 class QtPrompter : public Prompter
 {
 public:
@@ -15,6 +16,9 @@ public:
     MsgResult message(const MessageRequest &request) override;
     QString openFileName(const FileDialogRequest &request) override;
     QString saveFileName(const FileDialogRequest &request) override;
+    std::optional<QColor> color(const ColorRequest &request) override;
+    std::optional<QFont> font(const FontRequest &request) override;
+    bool printerSetup(QPrinter &printer, QWidget *owner) override;
 
 private:
     QWidget *owner(QWidget *requested) const { return requested ? requested : m_main; }

@@ -1,13 +1,18 @@
 #pragma once
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QPrinter;
 class QWidget;
 
-// Every message box and file dialog the program shows goes through this, so widget tests can
-// answer them without a modal loop. The real implementation lives in the Qt layer.
+// Every message box and dialog the program shows goes through this, so widget tests can
+// answer them without a modal loop.
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, YesNo };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Yes, No, Cancel };
 
 struct MessageRequest {
@@ -24,6 +29,19 @@ struct FileDialogRequest {
     QString filter;       // Qt filter string, e.g. "NSIS scripts (*.nsi)"
     QString initialPath;  // folder or file name to start with
     QString defaultSuffix;
+    bool confirmOverwrite = true; // save dialogs: ask before replacing an existing file
+    QWidget *owner = nullptr;
+};
+
+struct ColorRequest {
+    QColor initial = Qt::black;
+    QWidget *owner = nullptr;
+};
+
+struct FontRequest {
+    QFont initial;
+    bool scalableOnly = true; // no bitmap fonts
+    bool noEffects = true;    // face and size only: no underline, strike-out or colour
     QWidget *owner = nullptr;
 };
 
@@ -35,4 +53,9 @@ public:
     // Empty when the user cancelled.
     virtual QString openFileName(const FileDialogRequest &request) = 0;
     virtual QString saveFileName(const FileDialogRequest &request) = 0;
+    // nullopt when the user cancelled.
+    virtual std::optional<QColor> color(const ColorRequest &request) = 0;
+    virtual std::optional<QFont> font(const FontRequest &request) = 0;
+    // Printer, paper and orientation, chosen into printer; false when cancelled.
+    virtual bool printerSetup(QPrinter &printer, QWidget *owner) = 0;
 };

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "QtPrompter.h"
+#include "ui/QtPrompter.h"
 
 namespace {
 const QString kFilter = QStringLiteral("NSIS Script (*.nsi);;NSIS Configure File (*.nsh);;All Files (*)");

@@ -1,7 +1,11 @@
-#include "QtPrompter.h"
+#include "ui/QtPrompter.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 
 MsgResult QtPrompter::message(const MessageRequest &request)
 {
@@ -18,6 +22,10 @@ MsgResult QtPrompter::message(const MessageRequest &request)
     if (request.buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+    } else if (request.buttons == MsgButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -28,10 +36,17 @@ MsgResult QtPrompter::message(const MessageRequest &request)
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
     case QMessageBox::Ok: return MsgResult::Ok;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
     default: break;
     }
-    // Escape or the close box on a Yes/No question means No, as the system box has no Cancel.
-    return request.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    // Escape or the close box: a question with Cancel is cancelled; a Yes/No one, as the
+    // system's box, means No.
+    switch (request.buttons) {
+    case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::Ok: break;
+    }
+    return MsgResult::Ok;
 }
 
 QString QtPrompter::fileName(const FileDialogRequest &request, bool save)
@@ -40,7 +55,7 @@ QString QtPrompter::fileName(const FileDialogRequest &request, bool save)
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open too takes a name that does not exist: a missing file is reported when it is read.
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (save)
+    if (save && !request.confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
     const QString key = (save ? QStringLiteral("save:") : QStringLiteral("open:")) + request.filter;
@@ -63,4 +78,37 @@ QString QtPrompter::openFileName(const FileDialogRequest &request)
 QString QtPrompter::saveFileName(const FileDialogRequest &request)
 {
     return fileName(request, true);
+}
+
+std::optional<QColor> QtPrompter::color(const ColorRequest &request)
+{
+    const QColor chosen = QColorDialog::getColor(request.initial, owner(request.owner));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtPrompter::font(const FontRequest &request)
+{
+    QFontDialog dialog(request.initial, owner(request.owner));
+    if (request.scalableOnly)
+        dialog.setOption(QFontDialog::ScalableFonts);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QFont chosen = dialog.selectedFont();
+    if (request.noEffects) {
+        // Face and size are all the editor keeps.
+        QFont plain(chosen.family());
+        if (chosen.pointSizeF() > 0)
+            plain.setPointSizeF(chosen.pointSizeF());
+        plain.setStyleName(chosen.styleName());
+        return plain;
+    }
+    return chosen;
+}
+
+bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
+{
+    QPageSetupDialog dialog(&printer, this->owner(owner));
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -1,4 +1,4 @@
-#include "Opener.h"
+#include "ui/Opener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

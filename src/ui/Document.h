@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+class WindowHost;
+
+// The script the editor holds, as commands other than the document's own see it.
+class Document
+{
+public:
+    virtual ~Document() = default;
+    virtual QString scriptFileName() const = 0;
+    virtual bool isEmpty() const = 0;    // no text, or a single empty line
+    virtual bool isModified() const = 0;
+    // The editor's text to ScriptFileName as Save writes it; false with a message in *error.
+    virtual bool write(QString *error) = 0;
+    // The Save script As... command; false when cancelled or failed (a failure is reported).
+    virtual bool saveAs() = 0;
+    // Reads as Open does: ScriptFileName becomes path, the status bar shows it; no recent entry,
+    // the output pane is left alone.
+    virtual bool load(const QString &path, QString *error) = 0;
+    // Text nobody has saved: replaces the editor's text with an empty undo history and the caret
+    // at the start; it counts as modified; ScriptFileName stays.
+    virtual void putUnsavedText(const QString &text) = 0;
+};
+
+// Before a command replaces the editor's text: when it holds text, the "Save script?" question;
+// Yes runs Save As. False when the user said Yes but the save did not happen, so the text is
+// kept and the command must stop.
+bool offerSaveBeforeReplacing(WindowHost &window, Document &document);

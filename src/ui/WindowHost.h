@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class Prompter;
+class QPlainTextEdit;
+class QWidget;
+
+// What a command needs of the main window: where its boxes belong, the language's messages,
+// the output pane and the status bar.
+class WindowHost
+{
+public:
+    virtual ~WindowHost() = default;
+    virtual QWidget *ownerWindow() = 0;
+    virtual Prompter &prompter() = 0;
+    virtual QString localMessage(int key) = 0;                // [Messages] key of the current language
+    virtual QPlainTextEdit *outputPane() = 0;                 // Memo1, read-only
+    virtual void showError(const QString &text) = 0;          // the standard error box
+    virtual void setBusy(bool busy, const QString &what) = 0; // a child runs: commands off, status says what
+    virtual void showStatus(const QString &text) = 0;         // status panel 0
+};
