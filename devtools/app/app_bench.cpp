@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppRoot.h"
 #include "app/MainUnit.h"
+#include "app/ScriptDocument.h"
 #include "app/Startup.h"
 
 namespace {
@@ -148,13 +150,14 @@ void typing(QsciScintilla *editor, Timing *t)
 Timing openOurs(const QString &file)
 {
     Timing t;
-    TForm1 form(nullptr);
+    AppRoot root;
+    TForm1 &form = root.form();
     form.show();
     waitExposed(&form);
     QElapsedTimer timer;
     timer.start();
     QString error;
-    if (!form.loadScript(file, &error)) {
+    if (!root.document().load(file, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         std::exit(1);
     }

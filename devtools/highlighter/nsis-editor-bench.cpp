@@ -5,7 +5,7 @@
 // "wrap" = word wrap on, then SCI_ENSUREVISIBLE(last line), which styles and lays out every
 // line. Both editors use the same font; Scintilla's lexer gets SciTE's NSIS keyword lists when
 // /usr/share/scite/nsis.properties is there, as the peer benchmark does. Runs alternate the order.
-#include <NsisLexer.h>
+#include "highlighter/NsisLexer.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,8 +1,8 @@
 // nsis-tokens: prints the highlighter's tokens of an NSIS script, one output line per line.
 //   nsis-tokens [--keywords FILE] [--no-vars-in-strings] FILE
 //   nsis-tokens --bench FILE
-#include <SynHighlighterNSIS.h>
-#include <TextCodec.h>
+#include "highlighter/SynHighlighterNSIS.h"
+#include "core/TextCodec.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,44 +4,43 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/MainUnit.h"
-
 namespace {
 // clang-format off
+// Close script has no key: Ctrl+L opens, and showing it beside Close would say otherwise.
 const CommandEntry kCommands[] = {
-    {"LoadAct",       "File",     0, "&Open script",       false, "Open script",         "Load script from *.nsi file",                     "Ctrl+L",     0,  false, "document-open",      &TForm1::LoadActExecute},
-    {"SaveAct",       "File",     2, "&Save script",       false, "Save script",         "Save script to *.nsi file",                       "Alt+S",      2,  false, "document-save",      &TForm1::SaveActExecute},
-    {"SaveAsAct",     "File",     3, "S&ave script As...", true,  "Save script As...",   "Save script to *.nsi file with another name",     "Ctrl+Alt+S", -1, false, "document-save-as",   &TForm1::SaveAsActExecute},
-    {"CloseAct",      "File",     4, "&Close script",      true,  "Close script",        "Close script",                                    "Ctrl+L",     1,  false, "window-close",       &TForm1::CloseActExecute},
-    {"PrintAct",      "File",     5, "&Print",             false, "Print",               "Print script ",                                   "Ctrl+P",     16, true,  "document-print",     &TForm1::PrintActExecute},
-    {"CompileAct",    "Tools",    0, "&Compile script",    false, "Compile script",      "Compile script with makensis.exe",                "Ctrl+S",     7,  true,  "system-run",         &TForm1::CompileActExecute},
-    {"ExitAct",       "Bar",      0, nullptr,              false, "Exit",                "Exit Vellumix (Alt+X)",                           "Alt+X",      19, true,  "application-exit",   &TForm1::ExitActExecute},
-    {"Action1",       "Edit",     0, "&Undo",              false, "Undo",                "Undo last operation",                             "Ctrl+Z",     10, true,  "edit-undo",          &TForm1::Undo1Click},
-    {"Action2",       "Edit",     1, "&Redo",              true,  "Redo",                "Redo last undo operation",                        "Ctrl+Y",     11, false, "edit-redo",          &TForm1::Repeatcommand1Click},
-    {"FindAct",       "Edit",     2, "&Find / Replace",    true,  "Find / Replace",      "Find or replace text in script",                  "Ctrl+F",     9,  true,  "edit-find-replace",  &TForm1::FindActExecute},
-    {"CopyAct",       "Edit",     3, "&Copy",              false, "Copy",                "Copy selected text to clipboard",                 "Ctrl+C",     14, false, "edit-copy",          &TForm1::CopyActExecute},
-    {"Cut",           "Edit",     4, "Cu&t",               false, "Cut",                 "Cut selected text to clipboard",                  "Ctrl+X",     13, false, "edit-cut",           &TForm1::CutExecute},
-    {"PasteAct",      "Edit",     5, "&Paste",             true,  "Paste",               "Paste selected text from clipboard",              "Ctrl+V",     15, false, "edit-paste",         &TForm1::PasteActExecute},
-    {"SelectAct",     "Edit",     6, "&Select all",        false, "Select all",          "Select all text ",                                "Ctrl+A",     12, true,  "edit-select-all",    &TForm1::SelectActExecute},
-    {"HelpAct",       "Help",     0, nullptr,              false, "Editor Help",         "Open Help",                                       "Ctrl+H",     17, true,  "help-browser",       &TForm1::HelpActExecute},
-    {"NsisHelpAct",   "Help",     1, nullptr,              true,  "Nsis Help",           "",                                                "F1",         -1, false, "help-contents",      &TForm1::NsisHelpActExecute},
-    {"TestAct",       "Tools",    1, "&Test *.exe",        true,  "Test *.exe",          "Test compiled *.exe file",                        "Ctrl+T",     8,  false, "media-playback-start", &TForm1::TestActExecute},
-    {"LangAct",       "Options",  0, "&Language",          false, "Language",            "Choose interface language",                       nullptr,      -1, false, "preferences-desktop-locale", nullptr},
-    {"BosAct",        "Language", 0, nullptr,              false, "Bosnian",             "",                                                nullptr,      -1, false, ":/icons/lang-bs.svg", &TForm1::BosActExecute},
-    {"EngAct",        "Language", 1, "&English",           false, "English",             "",                                                nullptr,      -1, false, ":/icons/lang-en.svg", &TForm1::EngActExecute},
-    {"FraAct",        "Language", 2, "&French",            false, "French",              "",                                                nullptr,      -1, false, ":/icons/lang-fr.svg", &TForm1::FraActExecute},
-    {"GerAct",        "Language", 3, "&German",            false, "German",              "",                                                nullptr,      -1, false, ":/icons/lang-de.svg", &TForm1::GerActExecute},
-    {"RusAct",        "Language", 4, "&Russian",           false, "Russian",             "",                                                nullptr,      -1, false, ":/icons/lang-ru.svg", &TForm1::RusActExecute},
-    {"SpaAct",        "Language", 5, "&Spain",             false, "Spain",               "",                                                nullptr,      -1, false, ":/icons/lang-es.svg", &TForm1::SpaActExecute},
-    {"PrintSetupAct", "File",     6, "Pr&int Setup",       false, "Print Setup",         "Set printer options",                             "Ctrl+Alt+P", -1, false, nullptr,              &TForm1::PrintSetupActExecute},
-    {"WebAct",        "Help",     2, nullptr,              false, "Thornwick web page",  "",                                                nullptr,      -1, false, "web-browser",        &TForm1::WebActExecute},
-    {"AboutAct",      "Help",     3, "&About",             false, "About",               "About Vellumix",                                  "Ctrl+U",     18, false, "help-about",         &TForm1::AboutActExecute},
-    {"ColorAct",      "Tools",    2, nullptr,              false, "Insert color",        "Prompts for a color and insert it's code value",  "Shift+F5",   4,  true,  ":/icons/color.svg",  &TForm1::ColorActExecute},
-    {"InsFileAct",    "Tools",    3, nullptr,              false, "Insert file name",    "Prompts for a file and insert it's name",         "Shift+F6",   5,  false, ":/icons/filename.svg", &TForm1::InsFileActExecute},
-    {"QuoteAct",      "Tools",    4, nullptr,              true,  "Quote selection",     "Add quotes to the selection",                     "Ctrl+Q",     6,  false, ":/icons/quote.svg",  &TForm1::QuoteActExecute},
-    {"TmpAct",        "Tools",    5, "T&emplates",         true,  "Templates",           "Make script with template",                       "Ctrl+M",     3,  true,  "document-new",       &TForm1::TmpActExecute},
-    {"iss2nsiAct",    "Tools",    6, nullptr,              false, "InnoSetup Converter", "Convert InnoSetup script to NSIS format",         nullptr,      -1, false, ":/icons/convert.svg", &TForm1::iss2nsiActExecute},
-    {"FontAct",       "Options",  1, nullptr,              false, "Select &Font",        "Select editor area font ",                        nullptr,      -1, false, nullptr,              &TForm1::FontActExecute},
+    {"LoadAct",       "Open script",         "Load script from *.nsi file",                       "Ctrl+L",     "document-open"},
+    {"SaveAct",       "Save script",         "Save script to *.nsi file",                         "Alt+S",      "document-save"},
+    {"SaveAsAct",     "Save script As...",   "Save script to *.nsi file with another name",       "Ctrl+Alt+S", "document-save-as"},
+    {"CloseAct",      "Close script",        "Close script",                                      nullptr,      "window-close"},
+    {"PrintAct",      "Print",               "Print script ",                                     "Ctrl+P",     "document-print"},
+    {"CompileAct",    "Compile script",      "Compile script with makensis.exe",                  "Ctrl+S",     "system-run"},
+    {"ExitAct",       "Exit",                "Exit Vellumix (Alt+X)",                             "Alt+X",      "application-exit"},
+    {"Action1",       "Undo",                "Undo last operation",                               "Ctrl+Z",     "edit-undo"},
+    {"Action2",       "Redo",                "Redo last undo operation",                          "Ctrl+Y",     "edit-redo"},
+    {"FindAct",       "Find / Replace",      "Find or replace text in script",                    "Ctrl+F",     "edit-find-replace"},
+    {"CopyAct",       "Copy",                "Copy selected text to clipboard",                   "Ctrl+C",     "edit-copy"},
+    {"Cut",           "Cut",                 "Cut selected text to clipboard",                    "Ctrl+X",     "edit-cut"},
+    {"PasteAct",      "Paste",               "Paste selected text from clipboard",                "Ctrl+V",     "edit-paste"},
+    {"SelectAct",     "Select all",          "Select all text ",                                  "Ctrl+A",     "edit-select-all"},
+    {"HelpAct",       "Editor Help",         "Open Help",                                         "Ctrl+H",     "help-browser"},
+    {"NsisHelpAct",   "Nsis Help",           "",                                                  "F1",         "help-contents"},
+    {"TestAct",       "Test *.exe",          "Test compiled *.exe file",                          "Ctrl+T",     "media-playback-start"},
+    {"LangAct",       "Language",            "Choose interface language",                         nullptr,      "preferences-desktop-locale"},
+    {"BosAct",        "Bosnian",             "",                                                  nullptr,      ":/icons/lang-bs.svg"},
+    {"EngAct",        "English",             "",                                                  nullptr,      ":/icons/lang-en.svg"},
+    {"FraAct",        "French",              "",                                                  nullptr,      ":/icons/lang-fr.svg"},
+    {"GerAct",        "German",              "",                                                  nullptr,      ":/icons/lang-de.svg"},
+    {"RusAct",        "Russian",             "",                                                  nullptr,      ":/icons/lang-ru.svg"},
+    {"SpaAct",        "Spain",               "",                                                  nullptr,      ":/icons/lang-es.svg"},
+    {"PrintSetupAct", "Print Setup",         "Set printer options",                               "Ctrl+Alt+P", nullptr},
+    {"WebAct",        "Thornwick web page",  "",                                                  nullptr,      "web-browser"},
+    {"AboutAct",      "About",               "About Vellumix",                                    "Ctrl+U",     "help-about"},
+    {"ColorAct",      "Insert color",        "Prompts for a color and insert it's code value",    "Shift+F5",   ":/icons/color.svg"},
+    {"InsFileAct",    "Insert file name",    "Prompts for a file and insert it's name",           "Shift+F6",   ":/icons/filename.svg"},
+    {"QuoteAct",      "Quote selection",     "Add quotes to the selection",                       "Ctrl+Q",     ":/icons/quote.svg"},
+    {"TmpAct",        "Templates",           "Make script with template",                         "Ctrl+M",     "document-new"},
+    {"iss2nsiAct",    "InnoSetup Converter", "Convert InnoSetup script to NSIS format",           nullptr,      ":/icons/convert.svg"},
+    {"FontAct",       "Select &Font",        "Select editor area font ",                          nullptr,      nullptr},
 };
 // clang-format on
 
@@ -70,12 +69,12 @@ QIcon letterIcon(const QString &caption)
 }
 } // namespace
 
-std::span<const CommandEntry> Commands()
+std::span<const CommandEntry> commandTable()
 {
     return kCommands;
 }
 
-const CommandEntry *FindCommand(const QString &name)
+const CommandEntry *findCommand(const QString &name)
 {
     for (const CommandEntry &c : kCommands)
         if (name == QLatin1String(c.name))
@@ -83,7 +82,7 @@ const CommandEntry *FindCommand(const QString &name)
     return nullptr;
 }
 
-void PrepareIconTheme()
+void prepareIconTheme()
 {
     if (!QIcon::fallbackSearchPaths().contains(QStringLiteral(":/icons")))
         QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << QStringLiteral(":/icons"));
@@ -93,7 +92,7 @@ void PrepareIconTheme()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-QIcon CommandIcon(const CommandEntry &cmd)
+QIcon commandIcon(const CommandEntry &cmd)
 {
     if (!cmd.icon)
         return QIcon();

@@ -5,9 +5,7 @@
 
 #include <QColor>
 
-#ifdef VX_HAVE_NSIS_LEXER
 #include "highlighter/NsisLexer.h"
-#endif
 
 namespace {
 using SCI = QsciScintillaBase;
@@ -54,13 +52,11 @@ void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
 
 void ApplyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
 {
-#ifdef VX_HAVE_NSIS_LEXER
     if (auto *nsis = dynamic_cast<NsisLexer *>(lexer)) {
         nsis->setEditorFont(font);
         editor->setMarginsFont(gutterFont(font));
         return;
     }
-#endif
     if (lexer)
         lexer->setFont(font);
     else

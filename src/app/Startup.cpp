@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "help/AboutUnit.h"
+#include "app/AppRoot.h"
 #include "app/MainUnit.h"
 #include "ui/QtPrompter.h"
 
@@ -23,13 +24,13 @@ int RunVellumix(QApplication &app, int splashSteps, Prompter *prompter, const st
 {
     InitVellumixResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<AppRoot> root;
     {
         // The splash goes away on every path out of this block, an error included.
         auto splash = std::make_unique<TAboutForm>();
         splash->setObjectName(QStringLiteral("Splash"));
         try {
-            form = std::make_unique<TForm1>(prompter);
+            root = std::make_unique<AppRoot>(prompter);
         } catch (const std::exception &e) {
             splash.reset();
             MessageRequest r;
@@ -50,8 +51,8 @@ int RunVellumix(QApplication &app, int splashSteps, Prompter *prompter, const st
             }
         }
     }
-    form->show();
+    root->form().show();
     if (shown)
-        shown(*form);
+        shown(root->form());
     return app.exec();
 }

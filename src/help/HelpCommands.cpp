@@ -5,6 +5,7 @@
 
 #include "ui/Opener.h"
 #include "core/ProgramDir.h"
+#include "help/AboutUnit.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WindowHost.h"
 
@@ -51,4 +52,18 @@ void HelpCommands::NsisHelpActExecute()
 void HelpCommands::WebActExecute()
 {
     m_opener.openUrl(QUrl(QString::fromLatin1(WebPageAddress)));
+}
+
+TAboutForm *HelpCommands::aboutForm()
+{
+    if (!m_aboutForm) {
+        m_aboutForm = new TAboutForm(m_host.ownerWindow());
+        m_aboutForm->setObjectName(QStringLiteral("AboutForm"));
+    }
+    return m_aboutForm;
+}
+
+void HelpCommands::AboutActExecute()
+{
+    aboutForm()->showAsAboutBox(m_host.ownerWindow());
 }

@@ -2,7 +2,7 @@
 // which the scanner itself must not depend on.
 #include "highlighter/SynHighlighterNSIS.h"
 
-#include <IniFile.h>
+#include "core/IniFile.h"
 
 namespace {
 // Values of every key of the section, each followed by ","; the built-in list when that is empty.

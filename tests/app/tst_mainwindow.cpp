@@ -14,9 +14,12 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include "app/ActionManager.h"
 #include "app/CommandTable.h"
 #include "support/FakePrompter.h"
+#include "app/AppRoot.h"
 #include "app/MainUnit.h"
+#include "app/ScriptDocument.h"
 #include "core/ProgramDir.h"
 #include "app/Startup.h"
 
@@ -38,7 +41,9 @@ class TestMainWindow : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakePrompter> m_prompter;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<AppRoot> m_root;
+    TForm1 *m_form = nullptr;
+    ScriptDocument &doc() const { return m_root->document(); }
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString write(const QString &name, const QByteArray &bytes)
@@ -57,13 +62,15 @@ private:
     }
     void makeForm()
     {
-        m_form.reset();
+        m_root.reset();
+        m_form = nullptr;
         m_prompter = std::make_unique<FakePrompter>();
-        m_form = std::make_unique<TForm1>(m_prompter.get());
+        m_root = std::make_unique<AppRoot>(m_prompter.get());
+        m_form = &m_root->form();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
         editor()->setFocus();
     }
     QsciScintilla *editor() const { return m_form->editor(); }
@@ -87,7 +94,8 @@ private slots:
     }
     void cleanup()
     {
-        m_form.reset();
+        m_root.reset();
+        m_form = nullptr;
         SetProgramDirOverride(QString());
     }
 
@@ -110,11 +118,11 @@ private slots:
     void everyCommandIsThere()
     {
         QStringList seenKeys;
-        for (const CommandEntry &cmd : Commands()) {
+        for (const CommandEntry &cmd : commandTable()) {
             QAction *a = act(cmd.name);
             QVERIFY2(a, cmd.name);
             QCOMPARE(a->statusTip(), QString::fromUtf8(cmd.hint));
-            QCOMPARE(a->property("actionCaption").toString(), QString::fromUtf8(cmd.caption));
+            QCOMPARE(a->text(), QString::fromUtf8(cmd.caption));
             if (cmd.icon)
                 QVERIFY2(!a->icon().isNull() && !a->icon().pixmap(16, 16).isNull(), cmd.name);
             const QString key = cmd.shortcut ? QString::fromLatin1(cmd.shortcut) : QString();
@@ -124,23 +132,29 @@ private slots:
                 QCOMPARE(a->shortcut(), QKeySequence(key));
             seenKeys << key;
         }
-        QCOMPARE(act("CloseAct")->text(), QStringLiteral("&Close script\t") + QKeySequence(QStringLiteral("Ctrl+L")).toString(QKeySequence::NativeText));
+        // Ctrl+L opens; Close script shows no key that would say otherwise.
+        QVERIFY(act("CloseAct")->shortcut().isEmpty());
+        QCOMPARE(m_form->findChild<ActionItem *>(QStringLiteral("CloseItem"))->shown()->text(), QStringLiteral("&Close script"));
     }
 
     void menus_data()
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("File") << "FileMenu" << QStringList{"&Open script", "Reopen...", "-", "&Save script", "S&ave script As...", "-",
-                                                           "&Close script\tCtrl+L", "-", "&Print", "Pr&int Setup"};
-        QTest::newRow("Edit") << "EditMenu" << QStringList{"&Undo", "&Redo", "-", "&Find / Replace", "-", "&Copy", "Cu&t", "&Paste", "-", "&Select all"};
-        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script", "&Test *.exe", "-", "Insert color", "Insert file name",
-                                                             "Quote selection", "-", "T&emplates", "-", "InnoSetup Converter"};
+        QTest::newRow("File") << "FileMenu" << QStringList{"&Open script\tCtrl+L", "Reopen...", "-", "&Save script\tAlt+S",
+                                                           "S&ave script As...\tCtrl+Alt+S", "-", "&Close script", "-",
+                                                           "&Print\tCtrl+P", "Pr&int Setup\tCtrl+Alt+P"};
+        QTest::newRow("Edit") << "EditMenu" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Find / Replace\tCtrl+F", "-", "&Copy\tCtrl+C",
+                                                           "Cu&t\tCtrl+X", "&Paste\tCtrl+V", "-", "&Select all\tCtrl+A"};
+        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T", "-", "Insert color\tShift+F5",
+                                                             "Insert file name\tShift+F6", "Quote selection\tCtrl+Q", "-",
+                                                             "T&emplates\tCtrl+M", "-", "InnoSetup Converter"};
         QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
         QTest::newRow("Language") << "LanguageMenu" << QStringList{"Bosnian", "&English", "&French", "&German", "&Russian", "&Spain"};
-        QTest::newRow("Help") << "HelpMenu" << QStringList{"Editor Help", "Nsis Help", "-", "Thornwick web page", "&About"};
-        QTest::newRow("PopupMenu1") << "PopupMenu1" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
-                                                                   "&Paste\tCtrl+V", "&Find / Replace\tCtrl+F"};
+        QTest::newRow("Help") << "HelpMenu" << QStringList{"Editor Help\tCtrl+H", "Nsis Help\tF1", "-", "Thornwick web page", "&About\tCtrl+U"};
+        // Cut1, Copy1, Paste1 and Replace1 show their actions' captions.
+        QTest::newRow("PopupMenu1") << "PopupMenu1" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cut\tCtrl+X", "Copy\tCtrl+C",
+                                                                   "Paste\tCtrl+V", "Find / Replace\tCtrl+F"};
     }
     void menus()
     {
@@ -180,10 +194,14 @@ private slots:
     {
         auto *tb = m_form->findChild<QToolBar *>(QStringLiteral("ActionToolBar1"));
         QStringList items;
+        const QList<ActionItem *> layout = m_form->actionManager().actionBar(ToolBarIndex)->items();
         for (QAction *a : tb->actions()) {
             if (qobject_cast<QWidgetAction *>(a))
                 continue; // the left margin
-            items << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+            auto item = std::find_if(layout.begin(), layout.end(), [a](ActionItem *i) { return i->shown() == a; });
+            QVERIFY(item != layout.end());
+            items << (a->isSeparator() ? QStringLiteral("|") : (*item)->action()->objectName());
+            QVERIFY(a->isSeparator() || !a->icon().isNull());
         }
         QCOMPARE(items.join(QLatin1Char(' ')),
                  QStringLiteral("LoadAct CloseAct SaveAct | TmpAct | ColorAct InsFileAct QuoteAct | CompileAct TestAct | FindAct | "
@@ -254,6 +272,7 @@ private slots:
         QTest::newRow("yes and saved") << MsgResult::Yes << "saved.nsi" << true << true;
         QTest::newRow("yes, dialog cancelled") << MsgResult::Yes << "" << false << false;
         QTest::newRow("yes, save fails") << MsgResult::Yes << "saved.nsi/inside.nsi" << false << false;
+        QTest::newRow("cancel (Escape, close box)") << MsgResult::Cancel << "" << false << false;
     }
     void saveQuestion()
     {
@@ -273,11 +292,11 @@ private slots:
         QCOMPARE(ask.caption, QStringLiteral("Attention!"));
         QCOMPARE(ask.text, QStringLiteral("Save the changed script?"));
         QCOMPARE(ask.icon, MsgIcon::Warning);
-        QCOMPARE(ask.buttons, MsgButtons::YesNo);
-        QCOMPARE(m_form->editorIsEmpty(), closed);
+        QCOMPARE(ask.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(doc().isEmpty(), closed);
         if (!closed)
-            QCOMPARE(m_form->editorText(), QStringLiteral("Name demo"));
-        QCOMPARE(m_form->scriptFileName(), written ? QString() : QString());
+            QCOMPARE(doc().text(), QStringLiteral("Name demo"));
+        QCOMPARE(doc().scriptFileName(), written ? QString() : QString());
         if (written)
             QCOMPARE(read(QStringLiteral("saved.nsi")), QByteArray("Name demo\r\n"));
         if (saveAs.contains(QLatin1Char('/'))) {
@@ -286,13 +305,50 @@ private slots:
         }
     }
 
+    // Dismissing the question never discards text, whichever command asked it.
+    void cancelKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "open";
+        QTest::newRow("close") << "close";
+        QTest::newRow("recent entry") << "recent";
+        QTest::newRow("exit") << "exit";
+        QTest::newRow("dropped file") << "drop";
+    }
+    void cancelKeepsTheText()
+    {
+        QFETCH(QString, command);
+        const QString other = write(QStringLiteral("other.nsi"), "Name other\r\n");
+        doc().recentFiles().add(other);
+        m_form->rebuildReopenMenu();
+        type(QStringLiteral("Name kept"));
+        m_prompter->messageAnswers.enqueue(MsgResult::Cancel);
+        m_prompter->openAnswers.enqueue(other);
+        if (command == QLatin1String("open"))
+            act("LoadAct")->trigger();
+        else if (command == QLatin1String("close"))
+            act("CloseAct")->trigger();
+        else if (command == QLatin1String("recent"))
+            m_form->reopenMenu()->actions().at(0)->trigger();
+        else if (command == QLatin1String("exit"))
+            QVERIFY(!m_form->close());
+        else
+            m_form->dropFiles({other});
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QVERIFY(m_prompter->openRequests.isEmpty()); // the command stopped at the question
+        QVERIFY(m_prompter->saveRequests.isEmpty());
+        QCOMPARE(doc().text(), QStringLiteral("Name kept"));
+        QVERIFY(doc().isModified());
+        QVERIFY(m_form->isVisible());
+    }
+
     void exitAsksOnceAndCanBeStopped()
     {
         type(QStringLiteral("x"));
         m_prompter->messageAnswers.enqueue(MsgResult::Yes); // then the Save As dialog is cancelled
         QVERIFY(!m_form->close());
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_form->editorText(), QStringLiteral("x"));
+        QCOMPARE(doc().text(), QStringLiteral("x"));
         m_prompter->messageAnswers.enqueue(MsgResult::No);
         QVERIFY(m_form->close());
         QCOMPARE(m_prompter->messages.size(), 2);
@@ -302,7 +358,7 @@ private slots:
     {
         type(QStringLiteral("x"));
         QTest::keyClick(editor(), Qt::Key_Backspace);
-        QVERIFY(m_form->isModified() || true);
+        QVERIFY(doc().isModified() || true);
         QVERIFY(m_form->close());
         QVERIFY(m_prompter->messages.isEmpty());
     }
@@ -312,20 +368,20 @@ private slots:
         const QString file = write(QStringLiteral("a.nsi"), "Name a\r\n");
         open(file);
         QVERIFY(m_prompter->messages.isEmpty());
-        QCOMPARE(m_form->editorText(), QStringLiteral("Name a\r\n"));
-        QCOMPARE(m_form->scriptFileName(), file);
+        QCOMPARE(doc().text(), QStringLiteral("Name a\r\n"));
+        QCOMPARE(doc().scriptFileName(), file);
         QCOMPARE(m_form->statusPanel(2), file);
         QCOMPARE(m_form->statusPanel(1), QStringLiteral("1:1"));
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
-        QVERIFY(!m_form->isModified());
+        QVERIFY(!doc().isModified());
 
         m_form->outputPane()->setPlainText(QStringLiteral("report"));
         act("LoadAct")->trigger(); // unmodified text is closed without asking, then the dialog is cancelled
         QVERIFY(m_prompter->messages.isEmpty());
         QCOMPARE(m_prompter->openRequests.size(), 2);
         QCOMPARE(m_prompter->openRequests.last().initialPath, file);
-        QVERIFY(m_form->editorIsEmpty());
-        QVERIFY(m_form->scriptFileName().isEmpty());
+        QVERIFY(doc().isEmpty());
+        QVERIFY(doc().scriptFileName().isEmpty());
         QVERIFY(m_form->statusPanel(2).isEmpty());
         QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
     }
@@ -349,8 +405,8 @@ private slots:
         QCOMPARE(box.buttons, MsgButtons::Ok);
         QVERIFY(box.text.contains(path(name)));
         QVERIFY(box.text.endsWith(QLatin1Char('.')));
-        QVERIFY(m_form->scriptFileName().isEmpty());
-        QCOMPARE(m_form->recentFiles().count(), 0);
+        QVERIFY(doc().scriptFileName().isEmpty());
+        QCOMPARE(doc().recentFiles().count(), 0);
         // Save must not be able to overwrite the file that could not be read.
         type(QStringLiteral("x"));
         act("SaveAct")->trigger();
@@ -367,25 +423,25 @@ private slots:
         QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
         QVERIFY(m_prompter->messages.first().text.contains(QStringLiteral("\"Save script As...\"")));
         QVERIFY(!m_prompter->messages.first().text.contains(QStringLiteral("\"\"")));
-        QCOMPARE(m_form->editorText(), QStringLiteral("Name x"));
-        QVERIFY(m_form->isModified());
-        QCOMPARE(m_form->recentFiles().count(), 0);
+        QCOMPARE(doc().text(), QStringLiteral("Name x"));
+        QVERIFY(doc().isModified());
+        QCOMPARE(doc().recentFiles().count(), 0);
     }
 
     void modifiedFlagFollowsTheFile()
     {
         const QString file = write(QStringLiteral("m.nsi"), "Name m\n");
         open(file);
-        QVERIFY(!m_form->isModified());
+        QVERIFY(!doc().isModified());
         type(QStringLiteral("ab"));
-        QVERIFY(m_form->isModified());
+        QVERIFY(doc().isModified());
         act("Action1")->trigger(); // typing is one undo step
-        QVERIFY(!m_form->isModified());
+        QVERIFY(!doc().isModified());
         act("Action2")->trigger();
-        QVERIFY(m_form->isModified());
+        QVERIFY(doc().isModified());
         m_form->outputPane()->setPlainText(QStringLiteral("report"));
         act("SaveAct")->trigger();
-        QVERIFY(!m_form->isModified());
+        QVERIFY(!doc().isModified());
         QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
         QCOMPARE(read(file), QByteArray("abName m\n"));
         act("CloseAct")->trigger();
@@ -394,10 +450,10 @@ private slots:
 
     void unsavedCommandTextIsNeverDroppedSilently()
     {
-        m_form->setUnsavedText(QStringLiteral("; generated\r\nName x\r\n"));
-        QVERIFY(m_form->isModified());
+        doc().putUnsavedText(QStringLiteral("; generated\r\nName x\r\n"));
+        QVERIFY(doc().isModified());
         act("Action1")->trigger();
-        QCOMPARE(m_form->editorText(), QStringLiteral("; generated\r\nName x\r\n"));
+        QCOMPARE(doc().text(), QStringLiteral("; generated\r\nName x\r\n"));
         act("CloseAct")->trigger();
         QCOMPARE(m_prompter->messages.size(), 1);
     }
@@ -427,9 +483,9 @@ private slots:
         if (!file.isEmpty() && !closeFirst)
             QTest::keyClick(editor(), Qt::Key_Return);
         m_prompter->saveAnswers.enqueue(path(QStringLiteral("out.nsi")));
-        QVERIFY(m_form->saveScriptAs());
+        QVERIFY(doc().saveAs());
         QCOMPARE(read(QStringLiteral("out.nsi")), expected);
-        QCOMPARE(m_form->scriptFileName(), path(QStringLiteral("out.nsi")));
+        QCOMPARE(doc().scriptFileName(), path(QStringLiteral("out.nsi")));
         QCOMPARE(m_form->statusPanel(2), path(QStringLiteral("out.nsi")));
     }
 
@@ -466,7 +522,7 @@ private slots:
         QCOMPARE(menuTexts(m_form->reopenMenu()), shown); // already listed in another case: unchanged
 
         m_form->reopenMenu()->actions().at(2)->trigger(); // files[3]
-        QCOMPARE(m_form->scriptFileName(), files[3]);
+        QCOMPARE(doc().scriptFileName(), files[3]);
         QCOMPARE(m_form->statusPanel(2), files[3]);
         QCOMPARE(menuTexts(m_form->reopenMenu()), shown);
     }
@@ -480,12 +536,12 @@ private slots:
         type(QStringLiteral("edit"));
         m_prompter->messageAnswers.enqueue(MsgResult::Yes); // and the Save As dialog is cancelled
         m_form->reopenMenu()->actions().at(1)->trigger();
-        QCOMPARE(m_form->scriptFileName(), b); // the command stopped, the text is kept
-        QCOMPARE(m_form->editorText(), QStringLiteral("editB\r\n"));
+        QCOMPARE(doc().scriptFileName(), b); // the command stopped, the text is kept
+        QCOMPARE(doc().text(), QStringLiteral("editB\r\n"));
         m_prompter->messageAnswers.enqueue(MsgResult::No);
         m_form->reopenMenu()->actions().at(1)->trigger();
-        QCOMPARE(m_form->scriptFileName(), a);
-        QCOMPARE(m_form->editorText(), QStringLiteral("A\r\n"));
+        QCOMPARE(doc().scriptFileName(), a);
+        QCOMPARE(doc().text(), QStringLiteral("A\r\n"));
         QCOMPARE(menuTexts(m_form->reopenMenu()), QStringList({"&0: " + b, "&1: " + a}));
     }
 
@@ -494,10 +550,10 @@ private slots:
         type(QStringLiteral("Name s"));
         m_prompter->saveAnswers.enqueue(path(QStringLiteral("s.nsi")));
         act("SaveAsAct")->trigger();
-        QCOMPARE(m_form->recentFiles().count(), 0);
+        QCOMPARE(doc().recentFiles().count(), 0);
         act("SaveAct")->trigger();
         act("SaveAct")->trigger();
-        QCOMPARE(m_form->recentFiles().entries(), QStringList({path(QStringLiteral("s.nsi"))}));
+        QCOMPARE(doc().recentFiles().entries(), QStringList({path(QStringLiteral("s.nsi"))}));
     }
 
     void optionsAbsentNothingWritten()
@@ -509,7 +565,8 @@ private slots:
 
     void optionsPresentAreReadAndWritten()
     {
-        m_form.reset();
+        m_root.reset();
+        m_form = nullptr;
         write(QStringLiteral("options.ini"), "[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=/old/one.nsi\n1=\n2=/old/two.nsi\n");
         makeForm();
         QCOMPARE(m_form->editorFont().family(), QStringLiteral("Arial"));
@@ -533,7 +590,8 @@ private slots:
     {
         QFETCH(QByteArray, ini);
         QFETCH(bool, error);
-        m_form.reset();
+        m_root.reset();
+        m_form = nullptr;
         write(QStringLiteral("options.ini"), ini);
         makeForm();
         QCOMPARE(m_prompter->messages.size(), error ? 1 : 0);
@@ -570,7 +628,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(int, index);
         QFETCH(QString, shown);
-        m_form->setUnsavedText(text);
+        doc().putUnsavedText(text);
         editor()->setCursorPosition(line, index);
         QTRY_COMPARE(m_form->statusPanel(1), shown);
     }
@@ -592,13 +650,13 @@ private slots:
         delete mime;
         QCOMPARE(m_prompter->openRequests.size(), 2);
         QCOMPARE(m_prompter->openRequests.last().initialPath, dropped.first());
-        QVERIFY(m_form->editorIsEmpty()); // the unmodified text was closed before the dialog
+        QVERIFY(doc().isEmpty()); // the unmodified text was closed before the dialog
         QVERIFY(m_prompter->messages.isEmpty());
 
         write(QStringLiteral("d1.nsi"), "D1\r\n");
         m_prompter->openAnswers.enqueue(dropped.first());
         m_form->dropFiles(dropped);
-        QCOMPARE(m_form->scriptFileName(), dropped.first());
+        QCOMPARE(doc().scriptFileName(), dropped.first());
     }
 
     // Copy, Cut and Paste act on the focused script editor only; Undo, Redo and Select all always on MainMemo1.
@@ -637,7 +695,7 @@ private slots:
         }
         act(action.toLatin1())->trigger();
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
-        QCOMPARE(m_form->editorText(), text);
+        QCOMPARE(doc().text(), text);
     }
 
     void selectAllFromPaneSelectsScriptAndKeepsFocus()
@@ -653,11 +711,11 @@ private slots:
     void busyDisablesEveryCommand()
     {
         m_form->setBusy(true, QStringLiteral("Compiling..."));
-        for (const CommandEntry &cmd : Commands())
+        for (const CommandEntry &cmd : commandTable())
             QVERIFY2(!act(cmd.name)->isEnabled(), cmd.name);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
         QStatusTipEvent tip(QStringLiteral("a hint"));
-        QApplication::sendEvent(m_form.get(), &tip);
+        QApplication::sendEvent(m_form, &tip);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
         QVERIFY(!m_form->close());
         type(QStringLiteral("one"));
@@ -665,12 +723,12 @@ private slots:
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+Z")));
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Alt+S"))); // the editor types Alt+letter as the letter
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Alt+X")));
-        QCOMPARE(m_form->editorText(), QStringLiteral("one"));
+        QCOMPARE(doc().text(), QStringLiteral("one"));
         QVERIFY(m_prompter->openRequests.isEmpty());
         m_form->setBusy(false, QString());
         QVERIFY(act("LoadAct")->isEnabled());
         QVERIFY(m_form->statusPanel(0).isEmpty());
-        QApplication::sendEvent(m_form.get(), &tip);
+        QApplication::sendEvent(m_form, &tip);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("a hint"));
     }
 
@@ -722,22 +780,22 @@ private slots:
         const QString file = write(QStringLiteral("conv.nsi"), "Name c\n");
         m_form->outputPane()->setPlainText(QStringLiteral("converter report"));
         QString error;
-        QVERIFY(m_form->loadScript(file, &error));
-        QCOMPARE(m_form->scriptFileName(), file);
+        QVERIFY(doc().load(file, &error));
+        QCOMPARE(doc().scriptFileName(), file);
         QCOMPARE(m_form->statusPanel(2), file);
         QCOMPARE(m_form->outputPane()->toPlainText(), QStringLiteral("converter report"));
-        QCOMPARE(m_form->recentFiles().count(), 0);
-        QVERIFY(!m_form->isModified());
+        QCOMPARE(doc().recentFiles().count(), 0);
+        QVERIFY(!doc().isModified());
 
-        QVERIFY(!m_form->loadScript(path(QStringLiteral("none.nsi")), &error));
+        QVERIFY(!doc().load(path(QStringLiteral("none.nsi")), &error));
         QVERIFY(error.contains(QStringLiteral("none.nsi")));
-        QCOMPARE(m_form->scriptFileName(), file);
+        QCOMPARE(doc().scriptFileName(), file);
 
         type(QStringLiteral("x"));
-        QVERIFY(m_form->writeScript(&error));
+        QVERIFY(doc().write(&error));
         QCOMPARE(read(file), QByteArray("xName c\n"));
-        QVERIFY(m_form->isModified()); // writeScript leaves the flag and the list to its caller
-        QCOMPARE(m_form->recentFiles().count(), 0);
+        QVERIFY(doc().isModified()); // writeScript leaves the flag and the list to its caller
+        QCOMPARE(doc().recentFiles().count(), 0);
     }
 };
 

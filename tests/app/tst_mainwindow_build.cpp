@@ -7,7 +7,9 @@
 #include <QtTest>
 
 #include "support/FakePrompter.h"
+#include "app/AppRoot.h"
 #include "app/MainUnit.h"
+#include "app/ScriptDocument.h"
 #include "core/ProgramDir.h"
 #include "support/RecordingOpener.h"
 #include "app/Startup.h"
@@ -18,7 +20,9 @@ class TestMainWindowBuild : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakePrompter> m_prompter;
     std::unique_ptr<RecordingOpener> m_opener;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<AppRoot> m_root;
+    TForm1 *m_form = nullptr;
+    ScriptDocument &doc() const { return m_root->document(); }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -46,15 +50,16 @@ private slots:
         writeFile("Language/english.lng", "[Messages]\n4=Nothing to test\n5=Save the script first\n");
         m_prompter = std::make_unique<FakePrompter>();
         m_opener = std::make_unique<RecordingOpener>();
-        m_form = std::make_unique<TForm1>(m_prompter.get());
-        m_form->setOpener(m_opener.get());
+        m_root = std::make_unique<AppRoot>(m_prompter.get(), m_opener.get());
+        m_form = &m_root->form();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
         m_form->editor()->setFocus();
     }
     void cleanup()
     {
-        m_form.reset();
+        m_root.reset();
+        m_form = nullptr;
         SetProgramDirOverride(QString());
     }
 
@@ -64,7 +69,7 @@ private slots:
         const QString script = writeFile("my setup/demo.nsi", "Name demo\nOutFile demo.exe\nSection\nSectionEnd\n");
         m_prompter->openAnswers.enqueue(script);
         key(Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(m_form->scriptFileName(), script);
+        QCOMPARE(doc().scriptFileName(), script);
         m_form->editor()->append("; edited\n");
 
         key(Qt::Key_S, Qt::ControlModifier);

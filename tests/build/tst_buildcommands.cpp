@@ -10,7 +10,9 @@
 #include <QtTest>
 
 #include "build/BuildCommands.h"
+#include "build/ReportPane.h"
 #include "support/FakeHost.h"
+#include "support/RecordingOpener.h"
 #include "core/ProgramDir.h"
 #include "support/TestFiles.h"
 #include "build/iss2nsiUnit.h"

@@ -12,6 +12,7 @@
 
 #include "build/BuildCommands.h"
 #include "support/FakeHost.h"
+#include "support/RecordingOpener.h"
 #include "core/ProgramDir.h"
 #include "support/TestFiles.h"
 #include "build/iss2nsiUnit.h"

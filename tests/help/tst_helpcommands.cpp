@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "support/FakeHost.h"
+#include "support/RecordingOpener.h"
 #include "help/HelpCommands.h"
 #include "core/ProgramDir.h"
 #include "support/TestFiles.h"

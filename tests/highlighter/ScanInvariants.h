@@ -2,7 +2,7 @@
 // Checks shared by the invariant test and the fuzz target: every line's tokens tile it, and a
 // line scanned alone from the state stored for the line before gives the same tokens as the
 // top-to-bottom scan.
-#include <SynHighlighterNSIS.h>
+#include "highlighter/SynHighlighterNSIS.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 // The nsis-tokens format for text given as lines: {K}text per token, {=R} at each line's end.
-#include <SynHighlighterNSIS.h>
+#include "highlighter/SynHighlighterNSIS.h"
 
 #include <QByteArray>
 #include <QList>

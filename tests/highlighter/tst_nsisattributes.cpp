@@ -2,7 +2,7 @@
 // reports and copying.
 #include <QtTest>
 
-#include <SynHighlighterNSIS.h>
+#include "highlighter/SynHighlighterNSIS.h"
 
 #include <vector>
 

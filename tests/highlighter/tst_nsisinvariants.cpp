@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
-#include <TextCodec.h>
+#include "core/TextCodec.h"
 
 #include "ScanInvariants.h"
 

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include <SynHighlighterNSIS.h>
+#include "highlighter/SynHighlighterNSIS.h"
 
 namespace {
 NsisTokenKind Lookup(const NsisKeywordTable &t, const QByteArray &word, std::size_t *run = nullptr)

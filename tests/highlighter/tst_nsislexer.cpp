@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <NsisLexer.h>
+#include "highlighter/NsisLexer.h"
 
 namespace {
 using QSB = QsciScintillaBase;

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+class BuildCommands;
+class HelpCommands;
+class Opener;
+class Prompter;
+class ScintillaBuffer;
+class ScriptDocument;
+class TForm1;
+
+// Makes the main window and every subsystem once, and connects each command to the handler of
+// the subsystem that owns it.
+class AppRoot
+{
+public:
+    // nullptr: the real boxes and dialogs, the desktop's opener. Throws what the highlighter
+    // throws when its keyword file is bad.
+    explicit AppRoot(Prompter *prompter = nullptr, Opener *opener = nullptr);
+    ~AppRoot();
+
+    TForm1 &form() const { return *m_form; }
+    ScriptDocument &document() const { return *m_document; }
+    ScintillaBuffer &buffer() const { return *m_buffer; }
+    BuildCommands &build() const { return *m_build; }
+    HelpCommands &help() const { return *m_help; }
+
+private:
+    void connectCommands();
+
+    // Declared first, destroyed last: the subsystems hold on to its widgets.
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Opener> m_ownOpener;
+    std::unique_ptr<ScriptDocument> m_document;
+    std::unique_ptr<ScintillaBuffer> m_buffer;
+    std::unique_ptr<BuildCommands> m_build;
+    std::unique_ptr<HelpCommands> m_help;
+};

@@ -1,0 +1,62 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "app/RecentFiles.h"
+#include "app/ScriptFile.h"
+#include "ui/Document.h"
+
+class QsciScintilla;
+class WindowHost;
+
+// The script in the editor and the file it belongs to: its name, encoding and line breaks, the
+// modified rule, and the Open, Save, Save As, Close and recent-file commands.
+class ScriptDocument : public QObject, public Document
+{
+    Q_OBJECT
+public:
+    ScriptDocument(WindowHost &window, QsciScintilla *editor, QObject *parent = nullptr);
+
+    // Document
+    QString scriptFileName() const override { return m_scriptFileName; }
+    bool isEmpty() const override;
+    bool isModified() const override;
+    bool write(QString *error) override;
+    bool saveAs() override;
+    bool load(const QString &path, QString *error) override;
+    void putUnsavedText(const QString &text) override;
+
+    QString text() const;
+    RecentFiles &recentFiles() { return m_recent; }
+    // Close script; false when the user kept the text (Cancel, or Yes and the save did not
+    // happen), so the command that asked must stop.
+    bool closeScript();
+    // The name the Open dialog shows next (a dropped file puts its path here).
+    void setOpenDialogFileName(const QString &path) { m_openDialogFileName = path; }
+
+public slots:
+    void LoadActExecute();
+    void SaveActExecute();
+    void SaveAsActExecute();
+    void CloseActExecute();
+    void ReopenActionExecute(int entry);
+
+signals:
+    void scriptFileNameChanged(const QString &path); // status panel 2
+    void recentFilesChanged();
+
+private:
+    void applyLoaded(const QString &path, const ScriptText &script);
+    void setScriptFileName(const QString &path);
+    void markSaved();
+    void noteWrittenEncoding(const QString &text);
+    void addRecent(const QString &path);
+
+    WindowHost &m_window;
+    QsciScintilla *m_editor;
+    QString m_scriptFileName;
+    QString m_openDialogFileName;
+    ScriptText m_format;
+    RecentFiles m_recent;
+    bool m_unsavedText = false; // text put in by a command, never saved
+};
