@@ -74,6 +74,7 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     buildWidgets();
     m_actions = new ActionManager(this);
     buildCommandBars();
+    updateReopenItem();
 }
 
 TForm1::~TForm1() = default;
@@ -328,8 +329,10 @@ void TForm1::rebuildReopenMenu()
 {
     QMenu *menu = reopenMenu();
     menu->clear();
-    if (!m_document)
+    if (!m_document) {
+        updateReopenItem();
         return;
+    }
     const RecentFiles &recent = m_document->recentFiles();
     for (int j = 0; j < recent.count(); ++j) {
         QAction *entry = m_reopenActions[j];
@@ -338,6 +341,13 @@ void TForm1::rebuildReopenMenu()
         entry->setText(QStringLiteral("&%1: %2").arg(j).arg(shown));
         menu->addAction(entry);
     }
+    updateReopenItem();
+}
+
+void TForm1::updateReopenItem()
+{
+    // An empty submenu leads nowhere; opened empty, it would not open again once filled.
+    reopenMenu()->menuAction()->setEnabled(!m_busy && !reopenMenu()->isEmpty());
 }
 
 void TForm1::ExitActExecute()
@@ -459,7 +469,7 @@ void TForm1::setBusy(bool busy, const QString &what)
     m_actions->setCommandsEnabled(!busy);
     for (QAction *a : m_reopenActions)
         a->setEnabled(!busy);
-    reopenMenu()->setEnabled(!busy);
+    updateReopenItem();
     m_actions->item(QStringLiteral("LanguageMenu"))->menu()->setEnabled(!busy);
     setStatusPanel(0, busy ? what : QString());
 }

@@ -77,6 +77,7 @@ private:
     void GetPosition();
     void ApplicationHint(const QString &hint);
     void fitOuterSize();
+    void updateReopenItem();
     bool isTableShortcut(const QKeyEvent *key) const;
 
     std::unique_ptr<QtPrompter> m_ownPrompter;

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QToolBar>
 #include <QWidgetAction>
 #include <QtTest>
@@ -525,6 +526,62 @@ private slots:
         QCOMPARE(doc().scriptFileName(), files[3]);
         QCOMPARE(m_form->statusPanel(2), files[3]);
         QCOMPARE(menuTexts(m_form->reopenMenu()), shown);
+    }
+
+    // The menu bar has no accelerators: Alt with a letter must not type into the script.
+    void altLettersTypeNothing_data()
+    {
+        QTest::addColumn<char>("letter");
+        for (char c : {'f', 'e', 't', 'o', 'h', 'q'})
+            QTest::addRow("Alt+%c", c) << c;
+    }
+    void altLettersTypeNothing()
+    {
+        QFETCH(char, letter);
+        doc().putUnsavedText(QString());
+        QTest::keyClick(editor(), letter, Qt::AltModifier);
+        QVERIFY(doc().isEmpty());
+        QVERIFY(!doc().isModified());
+        QTest::keyClick(editor(), letter); // without Alt the letter is typed as usual
+        QCOMPARE(doc().text(), QString(QLatin1Char(letter)));
+    }
+
+    // The pop-up menu's hints reach status panel 0 as the menu bar's do.
+    void popupHintsReachTheStatusBar()
+    {
+        QMenu *popup = m_form->actionManager().popupMenu();
+        QTest::mouseMove(m_form, QPoint(300, 300));
+        popup->popup(m_form->mapToGlobal(QPoint(40, 80)));
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QAction *copy = popup->findChild<QAction *>(QStringLiteral("Copy1"));
+        QTest::mouseMove(popup, popup->actionGeometry(copy).center());
+        QTRY_COMPARE(m_form->statusPanel(0), QStringLiteral("Copy selected text to clipboard"));
+        popup->close();
+    }
+
+    // Hovering the empty submenu once must not keep it from showing its entries later.
+    void reopenSubmenuShowsAfterHoveringItEmpty()
+    {
+        QMenu *file = m_form->findChild<QMenu *>(QStringLiteral("FileMenu"));
+        QMenu *reopen = m_form->reopenMenu();
+        auto hoverReopen = [&] {
+            QTest::mouseMove(m_form, QPoint(300, 300));
+            file->popup(m_form->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(file));
+            const QRect r = file->actionGeometry(reopen->menuAction());
+            QTest::mouseMove(file, file->actionGeometry(file->actions().first()).center());
+            QTest::mouseMove(file, r.center());
+            QTest::qWait(file->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr, file) + 200);
+        };
+        hoverReopen();
+        QVERIFY(!reopen->isVisible());
+        file->close();
+        open(write(QStringLiteral("a.nsi"), "Name a\r\n"));
+        QCOMPARE(reopen->actions().size(), 1);
+        hoverReopen();
+        QTRY_VERIFY(reopen->isVisible());
+        reopen->close();
+        file->close();
     }
 
     void reopenWithModifiedTextAsksFirst()
