@@ -1,104 +1,11 @@
-#include <Qsci/qscicommandset.h>
-#include <Qsci/qsciscintilla.h>
+#include "MainWindowFixture.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QFile>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QStyle>
-#include <QToolBar>
-#include <QWidgetAction>
-#include <QtTest>
-
-#include "app/ActionManager.h"
-#include "app/CommandTable.h"
-#include "support/FakePrompter.h"
-#include "app/AppRoot.h"
-#include "app/MainUnit.h"
-#include "app/ScriptDocument.h"
-#include "core/ProgramDir.h"
-#include "app/Startup.h"
-
-namespace {
-const QByteArray kEnglish = "[Messages]\n3=Save the changed script?\n8=Save first?\n";
-
-QStringList menuTexts(const QMenu *menu)
-{
-    QStringList out;
-    for (const QAction *a : menu->actions())
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-} // namespace
-
-class TestMainWindow : public QObject
+class TestMainWindow : public MainWindowFixture
 {
     Q_OBJECT
-private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakePrompter> m_prompter;
-    std::unique_ptr<AppRoot> m_root;
-    TForm1 *m_form = nullptr;
-    ScriptDocument &doc() const { return m_root->document(); }
-
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path(name)).absolutePath());
-        QFile f(path(name));
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write fixture");
-        f.write(bytes);
-        return path(name);
-    }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(QFileInfo(name).isAbsolute() ? name : path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void makeForm()
-    {
-        m_root.reset();
-        m_form = nullptr;
-        m_prompter = std::make_unique<FakePrompter>();
-        m_root = std::make_unique<AppRoot>(m_prompter.get());
-        m_form = &m_root->form();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form));
-        editor()->setFocus();
-    }
-    QsciScintilla *editor() const { return m_form->editor(); }
-    QAction *act(const char *name) const { return m_form->findChild<QAction *>(QString::fromLatin1(name)); }
-    void type(const QString &text) { QTest::keyClicks(editor(), text); }
-    // Opens a file through the Open command, answering its dialog.
-    void open(const QString &file)
-    {
-        m_prompter->openAnswers.enqueue(file);
-        act("LoadAct")->trigger();
-    }
-
 private slots:
-    void initTestCase() { InitVellumixResources(); }
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        SetProgramDirOverride(m_dir->path());
-        write(QStringLiteral("Language/english.lng"), kEnglish);
-        makeForm();
-    }
-    void cleanup()
-    {
-        m_root.reset();
-        m_form = nullptr;
-        SetProgramDirOverride(QString());
-    }
+    void init() { setUpWindow(); }
+    void cleanup() { tearDownWindow(); }
 
     void windowLayout()
     {
@@ -157,6 +64,7 @@ private slots:
         QTest::newRow("PopupMenu1") << "PopupMenu1" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cut\tCtrl+X", "Copy\tCtrl+C",
                                                                    "Paste\tCtrl+V", "Find / Replace\tCtrl+F"};
     }
+
     void menus()
     {
         QFETCH(QString, menu);
@@ -229,6 +137,7 @@ private slots:
             QTest::addRow("F1%s", where) << QKeySequence(QStringLiteral("F1")) << "NsisHelpAct" << pane;
         }
     }
+
     void shortcuts()
     {
         QFETCH(QKeySequence, key);
@@ -262,272 +171,6 @@ private slots:
         QCOMPARE(m_prompter->openRequests.size(), 1); // the Open command ran
     }
 
-    // The save question of Close script and what each answer leaves behind.
-    void saveQuestion_data()
-    {
-        QTest::addColumn<MsgResult>("answer");
-        QTest::addColumn<QString>("saveAs"); // "" cancels the dialog
-        QTest::addColumn<bool>("closed");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("no") << MsgResult::No << "" << true << false;
-        QTest::newRow("yes and saved") << MsgResult::Yes << "saved.nsi" << true << true;
-        QTest::newRow("yes, dialog cancelled") << MsgResult::Yes << "" << false << false;
-        QTest::newRow("yes, save fails") << MsgResult::Yes << "saved.nsi/inside.nsi" << false << false;
-        QTest::newRow("cancel (Escape, close box)") << MsgResult::Cancel << "" << false << false;
-    }
-    void saveQuestion()
-    {
-        QFETCH(MsgResult, answer);
-        QFETCH(QString, saveAs);
-        QFETCH(bool, closed);
-        QFETCH(bool, written);
-        if (saveAs.contains(QLatin1Char('/')))
-            write(QStringLiteral("saved.nsi"), "in the way"); // a file where a folder is needed
-        type(QStringLiteral("Name demo"));
-        m_prompter->messageAnswers.enqueue(answer);
-        m_prompter->saveAnswers.enqueue(saveAs.isEmpty() ? QString() : path(saveAs));
-        act("CloseAct")->trigger();
-
-        QVERIFY(!m_prompter->messages.isEmpty());
-        const MessageRequest &ask = m_prompter->messages.first();
-        QCOMPARE(ask.caption, QStringLiteral("Attention!"));
-        QCOMPARE(ask.text, QStringLiteral("Save the changed script?"));
-        QCOMPARE(ask.icon, MsgIcon::Warning);
-        QCOMPARE(ask.buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(doc().isEmpty(), closed);
-        if (!closed)
-            QCOMPARE(doc().text(), QStringLiteral("Name demo"));
-        QCOMPARE(doc().scriptFileName(), written ? QString() : QString());
-        if (written)
-            QCOMPARE(read(QStringLiteral("saved.nsi")), QByteArray("Name demo\r\n"));
-        if (saveAs.contains(QLatin1Char('/'))) {
-            QCOMPARE(m_prompter->messages.size(), 2);
-            QCOMPARE(m_prompter->messages.last().icon, MsgIcon::Error);
-        }
-    }
-
-    // Dismissing the question never discards text, whichever command asked it.
-    void cancelKeepsTheText_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("open") << "open";
-        QTest::newRow("close") << "close";
-        QTest::newRow("recent entry") << "recent";
-        QTest::newRow("exit") << "exit";
-        QTest::newRow("dropped file") << "drop";
-    }
-    void cancelKeepsTheText()
-    {
-        QFETCH(QString, command);
-        const QString other = write(QStringLiteral("other.nsi"), "Name other\r\n");
-        doc().recentFiles().add(other);
-        m_form->rebuildReopenMenu();
-        type(QStringLiteral("Name kept"));
-        m_prompter->messageAnswers.enqueue(MsgResult::Cancel);
-        m_prompter->openAnswers.enqueue(other);
-        if (command == QLatin1String("open"))
-            act("LoadAct")->trigger();
-        else if (command == QLatin1String("close"))
-            act("CloseAct")->trigger();
-        else if (command == QLatin1String("recent"))
-            m_form->reopenMenu()->actions().at(0)->trigger();
-        else if (command == QLatin1String("exit"))
-            QVERIFY(!m_form->close());
-        else
-            m_form->dropFiles({other});
-        QCOMPARE(m_prompter->messages.size(), 1);
-        QVERIFY(m_prompter->openRequests.isEmpty()); // the command stopped at the question
-        QVERIFY(m_prompter->saveRequests.isEmpty());
-        QCOMPARE(doc().text(), QStringLiteral("Name kept"));
-        QVERIFY(doc().isModified());
-        QVERIFY(m_form->isVisible());
-    }
-
-    void exitAsksOnceAndCanBeStopped()
-    {
-        type(QStringLiteral("x"));
-        m_prompter->messageAnswers.enqueue(MsgResult::Yes); // then the Save As dialog is cancelled
-        QVERIFY(!m_form->close());
-        QVERIFY(m_form->isVisible());
-        QCOMPARE(doc().text(), QStringLiteral("x"));
-        m_prompter->messageAnswers.enqueue(MsgResult::No);
-        QVERIFY(m_form->close());
-        QCOMPARE(m_prompter->messages.size(), 2);
-    }
-
-    void exitWithEmptyEditorAsksNothing()
-    {
-        type(QStringLiteral("x"));
-        QTest::keyClick(editor(), Qt::Key_Backspace);
-        QVERIFY(doc().isModified() || true);
-        QVERIFY(m_form->close());
-        QVERIFY(m_prompter->messages.isEmpty());
-    }
-
-    void openShowsDialogWithoutQuestionWhenNotModified()
-    {
-        const QString file = write(QStringLiteral("a.nsi"), "Name a\r\n");
-        open(file);
-        QVERIFY(m_prompter->messages.isEmpty());
-        QCOMPARE(doc().text(), QStringLiteral("Name a\r\n"));
-        QCOMPARE(doc().scriptFileName(), file);
-        QCOMPARE(m_form->statusPanel(2), file);
-        QCOMPARE(m_form->statusPanel(1), QStringLiteral("1:1"));
-        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
-        QVERIFY(!doc().isModified());
-
-        m_form->outputPane()->setPlainText(QStringLiteral("report"));
-        act("LoadAct")->trigger(); // unmodified text is closed without asking, then the dialog is cancelled
-        QVERIFY(m_prompter->messages.isEmpty());
-        QCOMPARE(m_prompter->openRequests.size(), 2);
-        QCOMPARE(m_prompter->openRequests.last().initialPath, file);
-        QVERIFY(doc().isEmpty());
-        QVERIFY(doc().scriptFileName().isEmpty());
-        QVERIFY(m_form->statusPanel(2).isEmpty());
-        QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
-    }
-
-    void openFailureIsReportedAndNamesNothing_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << "missing.nsi";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("binary") << "binary.exe";
-    }
-    void openFailureIsReportedAndNamesNothing()
-    {
-        QFETCH(QString, name);
-        QDir(m_dir->path()).mkpath(QStringLiteral("folder"));
-        write(QStringLiteral("binary.exe"), QByteArray("MZ\0\0\x01", 5));
-        open(path(name));
-        QCOMPARE(m_prompter->messages.size(), 1);
-        const MessageRequest &box = m_prompter->messages.first();
-        QCOMPARE(box.icon, MsgIcon::Error);
-        QCOMPARE(box.buttons, MsgButtons::Ok);
-        QVERIFY(box.text.contains(path(name)));
-        QVERIFY(box.text.endsWith(QLatin1Char('.')));
-        QVERIFY(doc().scriptFileName().isEmpty());
-        QCOMPARE(doc().recentFiles().count(), 0);
-        // Save must not be able to overwrite the file that could not be read.
-        type(QStringLiteral("x"));
-        act("SaveAct")->trigger();
-        QCOMPARE(m_prompter->messages.size(), 2);
-        if (name == QLatin1String("binary.exe"))
-            QCOMPARE(read(path(name)), QByteArray("MZ\0\0\x01", 5));
-    }
-
-    void saveOfUnnamedScriptFails()
-    {
-        type(QStringLiteral("Name x"));
-        act("SaveAct")->trigger();
-        QCOMPARE(m_prompter->messages.size(), 1);
-        QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
-        QVERIFY(m_prompter->messages.first().text.contains(QStringLiteral("\"Save script As...\"")));
-        QVERIFY(!m_prompter->messages.first().text.contains(QStringLiteral("\"\"")));
-        QCOMPARE(doc().text(), QStringLiteral("Name x"));
-        QVERIFY(doc().isModified());
-        QCOMPARE(doc().recentFiles().count(), 0);
-    }
-
-    void modifiedFlagFollowsTheFile()
-    {
-        const QString file = write(QStringLiteral("m.nsi"), "Name m\n");
-        open(file);
-        QVERIFY(!doc().isModified());
-        type(QStringLiteral("ab"));
-        QVERIFY(doc().isModified());
-        act("Action1")->trigger(); // typing is one undo step
-        QVERIFY(!doc().isModified());
-        act("Action2")->trigger();
-        QVERIFY(doc().isModified());
-        m_form->outputPane()->setPlainText(QStringLiteral("report"));
-        act("SaveAct")->trigger();
-        QVERIFY(!doc().isModified());
-        QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
-        QCOMPARE(read(file), QByteArray("abName m\n"));
-        act("CloseAct")->trigger();
-        QVERIFY(m_prompter->messages.isEmpty()); // saved: nothing to ask
-    }
-
-    void unsavedCommandTextIsNeverDroppedSilently()
-    {
-        doc().putUnsavedText(QStringLiteral("; generated\r\nName x\r\n"));
-        QVERIFY(doc().isModified());
-        act("Action1")->trigger();
-        QCOMPARE(doc().text(), QStringLiteral("; generated\r\nName x\r\n"));
-        act("CloseAct")->trigger();
-        QCOMPARE(m_prompter->messages.size(), 1);
-    }
-
-    void lineBreakStyles_data()
-    {
-        QTest::addColumn<QByteArray>("file");    // loaded first unless empty
-        QTest::addColumn<bool>("closeFirst");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("lf file keeps lf") << QByteArray("a\n") << false << QByteArray("x\ny\na\n");
-        QTest::newRow("cr file keeps cr") << QByteArray("a\r") << false << QByteArray("x\ry\ra\r");
-        QTest::newRow("new text gets crlf") << QByteArray() << false << QByteArray("x\r\ny\r\n");
-        QTest::newRow("after closing lf file") << QByteArray("a\n") << true << QByteArray("x\ny\n");
-    }
-    void lineBreakStyles()
-    {
-        QFETCH(QByteArray, file);
-        QFETCH(bool, closeFirst);
-        QFETCH(QByteArray, expected);
-        if (!file.isEmpty())
-            open(write(QStringLiteral("in.nsi"), file));
-        if (closeFirst)
-            act("CloseAct")->trigger();
-        type(QStringLiteral("x"));
-        QTest::keyClick(editor(), Qt::Key_Return);
-        type(QStringLiteral("y"));
-        if (!file.isEmpty() && !closeFirst)
-            QTest::keyClick(editor(), Qt::Key_Return);
-        m_prompter->saveAnswers.enqueue(path(QStringLiteral("out.nsi")));
-        QVERIFY(doc().saveAs());
-        QCOMPARE(read(QStringLiteral("out.nsi")), expected);
-        QCOMPARE(doc().scriptFileName(), path(QStringLiteral("out.nsi")));
-        QCOMPARE(m_form->statusPanel(2), path(QStringLiteral("out.nsi")));
-    }
-
-    void uneditedFileIsSavedByteForByte_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("latin1, cr, no final break") << QByteArray("Caption \"\xE9t\xE9\"\rName x");
-        QTest::newRow("utf-8 bom, mixed breaks") << QByteArray("\xEF\xBB\xBF" "a\r\nb\nc\r\n");
-        QTest::newRow("tabs and trailing blanks") << QByteArray("\tSection  \n\n\n");
-    }
-    void uneditedFileIsSavedByteForByte()
-    {
-        QFETCH(QByteArray, bytes);
-        const QString file = write(QStringLiteral("rt.nsi"), bytes);
-        open(file);
-        act("SaveAct")->trigger();
-        QVERIFY(m_prompter->messages.isEmpty());
-        QCOMPARE(read(file), bytes);
-    }
-
-    void recentListOfSixFiles()
-    {
-        QStringList files;
-        for (int i = 1; i <= 6; ++i) {
-            files << write(QStringLiteral("f%1.nsi").arg(i), "Name f\r\n");
-            open(files.last());
-        }
-        QStringList shown = menuTexts(m_form->reopenMenu());
-        QCOMPARE(shown.size(), 5);
-        QCOMPARE(shown.first(), QStringLiteral("&0: ") + files[5]);
-        QCOMPARE(shown.last(), QStringLiteral("&4: ") + files[1]);
-
-        open(files[3].toUpper() == files[3] ? files[3] : files[3].toUpper());
-        QCOMPARE(menuTexts(m_form->reopenMenu()), shown); // already listed in another case: unchanged
-
-        m_form->reopenMenu()->actions().at(2)->trigger(); // files[3]
-        QCOMPARE(doc().scriptFileName(), files[3]);
-        QCOMPARE(m_form->statusPanel(2), files[3]);
-        QCOMPARE(menuTexts(m_form->reopenMenu()), shown);
-    }
-
     // The menu bar has no accelerators: Alt with a letter must not type into the script.
     void altLettersTypeNothing_data()
     {
@@ -535,6 +178,7 @@ private slots:
         for (char c : {'f', 'e', 't', 'o', 'h', 'q'})
             QTest::addRow("Alt+%c", c) << c;
     }
+
     void altLettersTypeNothing()
     {
         QFETCH(char, letter);
@@ -557,60 +201,6 @@ private slots:
         QTest::mouseMove(popup, popup->actionGeometry(copy).center());
         QTRY_COMPARE(m_form->statusPanel(0), QStringLiteral("Copy selected text to clipboard"));
         popup->close();
-    }
-
-    // Hovering the empty submenu once must not keep it from showing its entries later.
-    void reopenSubmenuShowsAfterHoveringItEmpty()
-    {
-        QMenu *file = m_form->findChild<QMenu *>(QStringLiteral("FileMenu"));
-        QMenu *reopen = m_form->reopenMenu();
-        auto hoverReopen = [&] {
-            QTest::mouseMove(m_form, QPoint(300, 300));
-            file->popup(m_form->mapToGlobal(QPoint(10, 10)));
-            QVERIFY(QTest::qWaitForWindowExposed(file));
-            const QRect r = file->actionGeometry(reopen->menuAction());
-            QTest::mouseMove(file, file->actionGeometry(file->actions().first()).center());
-            QTest::mouseMove(file, r.center());
-            QTest::qWait(file->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr, file) + 200);
-        };
-        hoverReopen();
-        QVERIFY(!reopen->isVisible());
-        file->close();
-        open(write(QStringLiteral("a.nsi"), "Name a\r\n"));
-        QCOMPARE(reopen->actions().size(), 1);
-        hoverReopen();
-        QTRY_VERIFY(reopen->isVisible());
-        reopen->close();
-        file->close();
-    }
-
-    void reopenWithModifiedTextAsksFirst()
-    {
-        const QString a = write(QStringLiteral("a.nsi"), "A\r\n");
-        const QString b = write(QStringLiteral("b.nsi"), "B\r\n");
-        open(a);
-        open(b);
-        type(QStringLiteral("edit"));
-        m_prompter->messageAnswers.enqueue(MsgResult::Yes); // and the Save As dialog is cancelled
-        m_form->reopenMenu()->actions().at(1)->trigger();
-        QCOMPARE(doc().scriptFileName(), b); // the command stopped, the text is kept
-        QCOMPARE(doc().text(), QStringLiteral("editB\r\n"));
-        m_prompter->messageAnswers.enqueue(MsgResult::No);
-        m_form->reopenMenu()->actions().at(1)->trigger();
-        QCOMPARE(doc().scriptFileName(), a);
-        QCOMPARE(doc().text(), QStringLiteral("A\r\n"));
-        QCOMPARE(menuTexts(m_form->reopenMenu()), QStringList({"&0: " + b, "&1: " + a}));
-    }
-
-    void saveEntersSavedPathOnce()
-    {
-        type(QStringLiteral("Name s"));
-        m_prompter->saveAnswers.enqueue(path(QStringLiteral("s.nsi")));
-        act("SaveAsAct")->trigger();
-        QCOMPARE(doc().recentFiles().count(), 0);
-        act("SaveAct")->trigger();
-        act("SaveAct")->trigger();
-        QCOMPARE(doc().recentFiles().entries(), QStringList({path(QStringLiteral("s.nsi"))}));
     }
 
     void optionsAbsentNothingWritten()
@@ -643,6 +233,7 @@ private slots:
         QTest::newRow("missing size") << QByteArray("[Language]\nCurrentLang=english\n") << false;
         QTest::newRow("malformed size") << QByteArray("[Options]\nFontSize=ten\n") << true;
     }
+
     void badFontSizeIsReportedAndStartGoesOn()
     {
         QFETCH(QByteArray, ini);
@@ -679,6 +270,7 @@ private slots:
         QTest::newRow("characters, not bytes") << QStringLiteral("\u00e9\u00e9a") << 0 << 5 << "1:4";
         QTest::newRow("wrapped line counts once") << QString(3000, QLatin1Char('w')) + QStringLiteral("\nz") << 1 << 1 << "2:2";
     }
+
     void caretPanel()
     {
         QFETCH(QString, text);
@@ -688,32 +280,6 @@ private slots:
         doc().putUnsavedText(text);
         editor()->setCursorPosition(line, index);
         QTRY_COMPARE(m_form->statusPanel(1), shown);
-    }
-
-    void dropOffersFirstFileInOpenDialog()
-    {
-        open(write(QStringLiteral("old.nsi"), "Old\r\n"));
-        const QStringList dropped = {path(QStringLiteral("d1.nsi")), path(QStringLiteral("d2.nsi")), path(QStringLiteral("d3.nsi"))};
-        auto *mime = new QMimeData;
-        QList<QUrl> urls;
-        for (const QString &p : dropped)
-            urls << QUrl::fromLocalFile(p);
-        mime->setUrls(urls);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor()->viewport(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor()->viewport(), &drop); // the dialog is cancelled
-        delete mime;
-        QCOMPARE(m_prompter->openRequests.size(), 2);
-        QCOMPARE(m_prompter->openRequests.last().initialPath, dropped.first());
-        QVERIFY(doc().isEmpty()); // the unmodified text was closed before the dialog
-        QVERIFY(m_prompter->messages.isEmpty());
-
-        write(QStringLiteral("d1.nsi"), "D1\r\n");
-        m_prompter->openAnswers.enqueue(dropped.first());
-        m_form->dropFiles(dropped);
-        QCOMPARE(doc().scriptFileName(), dropped.first());
     }
 
     // Copy, Cut and Paste act on the focused script editor only; Undo, Redo and Select all always on MainMemo1.
@@ -734,6 +300,7 @@ private slots:
         QTest::newRow("paste in pane") << "PasteAct" << true << "CLIP" << "hello" << true;
         QTest::newRow("undo in pane") << "Action1" << true << "CLIP" << "" << true;
     }
+
     void focusRules()
     {
         QFETCH(QString, action);
@@ -797,6 +364,7 @@ private slots:
         QTest::newRow("german") << "german" << "Skript speichern?";
         QTest::newRow("no file") << "" << "";
     }
+
     void messagesComeFromCurrentLanguage()
     {
         QFETCH(QString, language);
@@ -830,29 +398,6 @@ private slots:
         QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("Zuletzt"));
         QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("OptionsMenu"))).first(), QStringLiteral("Sprache"));
         QCOMPARE(m_form->localMessage(3), QStringLiteral("Speichern?"));
-    }
-
-    void loadScriptForOtherCommands()
-    {
-        const QString file = write(QStringLiteral("conv.nsi"), "Name c\n");
-        m_form->outputPane()->setPlainText(QStringLiteral("converter report"));
-        QString error;
-        QVERIFY(doc().load(file, &error));
-        QCOMPARE(doc().scriptFileName(), file);
-        QCOMPARE(m_form->statusPanel(2), file);
-        QCOMPARE(m_form->outputPane()->toPlainText(), QStringLiteral("converter report"));
-        QCOMPARE(doc().recentFiles().count(), 0);
-        QVERIFY(!doc().isModified());
-
-        QVERIFY(!doc().load(path(QStringLiteral("none.nsi")), &error));
-        QVERIFY(error.contains(QStringLiteral("none.nsi")));
-        QCOMPARE(doc().scriptFileName(), file);
-
-        type(QStringLiteral("x"));
-        QVERIFY(doc().write(&error));
-        QCOMPARE(read(file), QByteArray("xName c\n"));
-        QVERIFY(doc().isModified()); // writeScript leaves the flag and the list to its caller
-        QCOMPARE(doc().recentFiles().count(), 0);
     }
 };
 

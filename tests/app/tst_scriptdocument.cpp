@@ -1,0 +1,386 @@
+#include "MainWindowFixture.h"
+
+class TestScriptDocument : public MainWindowFixture
+{
+    Q_OBJECT
+private slots:
+    void init() { setUpWindow(); }
+    void cleanup() { tearDownWindow(); }
+
+    // The save question of Close script and what each answer leaves behind.
+    void saveQuestion_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<QString>("saveAs"); // "" cancels the dialog
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no") << MsgResult::No << "" << true << false;
+        QTest::newRow("yes and saved") << MsgResult::Yes << "saved.nsi" << true << true;
+        QTest::newRow("yes, dialog cancelled") << MsgResult::Yes << "" << false << false;
+        QTest::newRow("yes, save fails") << MsgResult::Yes << "saved.nsi/inside.nsi" << false << false;
+        QTest::newRow("cancel (Escape, close box)") << MsgResult::Cancel << "" << false << false;
+    }
+
+    void saveQuestion()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        if (saveAs.contains(QLatin1Char('/')))
+            write(QStringLiteral("saved.nsi"), "in the way"); // a file where a folder is needed
+        type(QStringLiteral("Name demo"));
+        m_prompter->messageAnswers.enqueue(answer);
+        m_prompter->saveAnswers.enqueue(saveAs.isEmpty() ? QString() : path(saveAs));
+        act("CloseAct")->trigger();
+
+        QVERIFY(!m_prompter->messages.isEmpty());
+        const MessageRequest &ask = m_prompter->messages.first();
+        QCOMPARE(ask.caption, QStringLiteral("Attention!"));
+        QCOMPARE(ask.text, QStringLiteral("Save the changed script?"));
+        QCOMPARE(ask.icon, MsgIcon::Warning);
+        QCOMPARE(ask.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(doc().isEmpty(), closed);
+        if (!closed)
+            QCOMPARE(doc().text(), QStringLiteral("Name demo"));
+        QCOMPARE(doc().scriptFileName(), written ? QString() : QString());
+        if (written)
+            QCOMPARE(read(QStringLiteral("saved.nsi")), QByteArray("Name demo\r\n"));
+        if (saveAs.contains(QLatin1Char('/'))) {
+            QCOMPARE(m_prompter->messages.size(), 2);
+            QCOMPARE(m_prompter->messages.last().icon, MsgIcon::Error);
+        }
+    }
+
+    // Dismissing the question never discards text, whichever command asked it.
+    void cancelKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "open";
+        QTest::newRow("close") << "close";
+        QTest::newRow("recent entry") << "recent";
+        QTest::newRow("exit") << "exit";
+        QTest::newRow("dropped file") << "drop";
+    }
+
+    void cancelKeepsTheText()
+    {
+        QFETCH(QString, command);
+        const QString other = write(QStringLiteral("other.nsi"), "Name other\r\n");
+        doc().recentFiles().add(other);
+        m_form->rebuildReopenMenu();
+        type(QStringLiteral("Name kept"));
+        m_prompter->messageAnswers.enqueue(MsgResult::Cancel);
+        m_prompter->openAnswers.enqueue(other);
+        if (command == QLatin1String("open"))
+            act("LoadAct")->trigger();
+        else if (command == QLatin1String("close"))
+            act("CloseAct")->trigger();
+        else if (command == QLatin1String("recent"))
+            m_form->reopenMenu()->actions().at(0)->trigger();
+        else if (command == QLatin1String("exit"))
+            QVERIFY(!m_form->close());
+        else
+            m_form->dropFiles({other});
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QVERIFY(m_prompter->openRequests.isEmpty()); // the command stopped at the question
+        QVERIFY(m_prompter->saveRequests.isEmpty());
+        QCOMPARE(doc().text(), QStringLiteral("Name kept"));
+        QVERIFY(doc().isModified());
+        QVERIFY(m_form->isVisible());
+    }
+
+    void exitAsksOnceAndCanBeStopped()
+    {
+        type(QStringLiteral("x"));
+        m_prompter->messageAnswers.enqueue(MsgResult::Yes); // then the Save As dialog is cancelled
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(doc().text(), QStringLiteral("x"));
+        m_prompter->messageAnswers.enqueue(MsgResult::No);
+        QVERIFY(m_form->close());
+        QCOMPARE(m_prompter->messages.size(), 2);
+    }
+
+    void exitWithEmptyEditorAsksNothing()
+    {
+        type(QStringLiteral("x"));
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+        QVERIFY(doc().isModified() || true);
+        QVERIFY(m_form->close());
+        QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    void openShowsDialogWithoutQuestionWhenNotModified()
+    {
+        const QString file = write(QStringLiteral("a.nsi"), "Name a\r\n");
+        open(file);
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(doc().text(), QStringLiteral("Name a\r\n"));
+        QCOMPARE(doc().scriptFileName(), file);
+        QCOMPARE(m_form->statusPanel(2), file);
+        QCOMPARE(m_form->statusPanel(1), QStringLiteral("1:1"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
+        QVERIFY(!doc().isModified());
+
+        m_form->outputPane()->setPlainText(QStringLiteral("report"));
+        act("LoadAct")->trigger(); // unmodified text is closed without asking, then the dialog is cancelled
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(m_prompter->openRequests.size(), 2);
+        QCOMPARE(m_prompter->openRequests.last().initialPath, file);
+        QVERIFY(doc().isEmpty());
+        QVERIFY(doc().scriptFileName().isEmpty());
+        QVERIFY(m_form->statusPanel(2).isEmpty());
+        QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
+    }
+
+    void openFailureIsReportedAndNamesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.nsi";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("binary") << "binary.exe";
+    }
+
+    void openFailureIsReportedAndNamesNothing()
+    {
+        QFETCH(QString, name);
+        QDir(m_dir->path()).mkpath(QStringLiteral("folder"));
+        write(QStringLiteral("binary.exe"), QByteArray("MZ\0\0\x01", 5));
+        open(path(name));
+        QCOMPARE(m_prompter->messages.size(), 1);
+        const MessageRequest &box = m_prompter->messages.first();
+        QCOMPARE(box.icon, MsgIcon::Error);
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+        QVERIFY(box.text.contains(path(name)));
+        QVERIFY(box.text.endsWith(QLatin1Char('.')));
+        QVERIFY(doc().scriptFileName().isEmpty());
+        QCOMPARE(doc().recentFiles().count(), 0);
+        // Save must not be able to overwrite the file that could not be read.
+        type(QStringLiteral("x"));
+        act("SaveAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 2);
+        if (name == QLatin1String("binary.exe"))
+            QCOMPARE(read(path(name)), QByteArray("MZ\0\0\x01", 5));
+    }
+
+    void saveOfUnnamedScriptFails()
+    {
+        type(QStringLiteral("Name x"));
+        act("SaveAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
+        QVERIFY(m_prompter->messages.first().text.contains(QStringLiteral("\"Save script As...\"")));
+        QVERIFY(!m_prompter->messages.first().text.contains(QStringLiteral("\"\"")));
+        QCOMPARE(doc().text(), QStringLiteral("Name x"));
+        QVERIFY(doc().isModified());
+        QCOMPARE(doc().recentFiles().count(), 0);
+    }
+
+    void modifiedFlagFollowsTheFile()
+    {
+        const QString file = write(QStringLiteral("m.nsi"), "Name m\n");
+        open(file);
+        QVERIFY(!doc().isModified());
+        type(QStringLiteral("ab"));
+        QVERIFY(doc().isModified());
+        act("Action1")->trigger(); // typing is one undo step
+        QVERIFY(!doc().isModified());
+        act("Action2")->trigger();
+        QVERIFY(doc().isModified());
+        m_form->outputPane()->setPlainText(QStringLiteral("report"));
+        act("SaveAct")->trigger();
+        QVERIFY(!doc().isModified());
+        QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
+        QCOMPARE(read(file), QByteArray("abName m\n"));
+        act("CloseAct")->trigger();
+        QVERIFY(m_prompter->messages.isEmpty()); // saved: nothing to ask
+    }
+
+    void unsavedCommandTextIsNeverDroppedSilently()
+    {
+        doc().putUnsavedText(QStringLiteral("; generated\r\nName x\r\n"));
+        QVERIFY(doc().isModified());
+        act("Action1")->trigger();
+        QCOMPARE(doc().text(), QStringLiteral("; generated\r\nName x\r\n"));
+        act("CloseAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+    }
+
+    void lineBreakStyles_data()
+    {
+        QTest::addColumn<QByteArray>("file");    // loaded first unless empty
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("lf file keeps lf") << QByteArray("a\n") << false << QByteArray("x\ny\na\n");
+        QTest::newRow("cr file keeps cr") << QByteArray("a\r") << false << QByteArray("x\ry\ra\r");
+        QTest::newRow("new text gets crlf") << QByteArray() << false << QByteArray("x\r\ny\r\n");
+        QTest::newRow("after closing lf file") << QByteArray("a\n") << true << QByteArray("x\ny\n");
+    }
+
+    void lineBreakStyles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, closeFirst);
+        QFETCH(QByteArray, expected);
+        if (!file.isEmpty())
+            open(write(QStringLiteral("in.nsi"), file));
+        if (closeFirst)
+            act("CloseAct")->trigger();
+        type(QStringLiteral("x"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        type(QStringLiteral("y"));
+        if (!file.isEmpty() && !closeFirst)
+            QTest::keyClick(editor(), Qt::Key_Return);
+        m_prompter->saveAnswers.enqueue(path(QStringLiteral("out.nsi")));
+        QVERIFY(doc().saveAs());
+        QCOMPARE(read(QStringLiteral("out.nsi")), expected);
+        QCOMPARE(doc().scriptFileName(), path(QStringLiteral("out.nsi")));
+        QCOMPARE(m_form->statusPanel(2), path(QStringLiteral("out.nsi")));
+    }
+
+    void uneditedFileIsSavedByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("latin1, cr, no final break") << QByteArray("Caption \"\xE9t\xE9\"\rName x");
+        QTest::newRow("utf-8 bom, mixed breaks") << QByteArray("\xEF\xBB\xBF" "a\r\nb\nc\r\n");
+        QTest::newRow("tabs and trailing blanks") << QByteArray("\tSection  \n\n\n");
+    }
+
+    void uneditedFileIsSavedByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = write(QStringLiteral("rt.nsi"), bytes);
+        open(file);
+        act("SaveAct")->trigger();
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(read(file), bytes);
+    }
+
+    void recentListOfSixFiles()
+    {
+        QStringList files;
+        for (int i = 1; i <= 6; ++i) {
+            files << write(QStringLiteral("f%1.nsi").arg(i), "Name f\r\n");
+            open(files.last());
+        }
+        QStringList shown = menuTexts(m_form->reopenMenu());
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.first(), QStringLiteral("&0: ") + files[5]);
+        QCOMPARE(shown.last(), QStringLiteral("&4: ") + files[1]);
+
+        open(files[3].toUpper() == files[3] ? files[3] : files[3].toUpper());
+        QCOMPARE(menuTexts(m_form->reopenMenu()), shown); // already listed in another case: unchanged
+
+        m_form->reopenMenu()->actions().at(2)->trigger(); // files[3]
+        QCOMPARE(doc().scriptFileName(), files[3]);
+        QCOMPARE(m_form->statusPanel(2), files[3]);
+        QCOMPARE(menuTexts(m_form->reopenMenu()), shown);
+    }
+
+    // Hovering the empty submenu once must not keep it from showing its entries later.
+    void reopenSubmenuShowsAfterHoveringItEmpty()
+    {
+        QMenu *file = m_form->findChild<QMenu *>(QStringLiteral("FileMenu"));
+        QMenu *reopen = m_form->reopenMenu();
+        auto hoverReopen = [&] {
+            QTest::mouseMove(m_form, QPoint(300, 300));
+            file->popup(m_form->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(file));
+            const QRect r = file->actionGeometry(reopen->menuAction());
+            QTest::mouseMove(file, file->actionGeometry(file->actions().first()).center());
+            QTest::mouseMove(file, r.center());
+            QTest::qWait(file->style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr, file) + 200);
+        };
+        hoverReopen();
+        QVERIFY(!reopen->isVisible());
+        file->close();
+        open(write(QStringLiteral("a.nsi"), "Name a\r\n"));
+        QCOMPARE(reopen->actions().size(), 1);
+        hoverReopen();
+        QTRY_VERIFY(reopen->isVisible());
+        reopen->close();
+        file->close();
+    }
+
+    void reopenWithModifiedTextAsksFirst()
+    {
+        const QString a = write(QStringLiteral("a.nsi"), "A\r\n");
+        const QString b = write(QStringLiteral("b.nsi"), "B\r\n");
+        open(a);
+        open(b);
+        type(QStringLiteral("edit"));
+        m_prompter->messageAnswers.enqueue(MsgResult::Yes); // and the Save As dialog is cancelled
+        m_form->reopenMenu()->actions().at(1)->trigger();
+        QCOMPARE(doc().scriptFileName(), b); // the command stopped, the text is kept
+        QCOMPARE(doc().text(), QStringLiteral("editB\r\n"));
+        m_prompter->messageAnswers.enqueue(MsgResult::No);
+        m_form->reopenMenu()->actions().at(1)->trigger();
+        QCOMPARE(doc().scriptFileName(), a);
+        QCOMPARE(doc().text(), QStringLiteral("A\r\n"));
+        QCOMPARE(menuTexts(m_form->reopenMenu()), QStringList({"&0: " + b, "&1: " + a}));
+    }
+
+    void saveEntersSavedPathOnce()
+    {
+        type(QStringLiteral("Name s"));
+        m_prompter->saveAnswers.enqueue(path(QStringLiteral("s.nsi")));
+        act("SaveAsAct")->trigger();
+        QCOMPARE(doc().recentFiles().count(), 0);
+        act("SaveAct")->trigger();
+        act("SaveAct")->trigger();
+        QCOMPARE(doc().recentFiles().entries(), QStringList({path(QStringLiteral("s.nsi"))}));
+    }
+
+    void dropOffersFirstFileInOpenDialog()
+    {
+        open(write(QStringLiteral("old.nsi"), "Old\r\n"));
+        const QStringList dropped = {path(QStringLiteral("d1.nsi")), path(QStringLiteral("d2.nsi")), path(QStringLiteral("d3.nsi"))};
+        auto *mime = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString &p : dropped)
+            urls << QUrl::fromLocalFile(p);
+        mime->setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor()->viewport(), &drop); // the dialog is cancelled
+        delete mime;
+        QCOMPARE(m_prompter->openRequests.size(), 2);
+        QCOMPARE(m_prompter->openRequests.last().initialPath, dropped.first());
+        QVERIFY(doc().isEmpty()); // the unmodified text was closed before the dialog
+        QVERIFY(m_prompter->messages.isEmpty());
+
+        write(QStringLiteral("d1.nsi"), "D1\r\n");
+        m_prompter->openAnswers.enqueue(dropped.first());
+        m_form->dropFiles(dropped);
+        QCOMPARE(doc().scriptFileName(), dropped.first());
+    }
+
+    void loadScriptForOtherCommands()
+    {
+        const QString file = write(QStringLiteral("conv.nsi"), "Name c\n");
+        m_form->outputPane()->setPlainText(QStringLiteral("converter report"));
+        QString error;
+        QVERIFY(doc().load(file, &error));
+        QCOMPARE(doc().scriptFileName(), file);
+        QCOMPARE(m_form->statusPanel(2), file);
+        QCOMPARE(m_form->outputPane()->toPlainText(), QStringLiteral("converter report"));
+        QCOMPARE(doc().recentFiles().count(), 0);
+        QVERIFY(!doc().isModified());
+
+        QVERIFY(!doc().load(path(QStringLiteral("none.nsi")), &error));
+        QVERIFY(error.contains(QStringLiteral("none.nsi")));
+        QCOMPARE(doc().scriptFileName(), file);
+
+        type(QStringLiteral("x"));
+        QVERIFY(doc().write(&error));
+        QCOMPARE(read(file), QByteArray("xName c\n"));
+        QVERIFY(doc().isModified()); // writeScript leaves the flag and the list to its caller
+        QCOMPARE(doc().recentFiles().count(), 0);
+    }
+};
+
+QTEST_MAIN(TestScriptDocument)
+#include "tst_scriptdocument.moc"
