@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -72,6 +74,40 @@ private slots:
         answerNextDialog(&start, QString(), file, false);
         prompter.saveFileName(request);
         QCOMPARE(start, QStringLiteral("NSIS Script (*.nsi)")); // the save dialog is another dialog
+    }
+
+    // Escape on a question means what its buttons allow: Cancel where there is one, else No.
+    void escapeOnQuestions_data()
+    {
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<MsgResult>("result");
+        QTest::newRow("yes/no/cancel") << MsgButtons::YesNoCancel << MsgResult::Cancel;
+        QTest::newRow("yes/no") << MsgButtons::YesNo << MsgResult::No;
+        QTest::newRow("ok") << MsgButtons::Ok << MsgResult::Ok;
+    }
+    void escapeOnQuestions()
+    {
+        QFETCH(MsgButtons, buttons);
+        QFETCH(MsgResult, result);
+        QStringList shownButtons;
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, timer, [&shownButtons, timer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            for (QAbstractButton *b : box->buttons())
+                shownButtons << b->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        timer->start(10);
+        QtPrompter prompter;
+        MessageRequest request;
+        request.text = QStringLiteral("Save?");
+        request.buttons = buttons;
+        QCOMPARE(prompter.message(request), result);
+        QCOMPARE(shownButtons.size(), buttons == MsgButtons::YesNoCancel ? 3 : buttons == MsgButtons::YesNo ? 2 : 1);
     }
 };
 
