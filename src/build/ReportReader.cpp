@@ -93,7 +93,7 @@ bool quotedPlace(View v, qsizetype prefixSize, Line &out)
 }
 
 // The location a warning ends with: " (file:N)" or " (macro:Name:N)". Several " (" may qualify
-// when a file's name holds one; *candidates gets their starts, rightmost first.
+// when a file's name holds one; opens gets their starts, rightmost first.
 struct Location {
     qsizetype colon = -1; // before the line number
     int line = 0;
@@ -113,13 +113,13 @@ Location findLocation(View text)
         return loc;
     loc.colon = d - 1;
     loc.line = lineNumber(text.sliced(d, text.size() - 1 - d));
-    for (qsizetype from = loc.colon; loc.count < 4;) {
-        const qsizetype open = from <= 0 ? -1 : text.first(from).lastIndexOf(View(" ("));
-        if (open < 0)
+    // Another candidate further left only when the one found holds a ')' of the file's name.
+    for (qsizetype at = loc.colon - 2; at >= 0 && loc.count < 4; --at) {
+        if (text[at] != ' ' || text[at + 1] != '(')
+            continue;
+        loc.opens[loc.count++] = at;
+        if (!text.sliced(at + 2, loc.colon - at - 2).contains(')'))
             break;
-        if (open + 2 < loc.colon)
-            loc.opens[loc.count++] = open;
-        from = open;
     }
     if (loc.count == 0)
         loc.colon = -1;

@@ -14,8 +14,7 @@ inline QByteArray MakeLargeReport(const QString &script, int lines = 85000, int 
     const int every = warnings > 0 ? qMax(1, fileLines / warnings) : fileLines + 1;
     QByteArray summary;
     for (int i = 0, w = 0; i < fileLines; ++i) {
-        out += "File: \"data\\folder" + QByteArray::number(i % 97) + "\\file" + QByteArray::number(i)
-               + ".dat\" [compress] 123456/234567 bytes\n";
+        out += "File: \"f" + QByteArray::number(i) + ".dat\" [compress] 1234/5678 bytes\n";
         if (w < warnings && i % every == every - 1) {
             const QByteArray text = "6000: unknown variable/constant \"v" + QByteArray::number(w) + "\" detected, ignoring ("
                                     + path + ":" + QByteArray::number(i + 1) + ")";
