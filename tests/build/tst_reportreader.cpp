@@ -324,6 +324,26 @@ private slots:
                 QVERIFY2(!PlaceOfReportLine(lines, i, fixtures().script(name)), qPrintable(lines[i]));
     }
 
+    // A report cut anywhere (a stopped compile, the output cap) reads without harm, and what is
+    // read stays inside what is there.
+    void readsEveryCut_data() { fixturesAreCurrent_data(); }
+    void readsEveryCut()
+    {
+        QFETCH(QString, name);
+        const QByteArray whole = fixtures().report(name);
+        for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
+            const QByteArray part = whole.left(cut);
+            const QStringList lines = reportLines(part);
+            for (const ReportProblem &p : ReadReport(part, fixtures().script(name)).problems) {
+                QVERIFY(!p.reportLines.isEmpty());
+                QVERIFY(std::is_sorted(p.reportLines.begin(), p.reportLines.end()));
+                QVERIFY2(p.reportLines.last() < lines.size(), qPrintable(describe(p)));
+            }
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                PlaceOfReportLine(lines, i, fixtures().script(name));
+        }
+    }
+
     void largeReport()
     {
         const QString script = fixtures().script("syntax");
