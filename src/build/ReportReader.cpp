@@ -19,7 +19,11 @@ public:
         , m_script(scriptFileName)
     {
     }
-    void setScript(const QString &script) { m_script = script; }
+    void setScript(const QString &script)
+    {
+        m_script = script;
+        m_paths.clear();
+    }
     const QString &script() const { return m_script; }
     QString decode(View v) const { return m_utf8 ? QString::fromUtf8(v) : QString::fromLatin1(v); }
 
