@@ -79,9 +79,8 @@ ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirector
     }
     case ProcessRunner::Outcome::Finished:
     case ProcessRunner::Outcome::Stopped: {
+        // Past the cap the runner itself marks what it left out between the two ends.
         QStringList extra;
-        if (result.truncated)
-            extra << QStringLiteral("*** Output cut after %1 ***").arg(QLocale::c().formattedDataSize(m_runner.outputLimit()));
         if (result.outcome == ProcessRunner::Outcome::Stopped)
             extra << StoppedLine;
         ShowReportInPane(m_host.outputPane(), result.output, extra);

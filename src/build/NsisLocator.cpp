@@ -55,7 +55,9 @@ bool NsisLookup::lookupCompiler(const NsisLocator &locator)
     const auto install = locator.find();
     if (!install)
         return false;
-    if (MakensisPath.isEmpty())
+    // The first folder stays the working folder while it exists; once gone, running there can
+    // only fail, so the folder of the compiler found now takes its place.
+    if (MakensisPath.isEmpty() || !QFileInfo(NsisDir).isDir())
         NsisDir = install->dir;
     MakensisPath = install->makensis;
     return true;

@@ -41,7 +41,8 @@ public:
 std::unique_ptr<NsisLocator> CreateNsisLocator();
 
 // The compiler state the compile command keeps between runs: the working folder is the one
-// first found, the program is looked up afresh each time.
+// first found (or the one found now, when that folder is gone), the program is looked up afresh
+// each time.
 class NsisLookup
 {
 public:

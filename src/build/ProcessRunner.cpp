@@ -1,7 +1,12 @@
 #include "build/ProcessRunner.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -33,25 +38,94 @@ QString TidySystemMessage(QString text)
     return text;
 }
 
+QString StartFailureText(const QString &program, const QString &workingDirectory, const QString &systemText)
+{
+    static const QRegularExpression failedCall(QStringLiteral("^([a-z_0-9]+): "));
+    QString reason = systemText;
+    bool folder = false;
+    const QRegularExpressionMatch call = failedCall.match(reason);
+    if (call.hasMatch()) {
+        folder = call.captured(1) == QLatin1String("chdir");
+        reason = reason.mid(call.capturedLength());
+    }
+    if (!folder && !workingDirectory.isEmpty() && !QFileInfo(workingDirectory).isDir())
+        folder = true;
+    QString text = QStringLiteral("Cannot start %1: %2").arg(program, TidySystemMessage(reason));
+    if (folder)
+        text += QStringLiteral(" (working folder %1)").arg(workingDirectory);
+    return text;
+}
+
+QByteArray OmittedOutputLine(qint64 bytes)
+{
+    return QStringLiteral("*** %1 of output left out here (%2 bytes) ***")
+        .arg(QLocale::c().formattedDataSize(bytes, 1))
+        .arg(bytes)
+        .toLatin1();
+}
+
 void ProcessRunner::readAvailable()
 {
     // Read straight onto the end of the output: large reports then cost no extra copy.
     QByteArray &out = m_result.output;
     for (qint64 available; (available = m_process->bytesAvailable()) > 0;) {
-        const qsizetype room = m_limit - out.size();
-        if (room <= 0) {
-            m_process->skip(available);
-            m_result.truncated = true;
+        qsizetype room = m_limit - out.size();
+        if (room > 0) {
+            const qsizetype old = out.size();
+            const qsizetype wanted = qsizetype(qMin<qint64>(available, room));
+            out.resize(old + wanted);
+            const qint64 got = m_process->read(out.data() + old, wanted);
+            out.resize(old + qMax<qint64>(got, 0));
+            if (got <= 0)
+                break;
             continue;
         }
-        const qsizetype old = out.size();
-        const qsizetype wanted = qsizetype(qMin<qint64>(available, room));
-        out.resize(old + wanted);
-        const qint64 got = m_process->read(out.data() + old, wanted);
-        out.resize(old + qMax<qint64>(got, 0));
+        // Full: the second half turns into a ring that keeps the latest bytes.
+        const qsizetype ringStart = m_limit / 2;
+        const qsizetype ringSize = m_limit - ringStart;
+        if (ringSize <= 0) {
+            m_process->skip(available);
+            m_result.truncated = true;
+            m_result.omittedBytes += available;
+            continue;
+        }
+        const qsizetype wanted = qsizetype(qMin<qint64>(available, ringSize - m_ringPos));
+        const qint64 got = m_process->read(out.data() + ringStart + m_ringPos, wanted);
         if (got <= 0)
             break;
+        m_result.truncated = true;
+        m_result.omittedBytes += got;
+        m_ringPos = (m_ringPos + qsizetype(got)) % ringSize;
     }
+}
+
+void ProcessRunner::finishOutput()
+{
+    if (!m_result.truncated)
+        return;
+    QByteArray &out = m_result.output;
+    const qsizetype ringStart = m_limit / 2;
+    if (ringStart <= 0 || out.size() <= ringStart) {
+        out += OmittedOutputLine(m_result.omittedBytes) + '\n';
+        return;
+    }
+    std::rotate(out.begin() + ringStart, out.begin() + ringStart + m_ringPos, out.end());
+    // Both parts end at line breaks, so no line (and no UTF-8 sequence) is shown in part.
+    const QByteArrayView all(out);
+    const qsizetype lastBreak = all.first(ringStart).lastIndexOf('\n');
+    const qsizetype headEnd = lastBreak < 0 ? ringStart : lastBreak + 1;
+    const qsizetype firstBreak = all.sliced(ringStart).indexOf('\n');
+    const qsizetype tailStart = firstBreak < 0 || ringStart + firstBreak + 1 == out.size() ? ringStart : ringStart + firstBreak + 1;
+    m_result.omittedBytes += (ringStart - headEnd) + (tailStart - ringStart);
+
+    QByteArray kept;
+    kept.reserve(headEnd + 80 + (out.size() - tailStart));
+    kept.append(all.first(headEnd));
+    if (headEnd > 0 && out[headEnd - 1] != '\n')
+        kept += '\n';
+    kept += OmittedOutputLine(m_result.omittedBytes) + '\n';
+    kept.append(all.sliced(tailStart));
+    out = std::move(kept);
 }
 
 void ProcessRunner::killGroup()
@@ -84,6 +158,7 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
         return busy;
     }
     m_result = Result();
+    m_ringPos = 0;
     m_stopRequested = false;
 
     QProcess process;
@@ -105,7 +180,7 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     connect(&process, &QProcess::errorOccurred, this, [&](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             m_result.outcome = Outcome::FailedToStart;
-            m_result.errorText = TidySystemMessage(process.errorString());
+            m_result.errorText = StartFailureText(program, workingDirectory, process.errorString());
             done = true;
             loop.quit();
         }
@@ -125,6 +200,7 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
 
     if (m_stopRequested && m_result.outcome != Outcome::FailedToStart)
         m_result.outcome = Outcome::Stopped;
+    finishOutput();
     process.disconnect(this);
     m_process = nullptr;
     emit finished();

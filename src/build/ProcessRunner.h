@@ -17,9 +17,10 @@ public:
     struct Result {
         Outcome outcome = Outcome::Finished;
         QByteArray output;
-        QString errorText; // the system's text when the start failed
+        QString errorText; // "Cannot start <program>: <the system's reason>" when the start failed
         int exitCode = -1;
-        bool truncated = false; // output beyond the limit was dropped
+        bool truncated = false; // output beyond the limit was dropped from its middle
+        qint64 omittedBytes = 0;
     };
 
     explicit ProcessRunner(QObject *parent = nullptr);
@@ -30,7 +31,9 @@ public:
     bool isRunning() const { return m_process != nullptr; }
     void stop();
 
-    // A runaway child must not eat the editor's memory: output past this is read and dropped.
+    // A runaway child must not eat the editor's memory. Past this much output the first and the
+    // last half are kept, cut at line breaks, with a line between them saying how much was left
+    // out: the end of a report holds its errors and the installer's name.
     void setOutputLimit(qsizetype bytes) { m_limit = bytes; }
     qsizetype outputLimit() const { return m_limit; }
     static constexpr qsizetype DefaultOutputLimit = qsizetype(64) * 1024 * 1024;
@@ -41,14 +44,26 @@ signals:
 
 private:
     void readAvailable();
+    void finishOutput();
     void killGroup();
 
     QProcess *m_process = nullptr;
     Result m_result;
     bool m_stopRequested = false;
     qsizetype m_limit = DefaultOutputLimit;
+    // Past the limit, output[m_limit / 2, m_limit) is a ring holding the latest bytes; m_ringPos
+    // is where the next byte goes.
+    qsizetype m_ringPos = 0;
 };
 
 // The system's message, tidied as the failed-start box shows it: no trailing blanks,
 // control characters or full stops.
 QString TidySystemMessage(QString text);
+
+// What the failed-start box says: the program, the reason, and the folder when it was the
+// working folder that could not be entered. systemText is the process library's, which may
+// begin with the failed call ("execvp: ", "chdir: ").
+QString StartFailureText(const QString &program, const QString &workingDirectory, const QString &systemText);
+
+// The line put where the middle of a long output was left out.
+QByteArray OmittedOutputLine(qint64 bytes);

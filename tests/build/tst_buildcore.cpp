@@ -180,6 +180,13 @@ private slots:
         qputenv("PATH", none.toLocal8Bit());
         QVERIFY(!lookup.lookupCompiler(locator));
         QCOMPARE(lookup.MakensisPath, second + "/makensis");
+
+        // The first folder gone: running there would fail, so the compiler's own folder serves.
+        QVERIFY(QDir(first).removeRecursively());
+        qputenv("PATH", second.toLocal8Bit());
+        QVERIFY(lookup.lookupCompiler(locator));
+        QCOMPARE(lookup.NsisDir, second);
+        QCOMPARE(lookup.MakensisPath, second + "/makensis");
     }
 
     void lookupByVariable_data()
@@ -249,23 +256,44 @@ private slots:
         QCOMPARE(found, expected.isEmpty() ? QString() : tmp.filePath(expected));
     }
 
-    void runnerMissingProgram_data()
+    void runnerStartFailure_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("workingDirectory");
-        QTest::newRow("missing program") << "/nonexistent/iss2nsi/iss2nsi" << QDir::tempPath();
-        QTest::newRow("missing working folder") << "/bin/true" << "/nonexistent/folder";
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing program") << "/nonexistent/iss2nsi/iss2nsi" << QDir::tempPath()
+                                         << "Cannot start /nonexistent/iss2nsi/iss2nsi: No such file or directory";
+        QTest::newRow("missing working folder") << "/bin/true" << "/nonexistent/folder"
+                                                << "Cannot start /bin/true: No such file or directory (working folder /nonexistent/folder)";
+        QTest::newRow("a folder") << QDir::tempPath() << QDir::tempPath()
+                                  << "Cannot start " + QDir::tempPath() + ": Permission denied";
     }
-    void runnerMissingProgram()
+    void runnerStartFailure()
     {
         QFETCH(QString, program);
         QFETCH(QString, workingDirectory);
+        QFETCH(QString, expected);
         ProcessRunner runner;
         const auto result = runner.run(program, {}, workingDirectory);
         QCOMPARE(result.outcome, ProcessRunner::Outcome::FailedToStart);
-        QVERIFY2(result.errorText.contains("No such file or directory"), qPrintable(result.errorText));
-        QVERIFY(!result.errorText.endsWith('.'));
+        QCOMPARE(result.errorText, expected);
         QVERIFY(!runner.isRunning());
+    }
+
+    // Without the call's name (another Qt), the folder is still named when it is the cause.
+    void startFailureText_data()
+    {
+        QTest::addColumn<QString>("systemText");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bare reason, folder missing") << "No such file or directory."
+                                                      << "Cannot start mk: No such file or directory (working folder /nonexistent/folder)";
+        QTest::newRow("execve") << "execve: Exec format error\r\n" << "Cannot start mk: Exec format error (working folder /nonexistent/folder)";
+    }
+    void startFailureText()
+    {
+        QFETCH(QString, systemText);
+        QFETCH(QString, expected);
+        QCOMPARE(StartFailureText("mk", "/nonexistent/folder", systemText), expected);
     }
 
     void runnerCaptures_data()
@@ -311,14 +339,43 @@ private slots:
         QVERIFY(result.output == expected);
     }
 
+    // Past the limit the first and the last lines stay, whole, with the amount left out between.
+    void runnerOutputLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("small limit") << 1000 << 100000;
+        QTest::newRow("just over") << 4096 << 460;
+        QTest::newRow("large") << 8 * 1024 * 1024 << 1000000;
+    }
     void runnerOutputLimit()
     {
+        QFETCH(int, limit);
+        QFETCH(int, lines);
         ProcessRunner runner;
-        runner.setOutputLimit(1000);
-        const auto result = runShell(runner, "yes | head -c 100000; echo end");
+        runner.setOutputLimit(limit);
+        // Numbered lines of 10 bytes each, then the report's end.
+        const auto result = runShell(runner, QStringLiteral("seq -w 0 %1 | sed 's/^/line /'; echo end").arg(lines - 1));
         QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
-        QCOMPARE(result.output.size(), 1000);
         QVERIFY(result.truncated);
+
+        const QByteArray total = [&] {
+            QByteArray all;
+            for (int i = 0; i < lines; ++i)
+                all += "line " + QByteArray::number(i).rightJustified(QByteArray::number(lines - 1).size(), '0') + '\n';
+            return all + "end\n";
+        }();
+        const QList<QByteArray> kept = result.output.split('\n');
+        const qsizetype marker = kept.indexOf(OmittedOutputLine(result.omittedBytes));
+        QVERIFY2(marker > 0, result.output.left(200).constData());
+        const QByteArray head = result.output.left(result.output.indexOf("***"));
+        const QByteArray tail = result.output.mid(result.output.indexOf("***\n") + 4);
+        QVERIFY(total.startsWith(head));
+        QVERIFY(total.endsWith(tail));
+        QVERIFY(head.endsWith('\n') && tail.endsWith("end\n"));
+        QCOMPARE(head.size() + tail.size() + result.omittedBytes, total.size());
+        QVERIFY(result.output.size() <= limit + 100);
+        QVERIFY(head.size() > limit / 2 - 32 && tail.size() > limit / 2 - 32);
     }
 
     void runnerStopsNeverEndingChild()
