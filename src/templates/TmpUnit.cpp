@@ -187,6 +187,9 @@ TTmpForm::TTmpForm(WindowHost &host, QWidget *parent)
                              static_cast<QObject *>(GroupBox2), static_cast<QObject *>(GroupBox3)})
         watched->installEventFilter(this);
     arrange();
+    // One paint off screen while the program starts: the first use would otherwise pay for
+    // filling the style's and the font's caches, which roughly doubles its time.
+    grab();
 }
 
 void TTmpForm::arrange()
