@@ -155,11 +155,9 @@ TTmpForm::TTmpForm(WindowHost &host, QWidget *parent)
     BitBtn2->setAutoDefault(false);
 
     // Only the page options that depend on another start disabled.
-    for (QWidget *dependent : {static_cast<QWidget *>(RadioButton1), static_cast<QWidget *>(RadioButton2),
-                               static_cast<QWidget *>(RadioButton3), static_cast<QWidget *>(SecCount),
-                               static_cast<QWidget *>(CheckBox15), static_cast<QWidget *>(CheckBox5),
-                               static_cast<QWidget *>(CheckBox7), static_cast<QWidget *>(CheckBox6),
-                               static_cast<QWidget *>(CheckBox8)})
+    const QList<QWidget *> dependents = {RadioButton1, RadioButton2, RadioButton3, SecCount, CheckBox15,
+                                         CheckBox5, CheckBox7, CheckBox6, CheckBox8};
+    for (QWidget *dependent : dependents)
         dependent->setEnabled(false);
 
     // toggled, not clicked: a box changed by the keyboard or by code obeys the same rules.
@@ -183,9 +181,9 @@ TTmpForm::TTmpForm(WindowHost &host, QWidget *parent)
     CheckBox9->setFocus();
 
     // A caption changed while the dialog is shown asks its parent for a new layout.
-    for (QObject *watched : {static_cast<QObject *>(this), static_cast<QObject *>(GroupBox1),
-                             static_cast<QObject *>(GroupBox2), static_cast<QObject *>(GroupBox3)})
-        watched->installEventFilter(this);
+    const QList<QWidget *> containers = {this, GroupBox1, GroupBox2, GroupBox3};
+    for (QWidget *container : containers)
+        container->installEventFilter(this);
     arrange();
     // One paint off screen while the program starts: the first use would otherwise pay for
     // filling the style's and the font's caches, which roughly doubles its time.

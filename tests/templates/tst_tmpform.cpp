@@ -46,8 +46,8 @@ class TstTmpForm : public QObject
         QVERIFY(form()->width() >= 577);
         QCOMPARE(form()->height(), 380);
         const auto isLine = [](QWidget *w) { return w->metaObject() == &QFrame::staticMetaObject; };
-        for (QWidget *parent : {static_cast<QWidget *>(form()), static_cast<QWidget *>(form()->GroupBox1),
-                                static_cast<QWidget *>(form()->GroupBox2), static_cast<QWidget *>(form()->GroupBox3)}) {
+        const QList<QWidget *> parents = {form(), form()->GroupBox1, form()->GroupBox2, form()->GroupBox3};
+        for (QWidget *parent : parents) {
             QList<QWidget *> children;
             for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
                 if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
@@ -93,7 +93,6 @@ private slots:
     {
         QCOMPARE(form()->objectName(), QStringLiteral("TmpForm"));
         QCOMPARE(form()->windowTitle(), QStringLiteral("Make template for NSIS script"));
-        QCOMPARE(form()->size(), QSize(577, 380).expandedTo(form()->size()));
         verifyTidy();
     }
 
@@ -182,13 +181,13 @@ private slots:
         QCOMPARE(text, caption);
         QCOMPARE(widget->isEnabled(), enabled);
 
+        QVERIFY2(rowStart ? widget->x() == place.x() : widget->x() >= place.x(), qPrintable(QString::number(widget->x())));
         if (qobject_cast<QGroupBox *>(widget)) {
-            // Group boxes have their designed height; their width and place grow with their contents.
+            // Group boxes keep their designed top and height; they widen with their contents.
             QCOMPARE(widget->y(), place.y());
             QCOMPARE(widget->height(), height);
         } else {
-            // Designed left; a taller control than designed stays centred on the designed height.
-            QVERIFY2(rowStart ? widget->x() == place.x() : widget->x() >= place.x(), qPrintable(QString::number(widget->x())));
+            // A control taller than designed (a larger system font) stays centred on its designed height.
             QVERIFY(qAbs(2 * widget->y() + widget->height() - (2 * place.y() + height)) <= 1);
         }
     }
@@ -244,7 +243,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
             // The editable lists and the spin edit take the focus in their inner field.
-            while (focus && focus->objectName().isEmpty() | focus->objectName().startsWith(QLatin1String("qt_")))
+            while (focus && (focus->objectName().isEmpty() || focus->objectName().startsWith(QLatin1String("qt_"))))
                 focus = focus->parentWidget();
             seen << (focus ? focus->objectName() : QString());
         }
