@@ -13,7 +13,7 @@ const QStringList Compressors = {QStringLiteral("zlib"), QStringLiteral("bzip2")
 
 // Choices from words: an option's name checks it; "all" is every box with the "CheckBox" license
 // choice, version 1, author, web site and lzma; key=value sets a field. The name is "Demo".
-TemplateChoices choicesFrom(const QString &spec)
+TemplateChoices choicesFrom(const QString &options)
 {
     TemplateChoices c;
     c.name = QStringLiteral("Demo");
@@ -23,7 +23,7 @@ TemplateChoices choicesFrom(const QString &spec)
     const QStringList flagNames = {"modern", "uninstaller", "icons", "registry", "shortcuts", "welcome",
                                    "license", "components", "directory", "startmenu", "nodisable", "finish",
                                    "run", "runnotchecked", "readme", "readmenotchecked"};
-    for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &word : options.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString key = word.section(QLatin1Char('='), 0, 0);
         const QString value = word.section(QLatin1Char('='), 1);
         if (word == QLatin1String("all")) {
@@ -61,11 +61,11 @@ TemplateChoices choicesFrom(const QString &spec)
     return c;
 }
 
-QStringList generate(const QString &spec)
+QStringList generate(const QString &options)
 {
-    const GeneratedTemplate result = generateTemplate(choicesFrom(spec));
+    const GeneratedTemplate result = generateTemplate(choicesFrom(options));
     if (result.messageKey != 0)
-        qFatal("refused: %s", qPrintable(spec));
+        qFatal("refused: %s", qPrintable(options));
     return result.lines;
 }
 
@@ -99,21 +99,21 @@ class TstTemplateGenerator : public QObject
 private slots:
     void wholeScript_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("options");
         QTest::addColumn<QString>("expected");
         QTest::newRow("initial state, classic") << QString() << expectedScript(QStringLiteral("initial-classic.nsi"));
         QTest::newRow("every option, modern") << QStringLiteral("all modern") << expectedScript(QStringLiteral("all-modern.nsi"));
     }
     void wholeScript()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, options);
         QFETCH(QString, expected);
-        QCOMPARE(generate(spec), expected.split(QLatin1Char('\n')));
+        QCOMPARE(generate(options), expected.split(QLatin1Char('\n')));
     }
 
     void lineCount_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("options");
         QTest::addColumn<int>("lines");
         QTest::newRow("initial state") << QString() << 17;
         QTest::newRow("modern only") << QStringLiteral("modern") << 20;
@@ -127,15 +127,15 @@ private slots:
     }
     void lineCount()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, options);
         QFETCH(int, lines);
-        QCOMPARE(generate(spec).size(), lines);
+        QCOMPARE(generate(options).size(), lines);
     }
 
     // run: lines that follow one another in the script; absent: texts no line contains.
     void lines_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("options");
         QTest::addColumn<QStringList>("run");
         QTest::addColumn<QStringList>("absent");
         const QString nameLine = QStringLiteral("!define PRODUCT_NAME \"Demo\"");
@@ -211,10 +211,10 @@ private slots:
     }
     void lines()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, options);
         QFETCH(QStringList, run);
         QFETCH(QStringList, absent);
-        const QStringList script = generate(spec);
+        const QStringList script = generate(options);
         QVERIFY2(indexOfRun(script, run) >= 0, qPrintable(script.join(QLatin1Char('\n'))));
         for (const QString &text : absent) {
             for (const QString &line : script)
@@ -267,15 +267,15 @@ private slots:
     // With no quote in a field, every line's quotes come in pairs.
     void quotes_pair_up_data()
     {
-        QTest::addColumn<QString>("spec");
-        for (const char *spec : {"", "modern", "all", "all modern", "all modern radio", "modern license welcome",
+        QTest::addColumn<QString>("options");
+        for (const char *options : {"", "modern", "all", "all modern", "all modern radio", "modern license welcome",
                                  "registry uninstaller shortcuts icons", "components sections=100 compressor=bzip2"})
-            QTest::newRow(spec) << QString::fromLatin1(spec);
+            QTest::newRow(options) << QString::fromLatin1(options);
     }
     void quotes_pair_up()
     {
-        QFETCH(QString, spec);
-        for (const QString &line : generate(spec))
+        QFETCH(QString, options);
+        for (const QString &line : generate(options))
             QVERIFY2(line.count(QLatin1Char('"')) % 2 == 0, qPrintable(line));
     }
 
@@ -284,7 +284,7 @@ private slots:
     // ${PRODUCT_VERSION} undefined in the Name line (6000).
     void makensis_builds_it_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("options");
         QTest::addColumn<QList<int>>("warnings");
         const QList<int> none;
         QTest::newRow("every option, modern") << QStringLiteral("all modern") << none;
@@ -306,7 +306,7 @@ private slots:
     }
     void makensis_builds_it()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, options);
         QFETCH(QList<int>, warnings);
         const QString makensis = QStandardPaths::findExecutable(QStringLiteral("makensis"));
         if (makensis.isEmpty())
@@ -319,7 +319,7 @@ private slots:
             file.write("placeholder\n");
         }
 
-        QStringList script = generate(spec);
+        QStringList script = generate(options);
         int filled = 0;
         for (QString &line : script) {
             if (line.startsWith(QLatin1String("File \"\" ")))
