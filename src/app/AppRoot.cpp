@@ -7,6 +7,8 @@
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
 #include "help/HelpCommands.h"
+#include "templates/TemplateCommands.h"
+#include "templates/TmpUnit.h"
 #include "ui/Opener.h"
 #include "ui/ScintillaBuffer.h"
 
@@ -21,6 +23,7 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_buffer = std::make_unique<ScintillaBuffer>(m_form->editor());
     m_build = std::make_unique<BuildCommands>(*m_form, *m_document, *opener);
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
+    m_templates = std::make_unique<TemplateCommands>(*m_form, *m_document, m_form.get());
     m_form->setDocument(m_document.get());
     connectCommands();
     m_help->aboutForm();
@@ -30,6 +33,7 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
 AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
+    m_templates.reset();
     m_help.reset();
     m_build.reset();
     m_buffer.reset();
@@ -59,6 +63,8 @@ void AppRoot::connectCommands()
     m.connectHandler("NsisHelpAct", help, &HelpCommands::NsisHelpActExecute);
     m.connectHandler("WebAct", help, &HelpCommands::WebActExecute);
     m.connectHandler("AboutAct", help, &HelpCommands::AboutActExecute);
+
+    m.connectHandler("TmpAct", m_templates.get(), &TemplateCommands::TmpActExecute);
 
     m.connectHandler("Action1", editor, [editor] { editor->undo(); });
     m.connectHandler("Action2", editor, [editor] { editor->redo(); });

@@ -8,6 +8,7 @@ class Prompter;
 class ScintillaBuffer;
 class ScriptDocument;
 class TForm1;
+class TemplateCommands;
 
 // Makes the main window and every subsystem once, and connects each command to the handler of
 // the subsystem that owns it.
@@ -24,6 +25,7 @@ public:
     ScintillaBuffer &buffer() const { return *m_buffer; }
     BuildCommands &build() const { return *m_build; }
     HelpCommands &help() const { return *m_help; }
+    TemplateCommands &templates() const { return *m_templates; }
 
 private:
     void connectCommands();
@@ -35,4 +37,5 @@ private:
     std::unique_ptr<ScintillaBuffer> m_buffer;
     std::unique_ptr<BuildCommands> m_build;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<TemplateCommands> m_templates;
 };
