@@ -3,6 +3,7 @@
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QWidget>
 
@@ -108,10 +109,13 @@ void PrintCommands::PrintActExecute()
     // The highlighter's colours on white paper; without a highlighter, black on white.
     m_editor->SendScintilla(SCI::SCI_SETPRINTCOLOURMODE,
                             m_editor->lexer() ? SCI::SC_PRINT_COLOURONWHITE : SCI::SC_PRINT_BLACKONWHITE);
-    bool printed;
+    bool printed = false;
     {
         NumberMarginsClosed closed(m_editor);
-        printed = printer.printRange(m_editor);
+        // The printer refuses a painter when it cannot start the job (an unwritable file, say).
+        QPainter painter;
+        if (painter.begin(&printer))
+            printed = printer.printRange(m_editor, painter) > 0 && painter.end();
     }
     if (!printed) {
         const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
