@@ -93,9 +93,17 @@ void ScintillaBuffer::setSelection(int start, int length)
 
 void ScintillaBuffer::replaceSelection(const QString &text)
 {
+    // With annotations shown (QScintilla's default) and lines wrapped, Scintilla lays out every
+    // inserted line at once to size its annotation: a second for a 40,000-line text. Wrapping
+    // lays them out anyway, as they come into view, and sizes annotations then.
+    const long annotations = m_editor->SendScintilla(SCI::SCI_ANNOTATIONGETVISIBLE);
+    if (annotations != SCI::ANNOTATION_HIDDEN)
+        m_editor->SendScintilla(SCI::SCI_ANNOTATIONSETVISIBLE, long(SCI::ANNOTATION_HIDDEN));
     m_editor->beginUndoAction();
     m_editor->replaceSelectedText(text);
     m_editor->endUndoAction();
+    if (annotations != SCI::ANNOTATION_HIDDEN)
+        m_editor->SendScintilla(SCI::SCI_ANNOTATIONSETVISIBLE, annotations);
 }
 
 void ScintillaBuffer::beginUndoGroup()

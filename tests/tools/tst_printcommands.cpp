@@ -11,57 +11,15 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <Qsci/qscilexercustom.h>
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
 #include "support/FakeHost.h"
+#include "tools/LineLexer.h"
 #include "tools/PrintCommands.h"
 #include "ui/QtPrompter.h"
 
 namespace {
-const QColor KeywordColor(0, 0, 255);
-const QColor CommentColor(0, 140, 0);
-
-// Colours like the NSIS highlighter does: comment lines, and a bold keyword at a line's start.
-class LineLexer : public QsciLexerCustom
-{
-public:
-    LineLexer()
-    {
-        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
-        setDefaultFont(font);
-        setFont(font, -1);
-        font.setBold(true);
-        setFont(font, 1);
-        setColor(KeywordColor, 1);
-        setColor(CommentColor, 2);
-    }
-    const char *language() const override { return "test"; }
-    QString description(int style) const override { return style <= 2 ? QStringLiteral("s%1").arg(style) : QString(); }
-    void styleText(int start, int end) override
-    {
-        const QString text = editor()->text(start, end); // ASCII fixtures: units are bytes
-        startStyling(start);
-        int left = end - start;
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
-            const int length = qMin(int(line.size()) + 1, left);
-            left -= length;
-            const QString word = line.section(QLatin1Char(' '), 0, 0).trimmed();
-            if (length == 0)
-                break;
-            if (line.startsWith(QLatin1Char(';'))) {
-                setStyling(length, 2);
-            } else if (word == QLatin1String("Section") || word == QLatin1String("SectionEnd") || word == QLatin1String("Name")) {
-                setStyling(int(word.size()), 1);
-                setStyling(length - int(word.size()), 0);
-            } else {
-                setStyling(length, 0);
-            }
-        }
-    }
-};
-
 QString blockOfScript()
 {
     return QStringLiteral("; Demo installer script\n"
