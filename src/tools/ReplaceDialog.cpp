@@ -72,6 +72,8 @@ ReplaceDialog::ReplaceDialog(QWidget *parent)
     layout->addLayout(left, 1);
     layout->addSpacing(6);
     layout->addLayout(buttons);
+    // Sized to its fields, as a find dialog is; long texts scroll inside them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_findEdit, &QLineEdit::textChanged, this, [this] {
         updateButtons();

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -97,16 +99,35 @@ std::optional<QColor> QtPrompter::color(const ColorRequest &request)
 
 std::optional<QFont> QtPrompter::font(const FontRequest &request)
 {
-    QFontDialog dialog(request.initial, owner(request.owner));
+    // The dialog finds the face by its style name; a font without one (say DejaVu's "Book")
+    // would start on the family's first face, often an oblique one.
+    QFont initial = request.initial;
+    if (initial.styleName().isEmpty()) {
+        const QString family = QFontInfo(initial).family();
+        for (const QString &style : QFontDatabase::styles(family)) {
+            const QFont face = QFontDatabase::font(family, style, 10);
+            if (face.weight() == initial.weight() && face.style() == initial.style()) {
+                initial.setStyleName(style);
+                break;
+            }
+        }
+    }
+    QFontDialog dialog(initial, owner(request.owner));
     if (request.scalableOnly)
         dialog.setOption(QFontDialog::ScalableFonts);
     if (request.noEffects) {
         // Qt's own dialog, whose effects box (underline, strike-out) can be hidden; a native one
-        // would offer choices the editor drops.
+        // would offer choices the editor drops. The sample keeps the height the row had.
         dialog.setOption(QFontDialog::DontUseNativeDialog);
-        for (QGroupBox *box : dialog.findChildren<QGroupBox *>())
-            if (!box->findChildren<QCheckBox *>().isEmpty())
-                box->hide();
+        const QList<QGroupBox *> boxes = dialog.findChildren<QGroupBox *>();
+        for (QGroupBox *effects : boxes) {
+            if (effects->findChildren<QCheckBox *>().isEmpty())
+                continue;
+            for (QGroupBox *other : boxes)
+                if (other != effects)
+                    other->setMinimumHeight(effects->sizeHint().height());
+            effects->hide();
+        }
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

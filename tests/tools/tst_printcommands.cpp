@@ -329,9 +329,17 @@ private slots:
         QCOMPARE(m_applied, 1);
     }
 
-    // The real dialog: no effects to pick, and a bold face comes back bold, without effects.
+    // The real dialog: no effects to pick; it opens on the editor's face (not the family's first)
+    // and a bold face comes back bold, without effects.
+    void fontDialogOffersFaceAndSizeOnly_data()
+    {
+        QTest::addColumn<bool>("pickBold");
+        QTest::newRow("accepted as it opened") << false;
+        QTest::newRow("bold and underline picked") << true;
+    }
     void fontDialogOffersFaceAndSizeOnly()
     {
+        QFETCH(bool, pickBold);
         QtPrompter prompter(m_host->widget());
         FontRequest request;
         request.initial = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
@@ -346,10 +354,12 @@ private slots:
             for (QGroupBox *box : dialog->findChildren<QGroupBox *>())
                 if (box->isVisible() && !box->findChildren<QCheckBox *>().isEmpty())
                     effectsShown = true;
-            QFont chosen(QStringLiteral("DejaVu Sans Mono"), 11);
-            chosen.setBold(true);
-            chosen.setUnderline(true);
-            dialog->setCurrentFont(chosen);
+            if (pickBold) {
+                QFont chosen(QStringLiteral("DejaVu Sans Mono"), 11);
+                chosen.setBold(true);
+                chosen.setUnderline(true);
+                dialog->setCurrentFont(chosen);
+            }
             dialog->accept();
         });
         timer->start(10);
@@ -357,8 +367,9 @@ private slots:
         QVERIFY(font.has_value());
         QVERIFY(!effectsShown);
         QCOMPARE(font->family(), QStringLiteral("DejaVu Sans Mono"));
-        QCOMPARE(font->pointSize(), 11);
-        QVERIFY(QFontInfo(*font).bold());
+        QCOMPARE(font->pointSize(), pickBold ? 11 : 10);
+        QCOMPARE(QFontInfo(*font).bold(), pickBold);
+        QVERIFY(!QFontInfo(*font).italic());
         QVERIFY(!font->underline());
     }
 };
