@@ -82,6 +82,9 @@ private slots:
         QTest::newRow("search over a break, LF") << "one\ntwo" << 0 << 0 << "e\r\nt" << "" << true << false << "f"
                                                  << "one\ntwo" << 2 << 3 << false;
         QTest::newRow("empty document") << "" << 0 << 0 << "abc" << "x" << true << false << "f" << "" << 0 << 0 << true;
+        const QString longest(255, QLatin1Char('z'));
+        QTest::newRow("255 characters") << "a " + longest + " b" << 0 << 0 << longest << "" << true << false << "f"
+                                        << "a " + longest + " b" << 2 << 255 << false;
         QTest::newRow("whole text selected") << "abc abc" << 0 << 7 << "abc" << "" << true << false << "f"
                                              << "abc abc" << 0 << 7 << true;
 
@@ -299,6 +302,7 @@ private slots:
         press(dialog, QStringLiteral("a"));
         QCOMPARE(editor->text(), result);
         QCOMPARE(editor->isUndoAvailable(), result != text);
+        QCOMPARE(editor->annotationDisplay(), QsciScintilla::AnnotationStandard); // hidden only while replacing
         editor->undo();
         QCOMPARE(editor->text(), text);
         QVERIFY(!editor->isUndoAvailable());
