@@ -47,7 +47,7 @@ long ScintillaBuffer::toBytePosition(int offset) const
         const long pos = m_editor->SendScintilla(SCI::SCI_POSITIONRELATIVECODEUNITS, lineStart, long(offset - lineUnits));
         if (pos > 0 || offset == lineUnits)
             return pos;
-        // An offset inside a surrogate pair: Scintilla gives up; take the character's start.
+        // An offset inside a surrogate pair: Scintilla gives up, the walk over the whole text decides.
     }
     const QString all = text();
     offset = qBound(0, offset, int(all.size()));
