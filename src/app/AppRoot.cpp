@@ -1,13 +1,13 @@
 #include "app/AppRoot.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include "app/ActionManager.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
 #include "help/HelpCommands.h"
 #include "templates/TemplateCommands.h"
+#include "tools/EditCommands.h"
+#include "tools/PrintCommands.h"
 #include "templates/TmpUnit.h"
 #include "ui/Opener.h"
 #include "ui/ScintillaBuffer.h"
@@ -24,6 +24,11 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_build = std::make_unique<BuildCommands>(*m_form, *m_document, *opener);
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
     m_templates = std::make_unique<TemplateCommands>(*m_form, *m_document, m_form.get());
+    m_edit = std::make_unique<EditCommands>(*m_form, *m_buffer, m_form->editor());
+    TForm1 *form = m_form.get();
+    m_print = std::make_unique<PrintCommands>(
+        *m_form, m_form->editor(), [form] { return form->editorFont(); },
+        [form](const QFont &font) { form->setEditorFont(font); });
     m_form->setDocument(m_document.get());
     connectCommands();
     m_help->aboutForm();
@@ -33,6 +38,8 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
 AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
+    m_print.reset();
+    m_edit.reset();
     m_templates.reset();
     m_help.reset();
     m_build.reset();
@@ -47,7 +54,6 @@ void AppRoot::connectCommands()
     ScriptDocument *document = m_document.get();
     BuildCommands *build = m_build.get();
     HelpCommands *help = m_help.get();
-    QsciScintilla *editor = m_form->editor();
 
     m.connectHandler("LoadAct", document, &ScriptDocument::LoadActExecute);
     m.connectHandler("SaveAct", document, &ScriptDocument::SaveActExecute);
@@ -66,10 +72,20 @@ void AppRoot::connectCommands()
 
     m.connectHandler("TmpAct", m_templates.get(), &TemplateCommands::TmpActExecute);
 
-    m.connectHandler("Action1", editor, [editor] { editor->undo(); });
-    m.connectHandler("Action2", editor, [editor] { editor->redo(); });
-    m.connectHandler("SelectAct", editor, [editor] { editor->selectAll(true); });
-    m.connectHandler("CopyAct", editor, [editor] { if (editor->hasFocus()) editor->copy(); });
-    m.connectHandler("Cut", editor, [editor] { if (editor->hasFocus()) editor->cut(); });
-    m.connectHandler("PasteAct", editor, [editor] { if (editor->hasFocus()) editor->paste(); });
+    EditCommands *edit = m_edit.get();
+    m.connectHandler("FindAct", edit, &EditCommands::FindActExecute);
+    m.connectHandler("ColorAct", edit, &EditCommands::ColorActExecute);
+    m.connectHandler("InsFileAct", edit, &EditCommands::InsFileActExecute);
+    m.connectHandler("QuoteAct", edit, &EditCommands::QuoteActExecute);
+    m.connectHandler("Action1", edit, &EditCommands::Undo1Click);
+    m.connectHandler("Action2", edit, &EditCommands::Repeatcommand1Click);
+    m.connectHandler("CopyAct", edit, &EditCommands::CopyActExecute);
+    m.connectHandler("Cut", edit, &EditCommands::CutExecute);
+    m.connectHandler("PasteAct", edit, &EditCommands::PasteActExecute);
+    m.connectHandler("SelectAct", edit, &EditCommands::SelectActExecute);
+
+    PrintCommands *print = m_print.get();
+    m.connectHandler("PrintAct", print, &PrintCommands::PrintActExecute);
+    m.connectHandler("PrintSetupAct", print, &PrintCommands::PrintSetupActExecute);
+    m.connectHandler("FontAct", print, &PrintCommands::FontActExecute);
 }

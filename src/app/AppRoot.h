@@ -2,6 +2,8 @@
 #include <memory>
 
 class BuildCommands;
+class EditCommands;
+class PrintCommands;
 class HelpCommands;
 class Opener;
 class Prompter;
@@ -26,6 +28,8 @@ public:
     BuildCommands &build() const { return *m_build; }
     HelpCommands &help() const { return *m_help; }
     TemplateCommands &templates() const { return *m_templates; }
+    EditCommands &edit() const { return *m_edit; }
+    PrintCommands &print() const { return *m_print; }
 
 private:
     void connectCommands();
@@ -38,4 +42,6 @@ private:
     std::unique_ptr<BuildCommands> m_build;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<TemplateCommands> m_templates;
+    std::unique_ptr<EditCommands> m_edit;
+    std::unique_ptr<PrintCommands> m_print;
 };

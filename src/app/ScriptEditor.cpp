@@ -48,6 +48,9 @@ void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
     editor->setEdgeColumn(1000);
     editor->setEdgeColor(QColor(Qt::white));
     editor->setWrapMode(QsciScintilla::WrapWord);
+    // We show no annotations; shown (QScintilla's default) with wrapping on, Scintilla lays out
+    // every line of a loaded text at once to size them, a second for 40,000 lines.
+    editor->SendScintilla(SCI::SCI_ANNOTATIONSETVISIBLE, long(SCI::ANNOTATION_HIDDEN));
 }
 
 void ApplyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
@@ -102,15 +105,4 @@ ScriptCaret ScriptCaretPosition(const QsciScintilla *editor)
     const long start = editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long chars = editor->SendScintilla(SCI::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos);
     return {int(line) + 1, int(chars) + 1};
-}
-
-QsciScintilla *FocusedScriptEditor(QWidget *window)
-{
-    for (QWidget *w = window->focusWidget(); w; w = w->parentWidget()) {
-        if (auto *editor = qobject_cast<QsciScintilla *>(w))
-            return editor;
-        if (w == window)
-            break;
-    }
-    return nullptr;
 }

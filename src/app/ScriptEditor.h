@@ -23,6 +23,3 @@ void SetScriptEditorEol(QsciScintilla *editor, LineBreakStyle style);
 // Line of the text (not the screen row) and character within it, both from 1.
 struct ScriptCaret { int line = 1; int column = 1; };
 ScriptCaret ScriptCaretPosition(const QsciScintilla *editor);
-
-// The window's focused control when it is a script editor, else nullptr.
-QsciScintilla *FocusedScriptEditor(QWidget *window);

@@ -1,11 +1,20 @@
 #include "ui/QtPrompter.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 MsgResult QtPrompter::message(const MessageRequest &request)
 {
@@ -90,17 +99,46 @@ std::optional<QColor> QtPrompter::color(const ColorRequest &request)
 
 std::optional<QFont> QtPrompter::font(const FontRequest &request)
 {
-    QFontDialog dialog(request.initial, owner(request.owner));
+    // The dialog finds the face by its style name; a font without one (say DejaVu's "Book")
+    // would start on the family's first face, often an oblique one.
+    QFont initial = request.initial;
+    if (initial.styleName().isEmpty()) {
+        const QString family = QFontInfo(initial).family();
+        for (const QString &style : QFontDatabase::styles(family)) {
+            const QFont face = QFontDatabase::font(family, style, 10);
+            if (face.weight() == initial.weight() && face.style() == initial.style()) {
+                initial.setStyleName(style);
+                break;
+            }
+        }
+    }
+    QFontDialog dialog(initial, owner(request.owner));
     if (request.scalableOnly)
         dialog.setOption(QFontDialog::ScalableFonts);
+    if (request.noEffects) {
+        // Qt's own dialog, whose effects box (underline, strike-out) can be hidden; a native one
+        // would offer choices the editor drops. The sample keeps the height the row had.
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        const QList<QGroupBox *> boxes = dialog.findChildren<QGroupBox *>();
+        for (QGroupBox *effects : boxes) {
+            if (effects->findChildren<QCheckBox *>().isEmpty())
+                continue;
+            for (QGroupBox *other : boxes)
+                if (other != effects)
+                    other->setMinimumHeight(effects->sizeHint().height());
+            effects->hide();
+        }
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QFont chosen = dialog.selectedFont();
     if (request.noEffects) {
-        // Face and size are all the editor keeps.
+        // Face (bold and italic included) and size are all the editor keeps.
         QFont plain(chosen.family());
         if (chosen.pointSizeF() > 0)
             plain.setPointSizeF(chosen.pointSizeF());
+        plain.setWeight(chosen.weight());
+        plain.setStyle(chosen.style());
         plain.setStyleName(chosen.styleName());
         return plain;
     }
@@ -109,6 +147,72 @@ std::optional<QFont> QtPrompter::font(const FontRequest &request)
 
 bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
 {
-    QPageSetupDialog dialog(&printer, this->owner(owner));
-    return dialog.exec() == QDialog::Accepted;
+    // Printer, paper and orientation; margins and the rest belong to the print itself. Qt's page
+    // set-up dialog has no printer choice, its print dialog would print.
+    QDialog dialog(this->owner(owner));
+    dialog.setObjectName(QStringLiteral("printSetupDialog"));
+    dialog.setWindowTitle(QObject::tr("Print Setup"));
+
+    auto *printerBox = new QComboBox(&dialog);
+    printerBox->setObjectName(QStringLiteral("printerBox"));
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    printerBox->addItems(names);
+    QString current = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+    if (!names.contains(current))
+        current = QPrinterInfo::defaultPrinterName();
+    printerBox->setCurrentIndex(qMax(0, int(names.indexOf(current))));
+
+    auto *paperBox = new QComboBox(&dialog);
+    paperBox->setObjectName(QStringLiteral("paperBox"));
+    QList<QPageSize> sizes;
+    const auto fillPapers = [&] {
+        const QPageSize wanted = sizes.isEmpty() ? printer.pageLayout().pageSize() : sizes.value(paperBox->currentIndex());
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printerBox->currentText());
+        sizes = info.supportedPageSizes();
+        if (sizes.isEmpty())
+            sizes = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5), QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal)};
+        paperBox->clear();
+        int pick = -1;
+        for (const QPageSize &size : sizes) {
+            if (pick < 0 && size.isEquivalentTo(wanted))
+                pick = int(paperBox->count());
+            paperBox->addItem(size.name());
+        }
+        for (int i = 0; pick < 0 && i < sizes.size(); ++i)
+            if (sizes[i].isEquivalentTo(info.defaultPageSize()))
+                pick = i;
+        paperBox->setCurrentIndex(qMax(0, pick));
+    };
+    fillPapers();
+    QObject::connect(printerBox, &QComboBox::currentIndexChanged, &dialog, fillPapers);
+
+    auto *portrait = new QRadioButton(QObject::tr("&Portrait"), &dialog);
+    portrait->setObjectName(QStringLiteral("portraitButton"));
+    auto *landscape = new QRadioButton(QObject::tr("&Landscape"), &dialog);
+    landscape->setObjectName(QStringLiteral("landscapeButton"));
+    (printer.pageLayout().orientation() == QPageLayout::Landscape ? landscape : portrait)->setChecked(true);
+    auto *orientation = new QHBoxLayout;
+    orientation->addWidget(portrait);
+    orientation->addWidget(landscape);
+    orientation->addStretch();
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *form = new QFormLayout;
+    form->addRow(QObject::tr("P&rinter:"), printerBox);
+    form->addRow(QObject::tr("Paper &size:"), paperBox);
+    form->addRow(QObject::tr("Orientation:"), orientation);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    printerBox->setMinimumContentsLength(24);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!names.isEmpty())
+        printer.setPrinterName(printerBox->currentText());
+    printer.setPageSize(sizes.value(paperBox->currentIndex()));
+    printer.setPageOrientation(landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return true;
 }

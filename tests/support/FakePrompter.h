@@ -2,6 +2,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 #include "ui/Prompter.h"
 
 // Scripted answers for widget tests: records what was asked; unanswered questions get
@@ -22,6 +24,8 @@ public:
     QQueue<std::optional<QColor>> colorAnswers; // default: cancelled
     QQueue<std::optional<QFont>> fontAnswers;   // default: cancelled
     QQueue<bool> printerSetupAnswers;           // default: cancelled
+    QList<QPrinter *> printerSetupPrinters;
+    std::function<void(QPrinter &)> printerSetupChoice; // what the user picks, before the answer
 
     MsgResult message(const MessageRequest &request) override
     {
@@ -55,9 +59,12 @@ public:
         fontRequests << request;
         return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
     }
-    bool printerSetup(QPrinter &, QWidget *) override
+    bool printerSetup(QPrinter &printer, QWidget *) override
     {
         ++printerSetups;
+        printerSetupPrinters << &printer;
+        if (printerSetupChoice)
+            printerSetupChoice(printer);
         return printerSetupAnswers.isEmpty() ? false : printerSetupAnswers.dequeue();
     }
 };

@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class EditorBuffer;
+class QsciScintilla;
+class ReplaceDialog;
+class WindowHost;
+
+// Find / Replace, the insertions (colour code, file name, quoted string) and the clipboard,
+// history and selection commands of the script editor.
+class EditCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // editor: the script editor behind buffer, for undo, the clipboard and its line-break mode;
+    // without it those commands do nothing and inserted line breaks follow the text's own.
+    EditCommands(WindowHost &window, EditorBuffer &buffer, QsciScintilla *editor = nullptr,
+                 QObject *parent = nullptr);
+
+    void FindActExecute();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+
+    void ColorActExecute();
+    void InsFileActExecute();
+    void QuoteActExecute();
+
+    void Undo1Click();
+    void Repeatcommand1Click();
+    void CopyActExecute();
+    void CutExecute();
+    void PasteActExecute();
+    void SelectActExecute();
+
+    // Made on first use with the host's window as parent, then kept for the run.
+    ReplaceDialog *replaceDialog1();
+
+    static const QString InsertFileFilter;
+
+private:
+    QString lineBreak() const;
+    void insert(const QString &text);
+    void replaceAll();
+    QsciScintilla *focusedScriptEditor() const;
+
+    WindowHost &m_window;
+    EditorBuffer &m_buffer;
+    QsciScintilla *m_editor;
+    ReplaceDialog *m_dialog = nullptr;
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include <QFont>
+#include <QMarginsF>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QsciPrinter;
+class QsciScintilla;
+class QPrinter;
+class WindowHost;
+
+// Print, Print Setup and the editor's font.
+class PrintCommands : public QObject
+{
+    Q_OBJECT
+public:
+    using FontSource = std::function<QFont()>;
+    using FontSink = std::function<void(const QFont &)>;
+
+    // editorFont gives the script editor's font; applyFont puts a chosen one on the editor (and
+    // its highlighter's styles). Whoever stores the font at exit asks editorFont again.
+    PrintCommands(WindowHost &window, QsciScintilla *editor, FontSource editorFont, FontSink applyFont);
+    ~PrintCommands();
+
+    void PrintActExecute();
+    void PrintSetupActExecute();
+    void FontActExecute();
+
+    // The printer every print of the run goes to; Print Setup changes it. Made on first use.
+    QPrinter &printer();
+    // Tests print to a PDF file this way; output to a file needs no printer.
+    void setPrinter(std::unique_ptr<QsciPrinter> printer);
+    // Whether the system has a printer; tests replace the question.
+    void setPrinterCheck(std::function<bool()> printerInstalled);
+    static bool systemHasPrinter();
+
+    // Millimetres: left, top, right, bottom.
+    static constexpr QMarginsF PageMargins{25, 25, 15, 25};
+
+private:
+    QsciPrinter &sciPrinter();
+    bool printerAvailable();
+
+    WindowHost &m_window;
+    QsciScintilla *m_editor;
+    FontSource m_editorFont;
+    FontSink m_applyFont;
+    std::unique_ptr<QsciPrinter> m_printer;
+    std::function<bool()> m_printerInstalled;
+};
