@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sys/mman.h>
 #include <ctime>
+#include <sys/mman.h>
 
 #include "build/BuildCommands.h"
 #include "build/BuildReport.h"
@@ -110,8 +110,10 @@ int main(int argc, char **argv)
             child << childAlone(tmp.filePath("makensis"), script);
             QElapsedTimer clock;
             double startedAt = 0, finishedAt = 0;
-            auto c1 = QObject::connect(&commands.runner(), &ProcessRunner::started, [&] { startedAt = clock.nsecsElapsed() / 1e6; });
-            auto c2 = QObject::connect(&commands.runner(), &ProcessRunner::finished, [&] { finishedAt = clock.nsecsElapsed() / 1e6; });
+            auto c1 = QObject::connect(&commands.runner(), &ProcessRunner::started,
+                                       [&] { startedAt = clock.nsecsElapsed() / 1e6; });
+            auto c2 = QObject::connect(&commands.runner(), &ProcessRunner::finished,
+                                       [&] { finishedAt = clock.nsecsElapsed() / 1e6; });
             const double cpuBefore = cpuMs();
             clock.start();
             commands.CompileActExecute();
@@ -143,10 +145,11 @@ int main(int argc, char **argv)
                     median(toStart), median(running), median(toReturn), median(toPaint), median(cpu));
         if (host.pane()->document()->characterCount() < report.size())
             std::fprintf(stderr, "pane does not hold the whole report\n");
-        std::printf("%s, pane %s: child alone %.1f ms, Compile %.1f ms, overhead %.1f ms (run+capture alone %.1f ms, decode+show alone %.1f ms), "
+        std::printf("%s, pane %s: child alone %.1f ms, Compile %.1f ms, overhead %.1f ms (run+capture alone %.1f ms, "
+                    "decode+show alone %.1f ms), "
                     "median of %d, goal < 100 ms\n",
-                    phase, wrap ? "wrapping" : "not wrapping", median(child), median(total), median(total) - median(child),
-                    median(capture), median(show), runs);
+                    phase, wrap ? "wrapping" : "not wrapping", median(child), median(total),
+                    median(total) - median(child), median(capture), median(show), runs);
     }
     return 0;
 }

@@ -50,8 +50,9 @@ int main(int argc, char **argv)
         }
         std::sort(wall.begin(), wall.end());
         std::sort(cpu.begin(), cpu.end());
-        std::printf("%-20s wall median %5.1f ms, best %5.1f ms; CPU median %5.1f ms, best %5.1f ms (%lld problems, %d runs)\n",
-                    what, wall[wall.size() / 2], wall.first(), cpu[cpu.size() / 2], cpu.first(), qlonglong(problems), runs);
+        std::printf(
+            "%-20s wall median %5.1f ms, best %5.1f ms; CPU median %5.1f ms, best %5.1f ms (%lld problems, %d runs)\n",
+            what, wall[wall.size() / 2], wall.first(), cpu[cpu.size() / 2], cpu.first(), qlonglong(problems), runs);
     };
     measure("from captured bytes", [&] { return ReadReport(report, script); });
     measure("from pane text", [&] { return ReadReport(text, script); });

@@ -5,8 +5,6 @@
 // "wrap" = word wrap on, then SCI_ENSUREVISIBLE(last line), which styles and lays out every
 // line. Both editors use the same font; Scintilla's lexer gets SciTE's NSIS keyword lists when
 // /usr/share/scite/nsis.properties is there, as the peer benchmark does. Runs alternate the order.
-#include "highlighter/NsisLexer.h"
-
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -18,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "highlighter/NsisLexer.h"
 
 namespace {
 using QSB = QsciScintillaBase;
@@ -95,8 +95,8 @@ void Run(const char *name, const QByteArray &text, bool ours)
         std::fprintf(stderr, "%s: lines=%ld display_lines=%ld\n", name, last + 1,
                      ed->SendScintilla(QSB::SCI_VISIBLEFROMDOCLINE, last) + 1);
     }
-    std::printf("%-10s colourise_s=%.3f colourise_MBps=%.1f wrap_s=%.3f bytes=%lld styled=%ld wrap_styled=%ld\n",
-                name, colourise, text.size() / 1e6 / colourise, wrap, static_cast<long long>(text.size()), styled,
+    std::printf("%-10s colourise_s=%.3f colourise_MBps=%.1f wrap_s=%.3f bytes=%lld styled=%ld wrap_styled=%ld\n", name,
+                colourise, text.size() / 1e6 / colourise, wrap, static_cast<long long>(text.size()), styled,
                 wrapStyled);
     std::fflush(stdout);
 }

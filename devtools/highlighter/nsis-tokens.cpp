@@ -1,16 +1,16 @@
 // nsis-tokens: prints the highlighter's tokens of an NSIS script, one output line per line.
 //   nsis-tokens [--keywords FILE] [--no-vars-in-strings] FILE
 //   nsis-tokens --bench FILE
-#include "highlighter/SynHighlighterNSIS.h"
-#include "core/TextCodec.h"
-
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/TextCodec.h"
+#include "highlighter/SynHighlighterNSIS.h"
 
 namespace {
 int Usage()
@@ -36,7 +36,8 @@ bool ReadFile(const char *path, std::string &out)
 }
 
 // Calls f(line) for every line; a final line break ends the last line rather than starting one.
-template <typename F> void ForEachLine(std::string_view text, F &&f)
+template <typename F>
+void ForEachLine(std::string_view text, F &&f)
 {
     const char *p = text.data();
     const char *const end = p + text.size();

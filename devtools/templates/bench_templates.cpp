@@ -140,7 +140,6 @@ int main(int argc, char **argv)
     std::printf("dialog (%s)                         wall       cpu\n", qPrintable(QGuiApplication::platformName()));
     std::printf("  construction, one paint off screen %8.3f  %8.3f ms\n", construct.wall, construct.cpu);
     std::printf("  first show to first paint          %8.3f  %8.3f ms\n", first.wall, first.cpu);
-    std::printf("  later shows, median of %-3d         %8.3f  %8.3f ms\n", shows, median(laterWall),
-                median(laterCpu));
+    std::printf("  later shows, median of %-3d         %8.3f  %8.3f ms\n", shows, median(laterWall), median(laterCpu));
     return 0;
 }

@@ -16,8 +16,7 @@ ActionItem::ActionItem(QObject *parent, QAction *action, const QString &ownCapti
     , m_action(action)
     , m_ownCaption(ownCaption)
     , m_separator(separator)
-{
-}
+{}
 
 QString ActionItem::caption() const
 {
@@ -109,7 +108,7 @@ void ActionManager::buildLayouts(QWidget *window)
             entry->setObjectName(QString::fromLatin1(row.name));
         parent->m_items << entry;
 
-        QWidget *holder = parent->m_menu ? static_cast<QWidget *>(parent->m_menu)
+        QWidget *holder = parent->m_menu            ? static_cast<QWidget *>(parent->m_menu)
                           : row.bar == MenuBarIndex ? static_cast<QWidget *>(m_menuBar)
                           : row.bar == ToolBarIndex ? static_cast<QWidget *>(m_toolBar)
                                                     : static_cast<QWidget *>(m_popup);

@@ -6,9 +6,9 @@
 #include "build/BuildCommands.h"
 #include "help/HelpCommands.h"
 #include "templates/TemplateCommands.h"
+#include "templates/TmpUnit.h"
 #include "tools/EditCommands.h"
 #include "tools/PrintCommands.h"
-#include "templates/TmpUnit.h"
 #include "ui/Opener.h"
 #include "ui/ScintillaBuffer.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 // options.ini: beside the program, or in the user's configuration folder when the program's
@@ -13,12 +14,12 @@ bool OptionsExist();
 QString GetSavedLang();
 
 struct StartupSettings {
-    bool present = false;      // options.ini exists
+    bool present = false; // options.ini exists
     QString currentLang;
-    QString fontName;          // empty: keep the editor's font
+    QString fontName;            // empty: keep the editor's font
     std::optional<int> fontSize; // missing or malformed: keep the designed size
-    QStringList recent;        // [MRU] 0..4 as stored
-    QString error;             // a malformed FontSize or an unreadable file, for the error box
+    QStringList recent;          // [MRU] 0..4 as stored
+    QString error;               // a malformed FontSize or an unreadable file, for the error box
 };
 
 // Reads CurrentLang, FontName and FontSize, in that order, and the recent files.

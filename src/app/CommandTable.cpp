@@ -87,7 +87,7 @@ void prepareIconTheme()
     if (!QIcon::fallbackSearchPaths().contains(QStringLiteral(":/icons")))
         QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << QStringLiteral(":/icons"));
     const bool themed = QIcon::hasThemeIcon(QStringLiteral("document-open"))
-        || QIcon::hasThemeIcon(QStringLiteral("document-open-symbolic"));
+                        || QIcon::hasThemeIcon(QStringLiteral("document-open-symbolic"));
     if (!themed)
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }

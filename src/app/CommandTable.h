@@ -1,12 +1,13 @@
 #pragma once
 #include <QIcon>
 #include <QString>
+
 #include <span>
 
 // One row per command, in the order of the window's action list: a shortcut belongs to the
 // first row that bears it.
 struct CommandEntry {
-    const char *name;     // objectName of the action
+    const char *name; // objectName of the action
     const char *caption;
     const char *hint;
     const char *shortcut; // portable key text; nullptr: none
@@ -20,7 +21,7 @@ const CommandEntry *findCommand(const QString &name);
 enum class LayoutKind { Action, Submenu, Separator };
 struct LayoutEntry {
     int bar;
-    const char *parent;  // objectName of the submenu holding the item; nullptr: the bar itself
+    const char *parent; // objectName of the submenu holding the item; nullptr: the bar itself
     LayoutKind kind;
     const char *name;    // objectName of the item; may be nullptr for separators
     const char *action;  // the action it shows and runs; nullptr for submenus and separators

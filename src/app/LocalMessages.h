@@ -18,8 +18,8 @@ struct MenuCaptions {
     QString options = QStringLiteral("Options");
     QString help = QStringLiteral("Help");
     QString exit = QStringLiteral("Exit");
-    QString language = QStringLiteral("Language");   // LangAct.Caption
-    QString reopen = QStringLiteral("Reopen...");    // MRUAct.Caption
+    QString language = QStringLiteral("Language"); // LangAct.Caption
+    QString reopen = QStringLiteral("Reopen...");  // MRUAct.Caption
 };
 // False when the language has no file: the captions are then left as they are.
 bool ReadMenuCaptions(const QString &language, MenuCaptions *out);

@@ -426,8 +426,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             return true;
         // Alt with a letter is a menu key elsewhere; here it must not type the letter.
         const Qt::KeyboardModifiers mods = key->modifiers();
-        if (watched == m_editor && (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)
-            && !key->text().isEmpty() && key->text().at(0).isPrint())
+        if (watched == m_editor && (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty()
+            && key->text().at(0).isPrint())
             return true;
         break;
     }
@@ -457,8 +457,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+
 #include <memory>
 
 #include "app/LocalMessages.h"

@@ -17,8 +17,7 @@ ScriptDocument::ScriptDocument(WindowHost &window, QsciScintilla *editor, QObjec
     : QObject(parent)
     , m_window(window)
     , m_editor(editor)
-{
-}
+{}
 
 QString ScriptDocument::text() const
 {
@@ -128,10 +127,8 @@ bool ScriptDocument::closeScript()
             if (!saveAs())
                 return false; // not saved: the text stays and the asking command stops
             break;
-        case MsgResult::No:
-            break;
-        default:
-            return false; // Escape or the close box: the user changed their mind
+        case MsgResult::No: break;
+        default: return false; // Escape or the close box: the user changed their mind
         }
     }
     SetScriptEditorText(m_editor, QString());

@@ -21,5 +21,8 @@ void SetScriptEditorText(QsciScintilla *editor, const QString &text);
 void SetScriptEditorEol(QsciScintilla *editor, LineBreakStyle style);
 
 // Line of the text (not the screen row) and character within it, both from 1.
-struct ScriptCaret { int line = 1; int column = 1; };
+struct ScriptCaret {
+    int line = 1;
+    int column = 1;
+};
 ScriptCaret ScriptCaretPosition(const QsciScintilla *editor);

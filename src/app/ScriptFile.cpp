@@ -31,12 +31,9 @@ LineBreakStyle DetectLineBreakStyle(const QString &text)
 QString LineBreakText(LineBreakStyle style)
 {
     switch (style) {
-    case LineBreakStyle::Lf:
-        return QStringLiteral("\n");
-    case LineBreakStyle::Cr:
-        return QStringLiteral("\r");
-    case LineBreakStyle::CrLf:
-        break;
+    case LineBreakStyle::Lf: return QStringLiteral("\n");
+    case LineBreakStyle::Cr: return QStringLiteral("\r");
+    case LineBreakStyle::CrLf: break;
     }
     return QStringLiteral("\r\n");
 }
@@ -72,7 +69,8 @@ bool ReadScriptFile(const QString &path, ScriptText *out, QString *error)
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString() + QLatin1Char('.'));
     if (bytes.size() > MaxScriptBytes)
-        return fail(QStringLiteral("The file is too large to edit (the limit is %1 MB).").arg(megabytes(MaxScriptBytes)));
+        return fail(
+            QStringLiteral("The file is too large to edit (the limit is %1 MB).").arg(megabytes(MaxScriptBytes)));
     if (bytes.contains('\0'))
         return fail(QStringLiteral("It is a binary file, not a script."));
 
@@ -80,7 +78,8 @@ bool ReadScriptFile(const QString &path, ScriptText *out, QString *error)
     out->text = std::move(decoded.text);
     out->encoding = decoded.encoding;
     out->lineBreaks = DetectLineBreakStyle(out->text);
-    out->finalBreak = out->text.isEmpty() || out->text.endsWith(QLatin1Char('\n')) || out->text.endsWith(QLatin1Char('\r'));
+    out->finalBreak =
+        out->text.isEmpty() || out->text.endsWith(QLatin1Char('\n')) || out->text.endsWith(QLatin1Char('\r'));
     return true;
 }
 

@@ -13,7 +13,7 @@ LineBreakStyle DetectLineBreakStyle(const QString &text);
 QString LineBreakText(LineBreakStyle style);
 
 struct ScriptText {
-    QString text;                 // exactly as in the file, line breaks untouched
+    QString text; // exactly as in the file, line breaks untouched
     TextEncoding encoding = TextEncoding::Utf8;
     LineBreakStyle lineBreaks = LineBreakStyle::CrLf;
     // Whether saving adds a break after a last line that lacks one: a file read without a

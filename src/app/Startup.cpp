@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QThread>
+
 #include <exception>
 #include <memory>
 
-#include "help/AboutUnit.h"
 #include "app/AppRoot.h"
 #include "app/MainUnit.h"
+#include "help/AboutUnit.h"
 #include "ui/QtPrompter.h"
 
 void InitVellumixResources()

@@ -10,26 +10,25 @@
 
 #include "build/BuildReport.h"
 #include "build/ReportPane.h"
+#include "build/RunStopper.h"
+#include "build/iss2nsiUnit.h"
+#include "core/ProgramDir.h"
 #include "ui/Document.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Opener.h"
-#include "ui/WindowHost.h"
-#include "core/ProgramDir.h"
 #include "ui/Prompter.h"
-#include "build/RunStopper.h"
-#include "build/iss2nsiUnit.h"
+#include "ui/WindowHost.h"
 
 const QString BuildCommands::StoppedLine = QStringLiteral("*** Stopped by the user ***");
 
-BuildCommands::BuildCommands(WindowHost &host, Document &document, Opener &opener,
-                             std::unique_ptr<NsisLocator> locator, QObject *parent)
+BuildCommands::BuildCommands(WindowHost &host, Document &document, Opener &opener, std::unique_ptr<NsisLocator> locator,
+                             QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_document(document)
     , m_opener(opener)
     , m_locator(std::move(locator))
-{
-}
+{}
 
 BuildCommands::~BuildCommands() = default;
 
@@ -68,8 +67,7 @@ ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirector
     m_host.setBusy(false, QString());
 
     switch (result.outcome) {
-    case ProcessRunner::Outcome::Busy:
-        break;
+    case ProcessRunner::Outcome::Busy: break;
     case ProcessRunner::Outcome::FailedToStart: {
         MessageRequest box;
         box.text = result.errorText;
@@ -128,8 +126,8 @@ void BuildCommands::TestActExecute()
     }
     // Save As may have moved the document since; the report's OutFile is relative to the script
     // that was compiled.
-    const QString installer = ResolveInstallerPath(
-        candidate, m_compiledScript.isEmpty() ? m_document.scriptFileName() : m_compiledScript);
+    const QString installer =
+        ResolveInstallerPath(candidate, m_compiledScript.isEmpty() ? m_document.scriptFileName() : m_compiledScript);
     m_opener.openFile(installer, QFileInfo(installer).absolutePath());
 }
 
@@ -168,8 +166,8 @@ void BuildCommands::SpeedButton1Click()
         return;
 
     dialog->setBusy(true);
-    const auto outcome = runCaptured(converterDir(), converterProgram(), SplitCommandLine(field),
-                                     tr("Converting - Esc stops"));
+    const auto outcome =
+        runCaptured(converterDir(), converterProgram(), SplitCommandLine(field), tr("Converting - Esc stops"));
     dialog->setBusy(false);
     // A stopped converter leaves nothing worth loading.
     if (outcome == ProcessRunner::Outcome::Stopped || outcome == ProcessRunner::Outcome::Busy)

@@ -41,13 +41,10 @@ QString countsText(const BuildFacts &facts, bool withErrors)
 BuildOutcome BuildOutcomeOf(const ProcessRunner::Result &result)
 {
     switch (result.outcome) {
-    case ProcessRunner::Outcome::Stopped:
-        return BuildOutcome::Stopped;
-    case ProcessRunner::Outcome::Finished:
-        return result.exitCode == 0 ? BuildOutcome::Built : BuildOutcome::Failed;
+    case ProcessRunner::Outcome::Stopped: return BuildOutcome::Stopped;
+    case ProcessRunner::Outcome::Finished: return result.exitCode == 0 ? BuildOutcome::Built : BuildOutcome::Failed;
     case ProcessRunner::Outcome::FailedToStart:
-    case ProcessRunner::Outcome::Busy:
-        break;
+    case ProcessRunner::Outcome::Busy: break;
     }
     return BuildOutcome::Failed;
 }
@@ -67,8 +64,7 @@ QString BuildSummary(const BuildFacts &facts)
             text += QStringLiteral(" in ") + timeText(facts.elapsedMs);
         return counts.isEmpty() ? text : text + QStringLiteral(", ") + counts;
     }
-    case BuildOutcome::Failed:
-        return counts.isEmpty() ? QStringLiteral("Failed") : QStringLiteral("Failed: ") + counts;
+    case BuildOutcome::Failed: return counts.isEmpty() ? QStringLiteral("Failed") : QStringLiteral("Failed: ") + counts;
     case BuildOutcome::Stopped: {
         QString text = QStringLiteral("Stopped");
         if (facts.elapsedMs >= 0)

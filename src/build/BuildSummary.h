@@ -14,9 +14,9 @@ struct BuildFacts {
     BuildOutcome outcome = BuildOutcome::Failed;
     int errors = 0;
     int warnings = 0;
-    QString installer;          // its name is shown; empty when the report named none
-    qint64 installerSize = -1;  // bytes; -1 when unknown
-    qint64 elapsedMs = -1;      // -1 when unknown
+    QString installer;         // its name is shown; empty when the report named none
+    qint64 installerSize = -1; // bytes; -1 when unknown
+    qint64 elapsedMs = -1;     // -1 when unknown
 };
 
 // One line for the status bar and the pane's end:

@@ -130,14 +130,15 @@ QStringList CompileOptions::arguments() const
 
 QStringList CompileOptions::knownCharsets()
 {
-    return {QStringLiteral("UTF8"), QStringLiteral("UTF16LE"), QStringLiteral("UTF16BE"), QStringLiteral("ACP"),
-            QStringLiteral("OEM"), QStringLiteral("CP1252"), QStringLiteral("CP1250"), QStringLiteral("CP1251"),
+    return {QStringLiteral("UTF8"),  QStringLiteral("UTF16LE"), QStringLiteral("UTF16BE"), QStringLiteral("ACP"),
+            QStringLiteral("OEM"),   QStringLiteral("CP1252"),  QStringLiteral("CP1250"),  QStringLiteral("CP1251"),
             QStringLiteral("CP437"), QStringLiteral("CP850")};
 }
 
 bool CompileOptions::isValidCharset(const QString &name)
 {
-    static const QRegularExpression codePage(QStringLiteral("^CP[0-9]{1,5}$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression codePage(QStringLiteral("^CP[0-9]{1,5}$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     return knownCharsets().contains(name, Qt::CaseInsensitive) || codePage.match(name).hasMatch();
 }
 
@@ -167,7 +168,8 @@ CompileOptions LoadCompileOptions(const QString &iniPath, const QString &scriptF
             break;
         const QString define = unquote(stored);
         const qsizetype eq = define.indexOf(QLatin1Char('='));
-        options.defines << CompileOptions::Define{eq < 0 ? define : define.left(eq), eq < 0 ? QString() : define.mid(eq + 1)};
+        options.defines << CompileOptions::Define{eq < 0 ? define : define.left(eq),
+                                                  eq < 0 ? QString() : define.mid(eq + 1)};
     }
     for (qsizetype n = 0;; ++n) {
         const QString stored = ini.value(section, numbered(kCommand, n));
@@ -206,10 +208,12 @@ bool SaveCompileOptions(const QString &iniPath, const QString &scriptFileName, c
     for (const QString &value : QStringList(defines) + commands + QStringList{quotedScript}) {
         if (value.size() > IniFile::MaxValueLength) {
             if (error)
-                *error = QStringLiteral("The compile option %1 is too long to be kept in \"%2\" (%3 characters stored, at most %4).")
-                             .arg(value.left(40) + QStringLiteral("..."), QFileInfo(iniPath).absoluteFilePath())
-                             .arg(value.size())
-                             .arg(IniFile::MaxValueLength);
+                *error =
+                    QStringLiteral(
+                        "The compile option %1 is too long to be kept in \"%2\" (%3 characters stored, at most %4).")
+                        .arg(value.left(40) + QStringLiteral("..."), QFileInfo(iniPath).absoluteFilePath())
+                        .arg(value.size())
+                        .arg(IniFile::MaxValueLength);
             return false;
         }
     }

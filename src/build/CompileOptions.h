@@ -16,8 +16,8 @@ struct CompileOptions {
     QList<Define> defines;
     std::optional<int> verbosity; // 0 to 4; unset: the compiler's own default
     bool warningsAsErrors = false;
-    QString inputCharset;         // empty: the compiler decides (UTF-8 when the file is, else ACP)
-    QStringList commands;         // script commands run before the script, one per entry
+    QString inputCharset; // empty: the compiler decides (UTF-8 when the file is, else ACP)
+    QStringList commands; // script commands run before the script, one per entry
 
     bool isEmpty() const;
     bool operator==(const CompileOptions &) const = default;

@@ -15,8 +15,7 @@
 
 ProcessRunner::ProcessRunner(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 ProcessRunner::~ProcessRunner()
 {
@@ -115,7 +114,8 @@ void ProcessRunner::finishOutput()
     const qsizetype lastBreak = all.first(ringStart).lastIndexOf('\n');
     const qsizetype headEnd = lastBreak < 0 ? ringStart : lastBreak + 1;
     const qsizetype firstBreak = all.sliced(ringStart).indexOf('\n');
-    const qsizetype tailStart = firstBreak < 0 || ringStart + firstBreak + 1 == out.size() ? ringStart : ringStart + firstBreak + 1;
+    const qsizetype tailStart =
+        firstBreak < 0 || ringStart + firstBreak + 1 == out.size() ? ringStart : ringStart + firstBreak + 1;
     m_result.omittedBytes += (ringStart - headEnd) + (tailStart - ringStart);
 
     QByteArray kept;

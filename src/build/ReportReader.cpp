@@ -17,8 +17,7 @@ public:
     Resolver(bool utf8, const QString &scriptFileName)
         : m_utf8(utf8)
         , m_script(scriptFileName)
-    {
-    }
+    {}
     void setScript(const QString &script)
     {
         m_script = script;
@@ -66,8 +65,7 @@ public:
         : m_data(data)
         , m_utf8(utf8)
         , m_resolve(utf8, script)
-    {
-    }
+    {}
 
     ReportReading read()
     {
@@ -90,9 +88,7 @@ private:
             m_inSummary = false;
         }
         switch (c.kind) {
-        case LineKind::Blank:
-            endGroup();
-            break;
+        case LineKind::Blank: endGroup(); break;
         case LineKind::Indented:
             // The rest of a Usage: line.
             if (!m_details.isEmpty() && !m_inChain) {
@@ -215,7 +211,8 @@ private:
             p.place = anchorPlace;
         }
         // Warnings as errors: the warning just before is where the error is.
-        if (!p.place.isValid() && m_lastWarning >= 0 && p.text.startsWith(QLatin1String("Error: warning treated as error")))
+        if (!p.place.isValid() && m_lastWarning >= 0
+            && p.text.startsWith(QLatin1String("Error: warning treated as error")))
             p.place = m_result.problems[m_lastWarning].place;
         p.reportLines = std::move(m_lines);
         m_result.problems << std::move(p);
@@ -313,8 +310,7 @@ std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype
     Line c = classify(own);
     switch (c.kind) {
     case LineKind::ErrorInScript:
-    case LineKind::IncludeError:
-        return resolve.place(c.path, c.line);
+    case LineKind::IncludeError: return resolve.place(c.path, c.line);
     case LineKind::Warning:
         resolve.pickLocation(c);
         return c.path.isEmpty() ? std::nullopt : std::optional(resolve.place(c.path, c.line));
@@ -341,10 +337,8 @@ std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype
         break;
     case LineKind::Weak:
     case LineKind::MacroError:
-    case LineKind::Other:
-        break;
-    default:
-        return std::nullopt;
+    case LineKind::Other: break;
+    default: return std::nullopt;
     }
     // An explanation: the error's place comes a few lines on, as ReadReport groups them.
     bool inChain = c.kind == LineKind::MacroError;
@@ -353,18 +347,14 @@ std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype
         const Line next = classify(bytes);
         switch (next.kind) {
         case LineKind::IncludeError:
-        case LineKind::ErrorInScript:
-            return resolve.place(next.path, next.line);
-        case LineKind::MacroError:
-            inChain = true;
-            continue;
+        case LineKind::ErrorInScript: return resolve.place(next.path, next.line);
+        case LineKind::MacroError: inChain = true; continue;
         case LineKind::Weak:
         case LineKind::Indented:
             if (inChain || c.kind == LineKind::Other)
                 return std::nullopt;
             continue;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
     return std::nullopt;

@@ -66,8 +66,7 @@ ReportReading ReadReport(const QString &text, const QString &scriptFileName);
 // The place a report line leads to, for making it a link: the place it names itself, or, for a
 // line that explains an error (Invalid command, Usage:, Error in macro, !include: could not find),
 // the place of that error, named a few lines further on. Agrees with ReadReport's places.
-std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype index,
-                                             const QString &scriptFileName);
+std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype index, const QString &scriptFileName);
 
 // A path as a report gives it, made absolute against the compiled script's folder. Not checked
 // for existence, except that a path of UTF-8 bytes read one byte per character (a report that

@@ -218,8 +218,9 @@ Line classify(View v)
         return c;
     // "File: "x" -> no files found."   "SetOutPath expects 1 parameters, got 0."
     const View t = trimmedRight(v);
-    if (t.endsWith('.') && (t.endsWith(View("-> no files found."))
-                            || (t.indexOf(View(" parameters, got ")) > 0 && t.indexOf(View(" expects ")) > 0)))
+    if (t.endsWith('.')
+        && (t.endsWith(View("-> no files found."))
+            || (t.indexOf(View(" parameters, got ")) > 0 && t.indexOf(View(" expects ")) > 0)))
         c.kind = LineKind::Weak;
     return c;
 }

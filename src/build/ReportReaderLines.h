@@ -25,12 +25,12 @@ enum class LineKind {
 
 struct Line {
     LineKind kind = LineKind::Other;
-    View path;         // the place's file as printed
-    int line = 0;      // the place's line; 0 when absent or unreadable
-    int number = 0;    // warning number
-    View text;         // message: for a warning without prefix and location
-    View macro;        // for MacroError, or a warning located in a macro
-    View key;          // a warning's text with its location, as the closing summary repeats it
+    View path;              // the place's file as printed
+    int line = 0;           // the place's line; 0 when absent or unreadable
+    int number = 0;         // warning number
+    View text;              // message: for a warning without prefix and location
+    View macro;             // for MacroError, or a warning located in a macro
+    View key;               // a warning's text with its location, as the closing summary repeats it
     bool scriptOwn = false; // !error, !warning
 };
 
@@ -54,7 +54,8 @@ View trimmedRight(View v);
 bool startsWith(View v, const char *prefix);
 
 // Splits the captured bytes into lines exactly as ReportText does, so indices match the pane.
-template <typename F> void forEachLine(View data, bool utf8, F &&take)
+template <typename F>
+void forEachLine(View data, bool utf8, F &&take)
 {
     const char *p = data.data();
     const char *end = p + data.size();

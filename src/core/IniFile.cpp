@@ -19,8 +19,9 @@ bool IniFile::load(const QString &path, QString *error)
         return true;
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(),
-                                                                      QFileInfo(path).isDir() ? QStringLiteral("It is a directory") : file.errorString());
+            *error = QStringLiteral("Cannot open file \"%1\". %2")
+                         .arg(QFileInfo(path).absoluteFilePath(),
+                              QFileInfo(path).isDir() ? QStringLiteral("It is a directory") : file.errorString());
         return false;
     }
     const DecodedText decoded = DecodeText(file.readAll());
@@ -60,7 +61,8 @@ void IniFile::parse(const QString &text)
     }
 }
 
-template <typename F> void IniFile::forEachEntry(const QString &section, F &&f) const
+template <typename F>
+void IniFile::forEachEntry(const QString &section, F &&f) const
 {
     for (const Line &line : m_lines)
         if (line.kind == Line::Entry && sameName(line.section, section))
@@ -174,13 +176,15 @@ bool IniFile::save(const QString &path, QString *error) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+            *error = QStringLiteral("Cannot create file \"%1\". %2")
+                         .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
         return false;
     }
     file.write(EncodeText(toText(), m_encoding));
     if (!file.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+            *error = QStringLiteral("Cannot write file \"%1\". %2")
+                         .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
         return false;
     }
     return true;

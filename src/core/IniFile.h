@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+
 #include <vector>
 
 #include "core/TextCodec.h"
@@ -37,16 +38,17 @@ public:
 
 private:
     struct Line {
-        QString raw;      // the line as read (rewritten when set)
-        QString section;  // for a header: its name
-        QString key;      // for key=value: the key
+        QString raw;     // the line as read (rewritten when set)
+        QString section; // for a header: its name
+        QString key;     // for key=value: the key
         QString value;
         enum Kind { Other, Header, Entry } kind = Other;
     };
     // Index of the header line of each section (several when a name repeats); -1: lines before any header.
     int findHeader(const QString &section) const;
     int findEntry(const QString &section, const QString &key) const;
-    template <typename F> void forEachEntry(const QString &section, F &&f) const;
+    template <typename F>
+    void forEachEntry(const QString &section, F &&f) const;
 
     std::vector<Line> m_lines;
     QString m_newline = QStringLiteral("\n");

@@ -1,5 +1,4 @@
 #include "help/AboutUnit.h"
-#include "help/HelpCommands.h"
 
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -11,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+
+#include "help/HelpCommands.h"
 
 namespace {
 QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
@@ -75,20 +76,23 @@ TAboutForm::TAboutForm(QWidget *parent)
     name->setPalette(hot);
     name->adjustSize();
 
-    QLabel *text = label(this, "Label3",
-                         QStringLiteral("Just a simple  utility for programmers, allow you to distribute \nyour soft easy."),
-                         104, 112);
+    QLabel *text = label(
+        this, "Label3",
+        QStringLiteral("Just a simple  utility for programmers, allow you to distribute \nyour soft easy."), 104, 112);
     // Two lines as written: fonts here are wider than the box was drawn for, so the text
     // gets smaller rather than wrapping into a third line.
     QFont fitted = font();
     const int room = width() - text->x() - 6;
-    while (fitted.pointSizeF() > 6 && QFontMetrics(fitted).boundingRect(QRect(0, 0, 10000, 100), 0, text->text()).width() > room)
+    while (fitted.pointSizeF() > 6
+           && QFontMetrics(fitted).boundingRect(QRect(0, 0, 10000, 100), 0, text->text()).width() > room)
         fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
     text->setFont(fitted);
     text->adjustSize();
 
     auto link = [&](const char *objectName, const QString &shown, const QUrl &url, int y) {
-        auto *l = label(this, objectName, QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString().toHtmlEscaped(), shown.toHtmlEscaped()), 16, y);
+        auto *l = label(
+            this, objectName,
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString().toHtmlEscaped(), shown.toHtmlEscaped()), 16, y);
         l->setFont(bold);
         l->setTextFormat(Qt::RichText);
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -105,9 +109,9 @@ TAboutForm::TAboutForm(QWidget *parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    m_progress->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: 1px solid #808080; border-radius: 5px; background: white; }"
-        "QProgressBar::chunk { background: navy; border-radius: 4px; }"));
+    m_progress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid #808080; border-radius: 5px; background: white; }"
+                       "QProgressBar::chunk { background: navy; border-radius: 4px; }"));
     m_progress->hide();
 
     m_close = new QPushButton(QStringLiteral("&Close"), this);

@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "ui/Opener.h"
 #include "core/ProgramDir.h"
 #include "help/AboutUnit.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Opener.h"
 #include "ui/WindowHost.h"
 
 HelpCommands::HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator,
@@ -15,8 +15,7 @@ HelpCommands::HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<Nsi
     , m_opener(opener)
     , m_locator(std::move(locator))
     , m_docsDir(nsisDocsDir)
-{
-}
+{}
 
 QString HelpCommands::helpFilePath()
 {

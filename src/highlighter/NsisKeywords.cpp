@@ -5,7 +5,7 @@ namespace {
 constexpr bool IsScanIdent(int c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '!'
-        || c == '/' || c == '$' || c == '.' || c == ':';
+           || c == '/' || c == '$' || c == '.' || c == ':';
 }
 constexpr std::array<bool, 256> MakeScanIdent()
 {
@@ -77,8 +77,7 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
 NsisDuplicateKeyword::NsisDuplicateKeyword(const std::string &storedKeyword)
     : std::runtime_error("Keyword \"" + Latin1ToUtf8(storedKeyword) + "\" already in list")
     , m_keyword(storedKeyword)
-{
-}
+{}
 
 NsisKeywordTable::NsisKeywordTable()
 {
@@ -196,58 +195,58 @@ std::vector<std::string> NsisKeywordTable::Chain(std::uint32_t bucket) const
 
 const std::array<NsisKeywordList, 7> NsisKeywordLists = {
     NsisKeywordList{"Reserved Word", NsisTokenKind::Key,
-         "Function,FunctionEnd,Section,SectionEnd,SectionIn,SubSection,SubSectionEnd,Page,UninstPage,"
-         "AddBrandingImage,AllowRootDirInstall,AutoCloseWindow,BGGradient,BrandingText,ChangeUI,"
-         "CheckBitmap,CompletedText,ComponentText,CRCCheck,DetailsButtonText,DirShow,DirText,"
-         "FileErrorText,InstallButtonText,InstallColors,InstallDir,InstallDirRegKey,InstProgressFlags,"
-         "InstType,LicenseBkColor,LicenseData,LicenseText,MiscButtonText,SetFont,ShowInstDetails,"
-         "ShowUninstDetails,SilentInstall,SilentUnInstall,SpaceTexts,SubCaption,UninstallButtonText,"
-         "UninstallCaption,UninstallIcon,UninstallSubCaption,UninstallText,WindowIcon,XPStyle,SetCompress,"
-         "SetCompressor,SetDatablockOptimize,SetDateSave,SetOverwrite,SetPluginUnload,AddSize,OutFile,"
-         "Name,Caption,Icon,LicenseForceSelection,Var,VIAddVersionKey,VIProductVersion,PageEx,PageExEnd,"
-         "PageCallbacks,DirVar,FileBufSize,LicenseLangString,LoadLanguageFile,LangString,LangStringUP,"
-         "AllowSkipFiles"},
+                    "Function,FunctionEnd,Section,SectionEnd,SectionIn,SubSection,SubSectionEnd,Page,UninstPage,"
+                    "AddBrandingImage,AllowRootDirInstall,AutoCloseWindow,BGGradient,BrandingText,ChangeUI,"
+                    "CheckBitmap,CompletedText,ComponentText,CRCCheck,DetailsButtonText,DirShow,DirText,"
+                    "FileErrorText,InstallButtonText,InstallColors,InstallDir,InstallDirRegKey,InstProgressFlags,"
+                    "InstType,LicenseBkColor,LicenseData,LicenseText,MiscButtonText,SetFont,ShowInstDetails,"
+                    "ShowUninstDetails,SilentInstall,SilentUnInstall,SpaceTexts,SubCaption,UninstallButtonText,"
+                    "UninstallCaption,UninstallIcon,UninstallSubCaption,UninstallText,WindowIcon,XPStyle,SetCompress,"
+                    "SetCompressor,SetDatablockOptimize,SetDateSave,SetOverwrite,SetPluginUnload,AddSize,OutFile,"
+                    "Name,Caption,Icon,LicenseForceSelection,Var,VIAddVersionKey,VIProductVersion,PageEx,PageExEnd,"
+                    "PageCallbacks,DirVar,FileBufSize,LicenseLangString,LoadLanguageFile,LangString,LangStringUP,"
+                    "AllowSkipFiles"},
     NsisKeywordList{"Function", NsisTokenKind::Function,
-         "File,Exec,ExecWait,ExecShell,Rename,Delete,RMDir,WriteRegStr,WriteRegExpandStr,WriteRegDWORD,"
-         "WriteRegBin,WriteINIStr,ReadRegStr,ReadRegDWORD,ReadEnvStr,ExpandEnvStrings,DeleteRegValue,"
-         "DeleteRegKey,EnumRegKey,EnumRegValue,DeleteINISec,DeleteINIStr,CreateDirectory,CopyFiles,"
-         "SetFileAttributes,CreateShortCut,GetFullPathName,SearchPath,GetTempFileName,CallInstDLL,RegDLL,"
-         "UnRegDLL,GetDLLVersion,GetDLLVersionLocal,GetFileTime,GetFileTimeLocal,Goto,Call,Return,"
-         "IfErrors,ClearErrors,SetErrors,FindWindow,SendMessage,IsWindow,IfFileExists,MessageBox,StrCmp,"
-         "IntCmp,IntCmpU,Abort,Quit,GetFunctionAddress,GetLabelAddress,GetCurrentAddress,FindFirst,"
-         "FindNext,FindClose,FileOpen,FileClose,FileRead,FileWrite,FileReadByte,FileWriteByte,FileSeek,"
-         "SetDetailsView,SetDetailsPrint,SetAutoClose,DetailPrint,Sleep,BringToFront,HideWindow,"
-         "SetShellVarContext,StrCpy,StrLen,Push,Pop,Exch,IntOp,IntFmt,Reboot,IfRebootFlag,SetRebootFlag,"
-         "WriteUninstaller,LogSet,LogText,SectionSetFlags,SectionGetFlags,SectionSetText,SectionGetText,"
-         "GetDlgItem,SetBrandingImage,CreateFont,ReserveFile,GetWindowText,ShowWindow,FlushINI,"
-         "SectionSetInstTypes,SectionGetInstTypes,InitPluginsDir,ReadIniStr,IfAbort,SectionSetSize,"
-         "SectionGetSize,SetCurInstType,GetCurInstType,InstTypeSetText,InstTypeGetText,Nop,EnableWindow,"
-         "SetCtlColors,IfSilent,SetSilent,SetOutPath,LockWindow"},
+                    "File,Exec,ExecWait,ExecShell,Rename,Delete,RMDir,WriteRegStr,WriteRegExpandStr,WriteRegDWORD,"
+                    "WriteRegBin,WriteINIStr,ReadRegStr,ReadRegDWORD,ReadEnvStr,ExpandEnvStrings,DeleteRegValue,"
+                    "DeleteRegKey,EnumRegKey,EnumRegValue,DeleteINISec,DeleteINIStr,CreateDirectory,CopyFiles,"
+                    "SetFileAttributes,CreateShortCut,GetFullPathName,SearchPath,GetTempFileName,CallInstDLL,RegDLL,"
+                    "UnRegDLL,GetDLLVersion,GetDLLVersionLocal,GetFileTime,GetFileTimeLocal,Goto,Call,Return,"
+                    "IfErrors,ClearErrors,SetErrors,FindWindow,SendMessage,IsWindow,IfFileExists,MessageBox,StrCmp,"
+                    "IntCmp,IntCmpU,Abort,Quit,GetFunctionAddress,GetLabelAddress,GetCurrentAddress,FindFirst,"
+                    "FindNext,FindClose,FileOpen,FileClose,FileRead,FileWrite,FileReadByte,FileWriteByte,FileSeek,"
+                    "SetDetailsView,SetDetailsPrint,SetAutoClose,DetailPrint,Sleep,BringToFront,HideWindow,"
+                    "SetShellVarContext,StrCpy,StrLen,Push,Pop,Exch,IntOp,IntFmt,Reboot,IfRebootFlag,SetRebootFlag,"
+                    "WriteUninstaller,LogSet,LogText,SectionSetFlags,SectionGetFlags,SectionSetText,SectionGetText,"
+                    "GetDlgItem,SetBrandingImage,CreateFont,ReserveFile,GetWindowText,ShowWindow,FlushINI,"
+                    "SectionSetInstTypes,SectionGetInstTypes,InitPluginsDir,ReadIniStr,IfAbort,SectionSetSize,"
+                    "SectionGetSize,SetCurInstType,GetCurInstType,InstTypeSetText,InstTypeGetText,Nop,EnableWindow,"
+                    "SetCtlColors,IfSilent,SetSilent,SetOutPath,LockWindow"},
     NsisKeywordList{"Parameter", NsisTokenKind::Parameter,
-         "custom,license,components,directory,instfiles,uninstConfirm,true,false,on,off,force,show,hide,"
-         "nevershow,normal,silent,silentlog,auto,zlib,bzip2,try,ifnewer,manual,alwaysoff,RO,SW_SHOWNORMAL,"
-         "SW_SHOWMAXIMIZED,SW_SHOWMINIMIZED,HKCR,HKEY_CLASSES_ROOT,HKLM,HKEY_LOCAL_MACHINE,HKCU,"
-         "HKEY_CURRENT_USER,HKU,HKEY_USERS,HKCC,HKEY_CURRENT_CONFIG,HKDD,HKEY_DYN_DATA,HKPD,"
-         "HKEY_PERFORMANCE_DATA,FILE_ATTRIBUTE_NORMAL,ARCHIVE,FILE_ATTRIBUTE_ARCHIVE,HIDDEN,"
-         "FILE_ATTRIBUTE_HIDDEN,OFFLINE,FILE_ATTRIBUTE_OFFLINE,READONLY,FILE_ATTRIBUTE_READONLY,SYSTEM,"
-         "FILE_ATTRIBUTE_SYSTEM,TEMPORARY,FILE_ATTRIBUTE_TEMPORARY,MB_OK,MB_OKCANCEL,MB_ABORTRETRYIGNORE,"
-         "MB_RETRYCANCEL,MB_YESNO,MB_YESNOCANCEL,MB_ICONEXCLAMATION,MB_ICONINFORMATION,MB_ICONQUESTION,"
-         "MB_ICONSTOP,MB_TOPMOST,MB_SETFOREGROUND,MB_RIGHT,MB_DEFBUTTON1,MB_DEFBUTTON2,MB_DEFBUTTON3,"
-         "MB_DEFBUTTON4,IDABORT,IDCANCEL,IDIGNORE,IDNO,IDOK,IDRETRY,IDYES,current,all,none,listonly,"
-         "textonly,both,lastused,checkbox,radiobuttons"},
+                    "custom,license,components,directory,instfiles,uninstConfirm,true,false,on,off,force,show,hide,"
+                    "nevershow,normal,silent,silentlog,auto,zlib,bzip2,try,ifnewer,manual,alwaysoff,RO,SW_SHOWNORMAL,"
+                    "SW_SHOWMAXIMIZED,SW_SHOWMINIMIZED,HKCR,HKEY_CLASSES_ROOT,HKLM,HKEY_LOCAL_MACHINE,HKCU,"
+                    "HKEY_CURRENT_USER,HKU,HKEY_USERS,HKCC,HKEY_CURRENT_CONFIG,HKDD,HKEY_DYN_DATA,HKPD,"
+                    "HKEY_PERFORMANCE_DATA,FILE_ATTRIBUTE_NORMAL,ARCHIVE,FILE_ATTRIBUTE_ARCHIVE,HIDDEN,"
+                    "FILE_ATTRIBUTE_HIDDEN,OFFLINE,FILE_ATTRIBUTE_OFFLINE,READONLY,FILE_ATTRIBUTE_READONLY,SYSTEM,"
+                    "FILE_ATTRIBUTE_SYSTEM,TEMPORARY,FILE_ATTRIBUTE_TEMPORARY,MB_OK,MB_OKCANCEL,MB_ABORTRETRYIGNORE,"
+                    "MB_RETRYCANCEL,MB_YESNO,MB_YESNOCANCEL,MB_ICONEXCLAMATION,MB_ICONINFORMATION,MB_ICONQUESTION,"
+                    "MB_ICONSTOP,MB_TOPMOST,MB_SETFOREGROUND,MB_RIGHT,MB_DEFBUTTON1,MB_DEFBUTTON2,MB_DEFBUTTON3,"
+                    "MB_DEFBUTTON4,IDABORT,IDCANCEL,IDIGNORE,IDNO,IDOK,IDRETRY,IDYES,current,all,none,listonly,"
+                    "textonly,both,lastused,checkbox,radiobuttons"},
     NsisKeywordList{"ParameterWSlash", NsisTokenKind::ParameterWSlash,
-         "/lang,/TRIMLEFT,/TRIMRIGHT,/TRIMCENTER,/windows,/NOCUSTOM,/CUSTOMSTRING,/COMPONENTSONLYONCUSTOM,"
-         "/e,/REBOOTOK,/nonfatal,/a,/r,/oname,/ifempty,/NOUNLOAD,/FILESONLY,/SHORT,/ITALIC,/UNDERLINE,"
-         "/STRIKE,/TIMEOUT,/IMGID,/RESIZETOFIT,/components,/silent"},
+                    "/lang,/TRIMLEFT,/TRIMRIGHT,/TRIMCENTER,/windows,/NOCUSTOM,/CUSTOMSTRING,/COMPONENTSONLYONCUSTOM,"
+                    "/e,/REBOOTOK,/nonfatal,/a,/r,/oname,/ifempty,/NOUNLOAD,/FILESONLY,/SHORT,/ITALIC,/UNDERLINE,"
+                    "/STRIKE,/TIMEOUT,/IMGID,/RESIZETOFIT,/components,/silent"},
     NsisKeywordList{"Directive", NsisTokenKind::Directive,
-         "!system,!include,!cd,!packhdr,!define,!undef,!ifdef,!ifndef,!endif,!else,!macro,!macroend,"
-         "!insertmacro,!verbose,!warning,!error,!echo,!addIncludeDir,!addplugindir"},
+                    "!system,!include,!cd,!packhdr,!define,!undef,!ifdef,!ifndef,!endif,!else,!macro,!macroend,"
+                    "!insertmacro,!verbose,!warning,!error,!echo,!addIncludeDir,!addplugindir"},
     NsisKeywordList{"Variable", NsisTokenKind::Variable,
-         "$0,$1,$2,$3,$4,$5,$6,$7,$8,$9,$R0,$R1,$R2,$R3,$R4,$R5,$R6,$R7,$R8,$R9,$INSTDIR,$OUTDIR,$CMDLINE,"
-         "$PROGRAMFILES,$DESKTOP,$EXEDIR,$WINDIR,$SYSDIR,$TEMP,$STARTMENU,$SMPROGRAMS,$SMSTARTUP,"
-         "$QUICKLAUNCH,$HWNDPARENT,$LANGUAGE,$PLUGINSDIR"},
+                    "$0,$1,$2,$3,$4,$5,$6,$7,$8,$9,$R0,$R1,$R2,$R3,$R4,$R5,$R6,$R7,$R8,$R9,$INSTDIR,$OUTDIR,$CMDLINE,"
+                    "$PROGRAMFILES,$DESKTOP,$EXEDIR,$WINDIR,$SYSDIR,$TEMP,$STARTMENU,$SMPROGRAMS,$SMSTARTUP,"
+                    "$QUICKLAUNCH,$HWNDPARENT,$LANGUAGE,$PLUGINSDIR"},
     NsisKeywordList{"Callback function", NsisTokenKind::CallbackFunction,
-         ".onGUIInit,.onInit,.onGUIEnd,.onInstFailed,.onInstSuccess,.onMouseOverSection,.onSelChange,"
-         ".onUserAbort,.onVerifyInstDir,un.onGUIInit,un.onGUIEnd,un.onInit,un.onUninstFailed,"
-         "un.onUninstSuccess,un.onUserAbort"},
+                    ".onGUIInit,.onInit,.onGUIEnd,.onInstFailed,.onInstSuccess,.onMouseOverSection,.onSelChange,"
+                    ".onUserAbort,.onVerifyInstDir,un.onGUIInit,un.onGUIEnd,un.onInit,un.onUninstFailed,"
+                    "un.onUninstSuccess,un.onUserAbort"},
 };

@@ -15,8 +15,8 @@ using QSB = QsciScintillaBase;
 constexpr long ChunkBytes = 1 << 18;
 
 const char *const StyleNames[NsisLexer::StyleCount] = {
-    "Default", "Comment", "Identifier", "Reserved Word", "", "Number", "Parameter", "ParameterWSlash",
-    "Space", "String", "", "Function", "Directive", "Variable", "Plugin call", "Callback function",
+    "Default", "Comment", "Identifier", "Reserved Word", "",          "Number",   "Parameter",   "ParameterWSlash",
+    "Space",   "String",  "",           "Function",      "Directive", "Variable", "Plugin call", "Callback function",
 };
 } // namespace
 
@@ -167,8 +167,7 @@ void NsisLexer::styleText(int start, int end)
     auto styleLine = [&](const char *text, long len, long eolLen, char *out) {
         m_hl->SetLineState(state);
         for (m_hl->StartLine(std::string_view(text, std::size_t(len)), line); !m_hl->AtLineEnd(); m_hl->NextToken())
-            std::fill_n(out + m_hl->TokenPosition(), m_hl->TokenLength(),
-                        char(styleForKind(m_hl->GetTokenKind())));
+            std::fill_n(out + m_hl->TokenPosition(), m_hl->TokenLength(), char(styleForKind(m_hl->GetTokenKind())));
         std::fill_n(out + len, eolLen, char(styleForKind(NsisTokenKind::Space)));
         ++m_linesStyled;
         state = m_hl->LineState();

@@ -67,7 +67,7 @@ void TSynHighlighterAttributes::InternalSaveDefaultValues()
 void TSynHighlighterAttributes::Assign(const TSynHighlighterAttributes &source)
 {
     const bool differs = m_name != source.m_name || !(m_background == source.m_background)
-        || !(m_foreground == source.m_foreground) || m_style != source.m_style;
+                         || !(m_foreground == source.m_foreground) || m_style != source.m_style;
     m_name = source.m_name;
     m_background = source.m_background;
     m_foreground = source.m_foreground;
@@ -402,8 +402,7 @@ void TSynNSISSyn::ScanIdentifier()
         if (m_pos == 0 || (m_line[m_pos - 1] != ' ' && m_line[m_pos - 1] != '|'))
             kind = NsisTokenKind::Identifier;
         break;
-    default:
-        break;
+    default: break;
     }
     if (kind == NsisTokenKind::Identifier && n >= 2) {
         const void *colon = std::memchr(s, ':', std::size_t(n - 1));

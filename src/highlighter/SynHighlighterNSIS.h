@@ -27,7 +27,9 @@ enum SynFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fs
 class TSynHighlighterAttributes
 {
 public:
-    explicit TSynHighlighterAttributes(std::string name) : m_name(std::move(name)) {}
+    explicit TSynHighlighterAttributes(std::string name)
+        : m_name(std::move(name))
+    {}
 
     const std::string &Name() const { return m_name; }
     SynColor Foreground() const { return m_foreground; }
@@ -167,10 +169,7 @@ private:
 
     bool LineNotBlank();
     bool OnlyIndentBefore(int pos);
-    bool IsLineEnd(int pos) const
-    {
-        return pos >= m_len || m_line[pos] == '\n' || m_line[pos] == '\r';
-    }
+    bool IsLineEnd(int pos) const { return pos >= m_len || m_line[pos] == '\n' || m_line[pos] == '\r'; }
 
     void ScanEndOfLine();
     void ScanBlanks();
@@ -196,7 +195,7 @@ private:
     bool m_varPending = false;
     unsigned char m_quoteChar = '"';
     bool m_utf8 = true;
-    int m_indentEnd = -1;      // first character that is no Tab/Space; -1 until needed
+    int m_indentEnd = -1;        // first character that is no Tab/Space; -1 until needed
     signed char m_notBlank = -1; // whether the trimmed line is non-empty; -1 until needed
     std::array<ScanProc, 256> m_dispatch{};
 

@@ -1,8 +1,7 @@
 // The keyword-file side of the highlighter: reading NSIS.syn needs the shared INI reader (Qt Core),
 // which the scanner itself must not depend on.
-#include "highlighter/SynHighlighterNSIS.h"
-
 #include "core/IniFile.h"
+#include "highlighter/SynHighlighterNSIS.h"
 
 namespace {
 // Values of every key of the section, each followed by ","; the built-in list when that is empty.

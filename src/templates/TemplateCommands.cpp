@@ -6,14 +6,12 @@
 #include "ui/Document.h"
 #include "ui/WindowHost.h"
 
-TemplateCommands::TemplateCommands(WindowHost &window, Document &document, QWidget *dialogParent,
-                                   QObject *parent)
+TemplateCommands::TemplateCommands(WindowHost &window, Document &document, QWidget *dialogParent, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_document(document)
     , m_form(new TTmpForm(window, dialogParent))
-{
-}
+{}
 
 TemplateCommands::~TemplateCommands()
 {

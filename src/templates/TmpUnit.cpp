@@ -26,11 +26,11 @@ constexpr int Gap = 6;          // between a grown control and the one it pushes
 constexpr int GroupMargin = 12; // right of the widest control in a group
 
 const char *const Languages[] = {
-    "Russian", "English", "Arabic", "Bulgarian", "Catalan", "Croatian", "Czech", "Danish",
-    "Dutch", "Estonian", "Farsi", "Finnish", "French", "German", "Greek", "Hebrew",
-    "Hungarian", "Italian", "Japanese", "Korean", "Lithuanian", "Macedonian", "Norwegian",
-    "Polish", "Portuguese", "PortugueseBR", "Romanian", "Serbian", "SimpChinese", "Slovak",
-    "Slovenian", "Spanish", "Swedish", "Thai", "TradChinese", "Turkish", "Ukrainian"};
+    "Russian",    "English",      "Arabic",      "Bulgarian", "Catalan",     "Croatian",   "Czech",     "Danish",
+    "Dutch",      "Estonian",     "Farsi",       "Finnish",   "French",      "German",     "Greek",     "Hebrew",
+    "Hungarian",  "Italian",      "Japanese",    "Korean",    "Lithuanian",  "Macedonian", "Norwegian", "Polish",
+    "Portuguese", "PortugueseBR", "Romanian",    "Serbian",   "SimpChinese", "Slovak",     "Slovenian", "Spanish",
+    "Swedish",    "Thai",         "TradChinese", "Turkish",   "Ukrainian"};
 
 template <typename T>
 T *named(T *widget, const char *name)
@@ -156,7 +156,7 @@ TTmpForm::TTmpForm(WindowHost &host, QWidget *parent)
 
     // Only the page options that depend on another start disabled.
     const QList<QWidget *> dependents = {RadioButton1, RadioButton2, RadioButton3, SecCount, CheckBox15,
-                                         CheckBox5, CheckBox7, CheckBox6, CheckBox8};
+                                         CheckBox5,    CheckBox7,    CheckBox6,    CheckBox8};
     for (QWidget *dependent : dependents)
         dependent->setEnabled(false);
 
@@ -171,11 +171,11 @@ TTmpForm::TTmpForm(WindowHost &host, QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TTmpForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TTmpForm::reject);
 
-    const QList<QWidget *> order = {
-        CheckBox9, CheckBox10, CompressorBox, LangBox, CheckBox11, CheckBox12, CheckBox13,
-        CheckBox1, CheckBox2, CheckBox3, CheckBox4, RadioButton1, RadioButton2, RadioButton3,
-        CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox14, CheckBox15, CheckBox16, SecCount,
-        LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, BitBtn2};
+    const QList<QWidget *> order = {CheckBox9,    CheckBox10,   CompressorBox, LangBox,   CheckBox11,   CheckBox12,
+                                    CheckBox13,   CheckBox1,    CheckBox2,     CheckBox3, CheckBox4,    RadioButton1,
+                                    RadioButton2, RadioButton3, CheckBox5,     CheckBox6, CheckBox7,    CheckBox8,
+                                    CheckBox14,   CheckBox15,   CheckBox16,    SecCount,  LabeledEdit1, LabeledEdit2,
+                                    LabeledEdit3, LabeledEdit4, BitBtn2};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     CheckBox9->setFocus();
@@ -197,8 +197,8 @@ void TTmpForm::arrange()
     m_arranging = true;
 
     int right1 = 0;
-    for (auto [box, top] : {std::pair{CheckBox9, 24}, {CheckBox10, 48}, {CheckBox11, 72},
-                            {CheckBox12, 96}, {CheckBox13, 120}})
+    for (auto [box, top] :
+         {std::pair{CheckBox9, 24}, {CheckBox10, 48}, {CheckBox11, 72}, {CheckBox12, 96}, {CheckBox13, 120}})
         right1 = qMax(right1, place(box, 16, top, 0, CheckHeight));
     int right = place(CompressorBox, 16, 144, 57, FieldHeight);
     right1 = qMax(right1, place(Label2, qMax(80, right + 7), 148, 0, LabelHeight));
@@ -221,14 +221,18 @@ void TTmpForm::arrange()
                            hint.width(), hint.height());
     }
 
-    const int column = std::max({282, right1 + GroupMargin, right3 + GroupMargin, titleWidth(GroupBox1),
-                             titleWidth(GroupBox3)});
+    const int column =
+        std::max({282, right1 + GroupMargin, right3 + GroupMargin, titleWidth(GroupBox1), titleWidth(GroupBox3)});
     GroupBox1->setGeometry(4, 5, column, 225);
     GroupBox3->setGeometry(4, 230, column, 144);
 
     int right2 = 0;
-    for (auto [box, left, top] : {std::tuple{CheckBox16, 16, 24}, {CheckBox1, 16, 72}, {CheckBox2, 16, 120},
-                                  {CheckBox3, 16, 168}, {CheckBox14, 16, 200}, {CheckBox15, 32, 218},
+    for (auto [box, left, top] : {std::tuple{CheckBox16, 16, 24},
+                                  {CheckBox1, 16, 72},
+                                  {CheckBox2, 16, 120},
+                                  {CheckBox3, 16, 168},
+                                  {CheckBox14, 16, 200},
+                                  {CheckBox15, 32, 218},
                                   {CheckBox4, 16, 248}})
         right2 = qMax(right2, place(box, left, top, 0, CheckHeight));
     right = place(RadioButton1, 32, 93, 0, CheckHeight);
@@ -270,11 +274,8 @@ void TTmpForm::changeEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
-    case QEvent::LanguageChange:
-        arrange();
-        break;
-    default:
-        break;
+    case QEvent::LanguageChange: arrange(); break;
+    default: break;
     }
 }
 

@@ -19,8 +19,7 @@ EditCommands::EditCommands(WindowHost &window, EditorBuffer &buffer, QsciScintil
     , m_window(window)
     , m_buffer(buffer)
     , m_editor(editor)
-{
-}
+{}
 
 ReplaceDialog *EditCommands::replaceDialog1()
 {

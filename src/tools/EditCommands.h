@@ -15,8 +15,7 @@ class EditCommands : public QObject
 public:
     // editor: the script editor behind buffer, for undo, the clipboard and its line-break mode;
     // without it those commands do nothing and inserted line breaks follow the text's own.
-    EditCommands(WindowHost &window, EditorBuffer &buffer, QsciScintilla *editor = nullptr,
-                 QObject *parent = nullptr);
+    EditCommands(WindowHost &window, EditorBuffer &buffer, QsciScintilla *editor = nullptr, QObject *parent = nullptr);
 
     void FindActExecute();
     void ReplaceDialog1Find();

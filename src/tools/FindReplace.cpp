@@ -6,8 +6,7 @@
 TextSearch::TextSearch(const QString &typed, SearchOptions options)
     : m_pattern(withCrLf(typed))
     , m_options(options)
-{
-}
+{}
 
 bool TextSearch::wholeWordAt(const QString &text, int start, const QChar *before) const
 {
@@ -48,7 +47,7 @@ QList<int> TextSearch::replaceAllStarts(const QString &text, int selectionStart,
 {
     QList<int> starts;
     int at = isOccurrenceAt(text, selectionStart, selectionLength) ? selectionStart
-                                                                    : find(text, selectionStart + selectionLength);
+                                                                   : find(text, selectionStart + selectionLength);
     // The character in front of the search point once the text before it has been replaced; a
     // null character when nothing is left there.
     QChar last;

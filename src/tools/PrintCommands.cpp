@@ -20,7 +20,8 @@ using SCI = QsciScintillaBase;
 class NumberMarginsClosed
 {
 public:
-    explicit NumberMarginsClosed(QsciScintilla *editor) : m_editor(editor)
+    explicit NumberMarginsClosed(QsciScintilla *editor)
+        : m_editor(editor)
     {
         for (int i = 0; i < editor->margins(); ++i)
             if (editor->marginType(i) == QsciScintilla::NumberMargin && editor->marginWidth(i) > 0) {
@@ -46,8 +47,7 @@ PrintCommands::PrintCommands(WindowHost &window, QsciScintilla *editor, FontSour
     , m_editorFont(std::move(editorFont))
     , m_applyFont(std::move(applyFont))
     , m_printerInstalled(&PrintCommands::systemHasPrinter)
-{
-}
+{}
 
 PrintCommands::~PrintCommands() = default;
 

@@ -9,7 +9,7 @@ class Document
 public:
     virtual ~Document() = default;
     virtual QString scriptFileName() const = 0;
-    virtual bool isEmpty() const = 0;    // no text, or a single empty line
+    virtual bool isEmpty() const = 0; // no text, or a single empty line
     virtual bool isModified() const = 0;
     // The editor's text to ScriptFileName as Save writes it; false with a message in *error.
     virtual bool write(QString *error) = 0;

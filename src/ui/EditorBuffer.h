@@ -27,7 +27,11 @@ public:
 class UndoGroup
 {
 public:
-    explicit UndoGroup(EditorBuffer &buffer) : m_buffer(buffer) { m_buffer.beginUndoGroup(); }
+    explicit UndoGroup(EditorBuffer &buffer)
+        : m_buffer(buffer)
+    {
+        m_buffer.beginUndoGroup();
+    }
     ~UndoGroup() { m_buffer.endUndoGroup(); }
     UndoGroup(const UndoGroup &) = delete;
     UndoGroup &operator=(const UndoGroup &) = delete;

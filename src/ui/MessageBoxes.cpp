@@ -33,9 +33,7 @@ MessageRequest messageBoxFor(int key, const QString &text, QWidget *owner)
         r.icon = MsgIcon::Warning;
         r.buttons = MsgButtons::YesNoCancel;
         break;
-    case 7:
-        r.caption = QStringLiteral("Vellumix");
-        break;
+    case 7: r.caption = QStringLiteral("Vellumix"); break;
     case 8:
         r.caption = QStringLiteral("Save script?");
         r.icon = MsgIcon::Question;

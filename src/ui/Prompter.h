@@ -26,8 +26,8 @@ struct MessageRequest {
 
 struct FileDialogRequest {
     QString caption;
-    QString filter;       // Qt filter string, e.g. "NSIS scripts (*.nsi)"
-    QString initialPath;  // folder or file name to start with
+    QString filter;      // Qt filter string, e.g. "NSIS scripts (*.nsi)"
+    QString initialPath; // folder or file name to start with
     QString defaultSuffix;
     bool confirmOverwrite = true; // save dialogs: ask before replacing an existing file
     QWidget *owner = nullptr;

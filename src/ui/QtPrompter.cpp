@@ -166,11 +166,13 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
     paperBox->setObjectName(QStringLiteral("paperBox"));
     QList<QPageSize> sizes;
     const auto fillPapers = [&] {
-        const QPageSize wanted = sizes.isEmpty() ? printer.pageLayout().pageSize() : sizes.value(paperBox->currentIndex());
+        const QPageSize wanted =
+            sizes.isEmpty() ? printer.pageLayout().pageSize() : sizes.value(paperBox->currentIndex());
         const QPrinterInfo info = QPrinterInfo::printerInfo(printerBox->currentText());
         sizes = info.supportedPageSizes();
         if (sizes.isEmpty())
-            sizes = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5), QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal)};
+            sizes = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5), QPageSize(QPageSize::Letter),
+                     QPageSize(QPageSize::Legal)};
         paperBox->clear();
         int pick = -1;
         for (const QPageSize &size : sizes) {

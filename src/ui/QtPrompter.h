@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+
 #include <optional>
 
 #include "ui/Prompter.h"
@@ -10,7 +11,9 @@ class QWidget;
 class QtPrompter : public Prompter
 {
 public:
-    explicit QtPrompter(QWidget *mainWindow = nullptr) : m_main(mainWindow) {}
+    explicit QtPrompter(QWidget *mainWindow = nullptr)
+        : m_main(mainWindow)
+    {}
     void setMainWindow(QWidget *w) { m_main = w; }
 
     MsgResult message(const MessageRequest &request) override;

@@ -36,15 +36,19 @@ long ScintillaBuffer::toBytePosition(int offset) const
     if (hasUtf16Index(m_editor)) {
         const long length = m_editor->SendScintilla(SCI::SCI_GETLENGTH);
         const long lines = m_editor->SendScintilla(SCI::SCI_GETLINECOUNT);
-        const long units = m_editor->SendScintilla(SCI::SCI_INDEXPOSITIONFROMLINE, lines, long(SCI::SC_LINECHARACTERINDEX_UTF16));
+        const long units =
+            m_editor->SendScintilla(SCI::SCI_INDEXPOSITIONFROMLINE, lines, long(SCI::SC_LINECHARACTERINDEX_UTF16));
         if (offset <= 0)
             return 0;
         if (offset >= units)
             return length;
-        const long line = m_editor->SendScintilla(SCI::SCI_LINEFROMINDEXPOSITION, long(offset), long(SCI::SC_LINECHARACTERINDEX_UTF16));
-        const long lineUnits = m_editor->SendScintilla(SCI::SCI_INDEXPOSITIONFROMLINE, line, long(SCI::SC_LINECHARACTERINDEX_UTF16));
+        const long line = m_editor->SendScintilla(SCI::SCI_LINEFROMINDEXPOSITION, long(offset),
+                                                  long(SCI::SC_LINECHARACTERINDEX_UTF16));
+        const long lineUnits =
+            m_editor->SendScintilla(SCI::SCI_INDEXPOSITIONFROMLINE, line, long(SCI::SC_LINECHARACTERINDEX_UTF16));
         const long lineStart = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, line);
-        const long pos = m_editor->SendScintilla(SCI::SCI_POSITIONRELATIVECODEUNITS, lineStart, long(offset - lineUnits));
+        const long pos =
+            m_editor->SendScintilla(SCI::SCI_POSITIONRELATIVECODEUNITS, lineStart, long(offset - lineUnits));
         if (pos > 0 || offset == lineUnits)
             return pos;
         // An offset inside a surrogate pair: Scintilla gives up, the walk over the whole text decides.

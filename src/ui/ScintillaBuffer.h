@@ -7,7 +7,9 @@ class QsciScintilla;
 class ScintillaBuffer : public EditorBuffer
 {
 public:
-    explicit ScintillaBuffer(QsciScintilla *editor) : m_editor(editor) {}
+    explicit ScintillaBuffer(QsciScintilla *editor)
+        : m_editor(editor)
+    {}
 
     QString text() const override;
     int selectionStart() const override;

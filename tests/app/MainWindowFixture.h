@@ -10,20 +10,20 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QWidgetAction>
 #include <QtTest>
 
 #include "app/ActionManager.h"
-#include "app/CommandTable.h"
-#include "support/FakePrompter.h"
 #include "app/AppRoot.h"
+#include "app/CommandTable.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
-#include "core/ProgramDir.h"
 #include "app/Startup.h"
+#include "core/ProgramDir.h"
+#include "support/FakePrompter.h"
 
 namespace fixture {
 inline const QByteArray kEnglish = "[Messages]\n3=Save the changed script?\n8=Save first?\n";

@@ -4,8 +4,8 @@
 
 #include "app/AppSettings.h"
 #include "app/LocalMessages.h"
-#include "core/ProgramDir.h"
 #include "app/RecentFiles.h"
+#include "core/ProgramDir.h"
 
 class TestAppSettings : public QObject
 {
@@ -55,11 +55,16 @@ private slots:
         QTest::addColumn<int>("size"); // 0: none
         QTest::addColumn<bool>("error");
         QTest::newRow("all") << QByteArray("[Language]\nCurrentLang=german\n[Options]\nFontName=Arial\nFontSize=14\n")
-                             << "german" << "Arial" << 14 << false;
-        QTest::newRow("only language") << QByteArray("[Language]\r\nCurrentLang=german\r\n") << "german" << "" << 0 << false;
-        QTest::newRow("malformed size") << QByteArray("[options]\nfontsize=big\n") << "" << "" << 0 << true;
-        QTest::newRow("size zero") << QByteArray("[Options]\nFontSize=0\n") << "" << "" << 0 << true;
-        QTest::newRow("empty file") << QByteArray() << "" << "" << 0 << false;
+                             << "german"
+                             << "Arial" << 14 << false;
+        QTest::newRow("only language") << QByteArray("[Language]\r\nCurrentLang=german\r\n") << "german"
+                                       << "" << 0 << false;
+        QTest::newRow("malformed size") << QByteArray("[options]\nfontsize=big\n") << ""
+                                        << "" << 0 << true;
+        QTest::newRow("size zero") << QByteArray("[Options]\nFontSize=0\n") << ""
+                                   << "" << 0 << true;
+        QTest::newRow("empty file") << QByteArray() << ""
+                                    << "" << 0 << false;
     }
     void readsKeys()
     {
@@ -82,7 +87,8 @@ private slots:
     {
         write(QStringLiteral("options.ini"), "[Language]\nCurrentLang=german\n");
         QString error;
-        QVERIFY2(WriteExitSettings(QStringLiteral("Liberation Mono"), 11, {QStringLiteral("/a.nsi"), QStringLiteral("/b.nsi")}, &error),
+        QVERIFY2(WriteExitSettings(QStringLiteral("Liberation Mono"), 11,
+                                   {QStringLiteral("/a.nsi"), QStringLiteral("/b.nsi")}, &error),
                  qPrintable(error));
         QCOMPARE(read(QStringLiteral("options.ini")),
                  QByteArray("[Language]\nCurrentLang=german\n\n[Options]\nFontName=Liberation Mono\nFontSize=11\n\n"
@@ -110,7 +116,8 @@ private slots:
 
     void messagesAreReadWhenAsked()
     {
-        write(QStringLiteral("Language/German.lng"), "[Messages]\n3=Skript speichern?\n[TForm1]\nFile=Datei\nMRUAct.Caption=Zuletzt\n");
+        write(QStringLiteral("Language/German.lng"),
+              "[Messages]\n3=Skript speichern?\n[TForm1]\nFile=Datei\nMRUAct.Caption=Zuletzt\n");
         QCOMPARE(ReadLocalMessage(QStringLiteral("german"), 3), QStringLiteral("Skript speichern?"));
         QCOMPARE(ReadLocalMessage(QStringLiteral("german"), 4), QString());
         QCOMPARE(ReadLocalMessage(QStringLiteral("french"), 3), QString());
@@ -175,7 +182,8 @@ private slots:
         RecentFiles r;
         for (int i = 1; i <= 6; ++i)
             QVERIFY(r.add(QStringLiteral("/s/file%1.nsi").arg(i)));
-        QCOMPARE(r.entries(), QStringList({"/s/file6.nsi", "/s/file5.nsi", "/s/file4.nsi", "/s/file3.nsi", "/s/file2.nsi"}));
+        QCOMPARE(r.entries(),
+                 QStringList({"/s/file6.nsi", "/s/file5.nsi", "/s/file4.nsi", "/s/file3.nsi", "/s/file2.nsi"}));
         QVERIFY(!r.add(QStringLiteral("/S/FILE4.NSI")));
         QVERIFY(!r.add(QString()));
         QCOMPARE(r.at(0), QStringLiteral("/s/file6.nsi"));

@@ -42,27 +42,51 @@ private slots:
         }
         // Ctrl+L opens; Close script shows no key that would say otherwise.
         QVERIFY(act("CloseAct")->shortcut().isEmpty());
-        QCOMPARE(m_form->findChild<ActionItem *>(QStringLiteral("CloseItem"))->shown()->text(), QStringLiteral("&Close script"));
+        QCOMPARE(m_form->findChild<ActionItem *>(QStringLiteral("CloseItem"))->shown()->text(),
+                 QStringLiteral("&Close script"));
     }
 
     void menus_data()
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("File") << "FileMenu" << QStringList{"&Open script\tCtrl+L", "Reopen...", "-", "&Save script\tAlt+S",
-                                                           "S&ave script As...\tCtrl+Alt+S", "-", "&Close script", "-",
-                                                           "&Print\tCtrl+P", "Pr&int Setup\tCtrl+Alt+P"};
-        QTest::newRow("Edit") << "EditMenu" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Find / Replace\tCtrl+F", "-", "&Copy\tCtrl+C",
-                                                           "Cu&t\tCtrl+X", "&Paste\tCtrl+V", "-", "&Select all\tCtrl+A"};
-        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T", "-", "Insert color\tShift+F5",
-                                                             "Insert file name\tShift+F6", "Quote selection\tCtrl+Q", "-",
-                                                             "T&emplates\tCtrl+M", "-", "InnoSetup Converter"};
+        QTest::newRow("File") << "FileMenu"
+                              << QStringList{"&Open script\tCtrl+L",
+                                             "Reopen...",
+                                             "-",
+                                             "&Save script\tAlt+S",
+                                             "S&ave script As...\tCtrl+Alt+S",
+                                             "-",
+                                             "&Close script",
+                                             "-",
+                                             "&Print\tCtrl+P",
+                                             "Pr&int Setup\tCtrl+Alt+P"};
+        QTest::newRow("Edit")
+            << "EditMenu"
+            << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y",  "-", "&Find / Replace\tCtrl+F", "-", "&Copy\tCtrl+C",
+                           "Cu&t\tCtrl+X",  "&Paste\tCtrl+V", "-", "&Select all\tCtrl+A"};
+        QTest::newRow("Tools") << "ToolsMenu"
+                               << QStringList{"&Compile script\tCtrl+S",
+                                              "&Test *.exe\tCtrl+T",
+                                              "-",
+                                              "Insert color\tShift+F5",
+                                              "Insert file name\tShift+F6",
+                                              "Quote selection\tCtrl+Q",
+                                              "-",
+                                              "T&emplates\tCtrl+M",
+                                              "-",
+                                              "InnoSetup Converter"};
         QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
-        QTest::newRow("Language") << "LanguageMenu" << QStringList{"Bosnian", "&English", "&French", "&German", "&Russian", "&Spain"};
-        QTest::newRow("Help") << "HelpMenu" << QStringList{"Editor Help\tCtrl+H", "Nsis Help\tF1", "-", "Thornwick web page", "&About\tCtrl+U"};
+        QTest::newRow("Language") << "LanguageMenu"
+                                  << QStringList{"Bosnian", "&English", "&French", "&German", "&Russian", "&Spain"};
+        QTest::newRow("Help") << "HelpMenu"
+                              << QStringList{"Editor Help\tCtrl+H", "Nsis Help\tF1", "-", "Thornwick web page",
+                                             "&About\tCtrl+U"};
         // Cut1, Copy1, Paste1 and Replace1 show their actions' captions.
-        QTest::newRow("PopupMenu1") << "PopupMenu1" << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cut\tCtrl+X", "Copy\tCtrl+C",
-                                                                   "Paste\tCtrl+V", "Find / Replace\tCtrl+F"};
+        QTest::newRow("PopupMenu1") << "PopupMenu1"
+                                    << QStringList{"&Undo\tCtrl+Z",         "&Redo\tCtrl+Y", "-",
+                                                   "Cut\tCtrl+X",           "Copy\tCtrl+C",  "Paste\tCtrl+V",
+                                                   "Find / Replace\tCtrl+F"};
     }
 
     void menus()
@@ -92,7 +116,8 @@ private slots:
         for (const char *item : {"Cut1", "Copy1", "Paste1", "Replace1"})
             popup->findChild<QAction *>(QString::fromLatin1(item))->trigger();
         QCOMPARE(fired, (QMap<QString, int>{{"Cut", 1}, {"CopyAct", 1}, {"PasteAct", 1}, {"FindAct", 1}}));
-        QCOMPARE(popup->findChild<QAction *>(QStringLiteral("Copy1"))->statusTip(), QStringLiteral("Copy selected text to clipboard"));
+        QCOMPARE(popup->findChild<QAction *>(QStringLiteral("Copy1"))->statusTip(),
+                 QStringLiteral("Copy selected text to clipboard"));
         m_form->setBusy(true, QStringLiteral("Compiling..."));
         QVERIFY(!popup->findChild<QAction *>(QStringLiteral("Paste1"))->isEnabled());
         m_form->setBusy(false, QString());
@@ -112,9 +137,11 @@ private slots:
             items << (a->isSeparator() ? QStringLiteral("|") : (*item)->action()->objectName());
             QVERIFY(a->isSeparator() || !a->icon().isNull());
         }
-        QCOMPARE(items.join(QLatin1Char(' ')),
-                 QStringLiteral("LoadAct CloseAct SaveAct | TmpAct | ColorAct InsFileAct QuoteAct | CompileAct TestAct | FindAct | "
-                                "Action1 Action2 | SelectAct Cut CopyAct PasteAct | PrintAct | HelpAct AboutAct | ExitAct"));
+        QCOMPARE(
+            items.join(QLatin1Char(' ')),
+            QStringLiteral(
+                "LoadAct CloseAct SaveAct | TmpAct | ColorAct InsFileAct QuoteAct | CompileAct TestAct | FindAct | "
+                "Action1 Action2 | SelectAct Cut CopyAct PasteAct | PrintAct | HelpAct AboutAct | ExitAct"));
     }
 
     // A key runs the first command of the action list that bears it, whichever text control has the focus.
@@ -128,7 +155,8 @@ private slots:
             QTest::addRow("Ctrl+L opens%s", where) << QKeySequence(QStringLiteral("Ctrl+L")) << "LoadAct" << pane;
             QTest::addRow("Ctrl+S compiles%s", where) << QKeySequence(QStringLiteral("Ctrl+S")) << "CompileAct" << pane;
             QTest::addRow("Alt+S saves%s", where) << QKeySequence(QStringLiteral("Alt+S")) << "SaveAct" << pane;
-            QTest::addRow("Ctrl+Alt+S saves as%s", where) << QKeySequence(QStringLiteral("Ctrl+Alt+S")) << "SaveAsAct" << pane;
+            QTest::addRow("Ctrl+Alt+S saves as%s", where)
+                << QKeySequence(QStringLiteral("Ctrl+Alt+S")) << "SaveAsAct" << pane;
             QTest::addRow("Ctrl+Z%s", where) << QKeySequence(QStringLiteral("Ctrl+Z")) << "Action1" << pane;
             QTest::addRow("Ctrl+A%s", where) << QKeySequence(QStringLiteral("Ctrl+A")) << "SelectAct" << pane;
             QTest::addRow("Ctrl+C%s", where) << QKeySequence(QStringLiteral("Ctrl+C")) << "CopyAct" << pane;
@@ -160,7 +188,8 @@ private slots:
     {
         for (QAction *a : m_form->actions())
             if (!a->shortcut().isEmpty())
-                QVERIFY2(!editor()->standardCommands()->boundTo(a->shortcut()[0].toCombined()), qPrintable(a->objectName()));
+                QVERIFY2(!editor()->standardCommands()->boundTo(a->shortcut()[0].toCombined()),
+                         qPrintable(a->objectName()));
     }
 
     void ctrlLNeverCloses()
@@ -214,16 +243,17 @@ private slots:
     {
         m_root.reset();
         m_form = nullptr;
-        write(QStringLiteral("options.ini"), "[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=/old/one.nsi\n1=\n2=/old/two.nsi\n");
+        write(QStringLiteral("options.ini"),
+              "[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=/old/one.nsi\n1=\n2=/old/two.nsi\n");
         makeForm();
         QCOMPARE(m_form->editorFont().family(), QStringLiteral("Arial"));
         QCOMPARE(m_form->editorFont().pointSize(), 14);
         QCOMPARE(menuTexts(m_form->reopenMenu()), QStringList({"&0: /old/one.nsi", "&1: /old/two.nsi"}));
         open(write(QStringLiteral("new.nsi"), "N\r\n"));
         QVERIFY(m_form->close());
-        QCOMPARE(read(QStringLiteral("options.ini")),
-                 QByteArray("[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=") + path(QStringLiteral("new.nsi")).toUtf8()
-                     + "\n1=/old/one.nsi\n2=/old/two.nsi\n3=\n4=\n");
+        QCOMPARE(read(QStringLiteral("options.ini")), QByteArray("[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=")
+                                                          + path(QStringLiteral("new.nsi")).toUtf8()
+                                                          + "\n1=/old/one.nsi\n2=/old/two.nsi\n3=\n4=\n");
     }
 
     void badFontSizeIsReportedAndStartGoesOn_data()
@@ -266,9 +296,11 @@ private slots:
         QTest::addColumn<int>("index"); // byte index in the line
         QTest::addColumn<QString>("shown");
         QTest::newRow("start of line 3") << "one\r\ntwo\r\nthree" << 2 << 0 << "3:1";
-        QTest::newRow("line 12 char 5") << QString(QStringLiteral("x\n")).repeated(11) + QStringLiteral("abcdef") << 11 << 4 << "12:5";
+        QTest::newRow("line 12 char 5") << QString(QStringLiteral("x\n")).repeated(11) + QStringLiteral("abcdef") << 11
+                                        << 4 << "12:5";
         QTest::newRow("characters, not bytes") << QStringLiteral("\u00e9\u00e9a") << 0 << 5 << "1:4";
-        QTest::newRow("wrapped line counts once") << QString(3000, QLatin1Char('w')) + QStringLiteral("\nz") << 1 << 1 << "2:2";
+        QTest::newRow("wrapped line counts once")
+            << QString(3000, QLatin1Char('w')) + QStringLiteral("\nz") << 1 << 1 << "2:2";
     }
 
     void caretPanel()
@@ -290,15 +322,24 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("selected");
-        QTest::newRow("copy in editor") << "CopyAct" << false << "hello" << "hello" << true;
-        QTest::newRow("cut in editor") << "Cut" << false << "hello" << "" << true;
-        QTest::newRow("paste in editor") << "PasteAct" << false << "CLIP" << "CLIP" << true;
-        QTest::newRow("copy, nothing selected") << "CopyAct" << false << "CLIP" << "hello" << false;
-        QTest::newRow("cut, nothing selected") << "Cut" << false << "CLIP" << "hello" << false;
-        QTest::newRow("copy in pane") << "CopyAct" << true << "CLIP" << "hello" << true;
-        QTest::newRow("cut in pane") << "Cut" << true << "CLIP" << "hello" << true;
-        QTest::newRow("paste in pane") << "PasteAct" << true << "CLIP" << "hello" << true;
-        QTest::newRow("undo in pane") << "Action1" << true << "CLIP" << "" << true;
+        QTest::newRow("copy in editor") << "CopyAct" << false << "hello"
+                                        << "hello" << true;
+        QTest::newRow("cut in editor") << "Cut" << false << "hello"
+                                       << "" << true;
+        QTest::newRow("paste in editor") << "PasteAct" << false << "CLIP"
+                                         << "CLIP" << true;
+        QTest::newRow("copy, nothing selected") << "CopyAct" << false << "CLIP"
+                                                << "hello" << false;
+        QTest::newRow("cut, nothing selected") << "Cut" << false << "CLIP"
+                                               << "hello" << false;
+        QTest::newRow("copy in pane") << "CopyAct" << true << "CLIP"
+                                      << "hello" << true;
+        QTest::newRow("cut in pane") << "Cut" << true << "CLIP"
+                                     << "hello" << true;
+        QTest::newRow("paste in pane") << "PasteAct" << true << "CLIP"
+                                       << "hello" << true;
+        QTest::newRow("undo in pane") << "Action1" << true << "CLIP"
+                                      << "" << true;
     }
 
     void focusRules()
@@ -345,7 +386,8 @@ private slots:
         type(QStringLiteral("one"));
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+L"))); // the editor's own binding cuts a line
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Ctrl+Z")));
-        QTest::keySequence(editor(), QKeySequence(QStringLiteral("Alt+S"))); // the editor types Alt+letter as the letter
+        QTest::keySequence(editor(),
+                           QKeySequence(QStringLiteral("Alt+S"))); // the editor types Alt+letter as the letter
         QTest::keySequence(editor(), QKeySequence(QStringLiteral("Alt+X")));
         QCOMPARE(doc().text(), QStringLiteral("one"));
         QVERIFY(m_prompter->openRequests.isEmpty());
@@ -360,9 +402,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("english") << "english" << "Save the changed script?";
-        QTest::newRow("german") << "german" << "Skript speichern?";
-        QTest::newRow("no file") << "" << "";
+        QTest::newRow("english") << "english"
+                                 << "Save the changed script?";
+        QTest::newRow("german") << "german"
+                                << "Skript speichern?";
+        QTest::newRow("no file") << ""
+                                 << "";
     }
 
     void messagesComeFromCurrentLanguage()
@@ -396,7 +441,8 @@ private slots:
             bar << a->text();
         QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "Werkzeuge", "Optionen", "Hilfe", "Beenden"}));
         QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("Zuletzt"));
-        QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("OptionsMenu"))).first(), QStringLiteral("Sprache"));
+        QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("OptionsMenu"))).first(),
+                 QStringLiteral("Sprache"));
         QCOMPARE(m_form->localMessage(3), QStringLiteral("Speichern?"));
     }
 };

@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/FakePrompter.h"
 #include "app/AppRoot.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
-#include "core/ProgramDir.h"
-#include "support/RecordingOpener.h"
 #include "app/Startup.h"
+#include "core/ProgramDir.h"
+#include "support/FakePrompter.h"
+#include "support/RecordingOpener.h"
 
 class TestMainWindowBuild : public QObject
 {

@@ -209,7 +209,7 @@ private slots:
 
     void lineBreakStyles_data()
     {
-        QTest::addColumn<QByteArray>("file");    // loaded first unless empty
+        QTest::addColumn<QByteArray>("file"); // loaded first unless empty
         QTest::addColumn<bool>("closeFirst");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("lf file keeps lf") << QByteArray("a\n") << false << QByteArray("x\ny\na\n");
@@ -243,7 +243,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("latin1, cr, no final break") << QByteArray("Caption \"\xE9t\xE9\"\rName x");
-        QTest::newRow("utf-8 bom, mixed breaks") << QByteArray("\xEF\xBB\xBF" "a\r\nb\nc\r\n");
+        QTest::newRow("utf-8 bom, mixed breaks") << QByteArray("\xEF\xBB\xBF"
+                                                               "a\r\nb\nc\r\n");
         QTest::newRow("tabs and trailing blanks") << QByteArray("\tSection  \n\n\n");
     }
 
@@ -335,7 +336,8 @@ private slots:
     void dropOffersFirstFileInOpenDialog()
     {
         open(write(QStringLiteral("old.nsi"), "Old\r\n"));
-        const QStringList dropped = {path(QStringLiteral("d1.nsi")), path(QStringLiteral("d2.nsi")), path(QStringLiteral("d3.nsi"))};
+        const QStringList dropped = {path(QStringLiteral("d1.nsi")), path(QStringLiteral("d2.nsi")),
+                                     path(QStringLiteral("d3.nsi"))};
         auto *mime = new QMimeData;
         QList<QUrl> urls;
         for (const QString &p : dropped)

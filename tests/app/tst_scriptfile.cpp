@@ -53,7 +53,9 @@ private slots:
         QTest::newRow("cr") << QByteArray("Name \"x\"\rSection\r") << int(TextEncoding::Utf8);
         QTest::newRow("mixed") << QByteArray("a\nb\r\nc\rd\n") << int(TextEncoding::Utf8);
         QTest::newRow("no final break") << QByteArray("a\r\nlast") << int(TextEncoding::Utf8);
-        QTest::newRow("utf8 with bom") << QByteArray("\xEF\xBB\xBF" "Caption \"\xC3\xA9t\xC3\xA9\"\r\n") << int(TextEncoding::Utf8Bom);
+        QTest::newRow("utf8 with bom") << QByteArray("\xEF\xBB\xBF"
+                                                     "Caption \"\xC3\xA9t\xC3\xA9\"\r\n")
+                                       << int(TextEncoding::Utf8Bom);
         QTest::newRow("latin1 bytes") << QByteArray("Caption \"\xE9t\xE9\x80\xFF\"\r\n") << int(TextEncoding::Latin1);
         QTest::newRow("empty") << QByteArray() << int(TextEncoding::Utf8);
     }
@@ -110,10 +112,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << "does not exist";
-        QTest::newRow("folder") << "folder" << "folder";
-        QTest::newRow("binary") << "binary" << "binary";
-        QTest::newRow("huge") << "huge" << "too large";
+        QTest::newRow("missing") << "missing"
+                                 << "does not exist";
+        QTest::newRow("folder") << "folder"
+                                << "folder";
+        QTest::newRow("binary") << "binary"
+                                << "binary";
+        QTest::newRow("huge") << "huge"
+                              << "too large";
     }
     void readFailures()
     {

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/FakePrompter.h"
-#include "core/ProgramDir.h"
 #include "app/Startup.h"
+#include "core/ProgramDir.h"
+#include "support/FakePrompter.h"
 
 class TestStartup : public QObject
 {

@@ -16,8 +16,8 @@ inline QByteArray MakeLargeReport(const QString &script, int lines = 85000, int 
     for (int i = 0, w = 0; i < fileLines; ++i) {
         out += "File: \"f" + QByteArray::number(i) + ".dat\" [compress] 1234/5678 bytes\n";
         if (w < warnings && i % every == every - 1) {
-            const QByteArray text = "6000: unknown variable/constant \"v" + QByteArray::number(w) + "\" detected, ignoring ("
-                                    + path + ":" + QByteArray::number(i + 1) + ")";
+            const QByteArray text = "6000: unknown variable/constant \"v" + QByteArray::number(w)
+                                    + "\" detected, ignoring (" + path + ":" + QByteArray::number(i + 1) + ")";
             out += "warning " + text + "\n";
             summary += "  " + text + "\n";
             ++w;

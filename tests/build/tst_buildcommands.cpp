@@ -3,19 +3,19 @@
 #include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "build/BuildCommands.h"
 #include "build/ReportPane.h"
+#include "build/iss2nsiUnit.h"
+#include "core/ProgramDir.h"
 #include "support/FakeHost.h"
 #include "support/RecordingOpener.h"
-#include "core/ProgramDir.h"
 #include "support/TestFiles.h"
-#include "build/iss2nsiUnit.h"
 
 namespace {
 const QString GoodScript = QStringLiteral("Name \"Demo\"\nOutFile \"demo setup.exe\"\nRequestExecutionLevel user\n"
@@ -84,8 +84,10 @@ private slots:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty editor") << "" << "msg1";
-        QTest::newRow("editor with text") << "Name x" << "msg5";
+        QTest::newRow("empty editor") << ""
+                                      << "msg1";
+        QTest::newRow("editor with text") << "Name x"
+                                          << "msg5";
     }
     void compileUnnamed()
     {
@@ -179,7 +181,7 @@ private slots:
         QCOMPARE(box.icon, MsgIcon::Error);
         QVERIFY(box.systemModal);
         QCOMPARE(readFile(path), GoodScript); // saved all the same
-        QVERIFY(m_host->busyCalls.isEmpty());  // nothing ran
+        QVERIFY(m_host->busyCalls.isEmpty()); // nothing ran
         QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
         QVERIFY(m_commands->nsis().MakensisPath.isEmpty());
 
@@ -207,8 +209,7 @@ private slots:
         QTest::addColumn<QString>("pane");
         QTest::newRow("writes nothing") << QByteArray("exit 1") << "";
         QTest::newRow("only standard error") << QByteArray("echo 'Error: no way' >&2; exit 1") << "Error: no way";
-        QTest::newRow("script path is one argument")
-            << QByteArray("echo \"$#\"; echo \"$1\"; pwd") << "1\n%1\n%2";
+        QTest::newRow("script path is one argument") << QByteArray("echo \"$#\"; echo \"$1\"; pwd") << "1\n%1\n%2";
     }
     void compileCapturesWhatTheChildWrites()
     {
@@ -344,12 +345,20 @@ private slots:
         QTest::addColumn<QString>("opened"); // empty: message 4
         QTest::addColumn<QString>("folder");
         QTest::newRow("last Output line wins")
-            << "Output: \"/tmp/first/a.exe\"\nx\nOutput: \"/tmp/second/b c.exe\"\nTotal size: 1" << "/tmp/second/b c.exe"
+            << "Output: \"/tmp/first/a.exe\"\nx\nOutput: \"/tmp/second/b c.exe\"\nTotal size: 1"
+            << "/tmp/second/b c.exe"
             << "/tmp/second";
-        QTest::newRow("Output: alone after a good line") << "Output: \"/tmp/first/a.exe\"\nOutput:" << "" << "";
-        QTest::newRow("no Output line") << "Error in script" << "" << "";
-        QTest::newRow("empty pane") << "" << "" << "";
-        QTest::newRow("relative to the script's folder") << "Output: \"out/setup.exe\"" << "%1/out/setup.exe"
+        QTest::newRow("Output: alone after a good line") << "Output: \"/tmp/first/a.exe\"\nOutput:"
+                                                         << ""
+                                                         << "";
+        QTest::newRow("no Output line") << "Error in script"
+                                        << ""
+                                        << "";
+        QTest::newRow("empty pane") << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("relative to the script's folder") << "Output: \"out/setup.exe\""
+                                                         << "%1/out/setup.exe"
                                                          << "%1/out";
     }
     void testCommand()

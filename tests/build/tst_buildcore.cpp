@@ -53,10 +53,18 @@ private slots:
         QTest::addColumn<QString>("candidate");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("absolute") << "/opt/out/setup.exe" << "/home/u/s.nsi" << "/opt/out/setup.exe";
-        QTest::newRow("relative to the script") << "setup.exe" << "/home/u/my dir/s.nsi" << "/home/u/my dir/setup.exe";
-        QTest::newRow("relative subfolder") << "../bin/setup.exe" << "/home/u/src/s.nsi" << "/home/u/bin/setup.exe";
-        QTest::newRow("unnamed script") << "setup.exe" << "" << "setup.exe";
+        QTest::newRow("absolute") << "/opt/out/setup.exe"
+                                  << "/home/u/s.nsi"
+                                  << "/opt/out/setup.exe";
+        QTest::newRow("relative to the script") << "setup.exe"
+                                                << "/home/u/my dir/s.nsi"
+                                                << "/home/u/my dir/setup.exe";
+        QTest::newRow("relative subfolder") << "../bin/setup.exe"
+                                            << "/home/u/src/s.nsi"
+                                            << "/home/u/bin/setup.exe";
+        QTest::newRow("unnamed script") << "setup.exe"
+                                        << ""
+                                        << "setup.exe";
     }
     void resolveInstaller()
     {
@@ -70,13 +78,20 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "C:\\Setups\\demo.iss" << "C:\\Setups\\demo.nsi";
-        QTest::newRow("quoted with blank") << "\"/home/u/My Setups/demo.iss\"" << "/home/u/My Setups/demo.nsi";
-        QTest::newRow("folder Mission") << "/home/u/Mission/demo.iss" << "/home/u/Mission/demo.nsi";
-        QTest::newRow("quoted folder Mission") << "\"/home/u/My Mission/demo.iss\"" << "/home/u/My Mission/demo.nsi";
-        QTest::newRow("upper-case extension") << "/home/u/Mission/demo.ISS" << "/home/u/Mnsi";
-        QTest::newRow("no iss at all") << "/home/u/demo.txt" << "";
-        QTest::newRow("quoted without iss before the quote") << "\"/home/u/demo.txt\"" << "";
+        QTest::newRow("plain") << "C:\\Setups\\demo.iss"
+                               << "C:\\Setups\\demo.nsi";
+        QTest::newRow("quoted with blank") << "\"/home/u/My Setups/demo.iss\""
+                                           << "/home/u/My Setups/demo.nsi";
+        QTest::newRow("folder Mission") << "/home/u/Mission/demo.iss"
+                                        << "/home/u/Mission/demo.nsi";
+        QTest::newRow("quoted folder Mission") << "\"/home/u/My Mission/demo.iss\""
+                                               << "/home/u/My Mission/demo.nsi";
+        QTest::newRow("upper-case extension") << "/home/u/Mission/demo.ISS"
+                                              << "/home/u/Mnsi";
+        QTest::newRow("no iss at all") << "/home/u/demo.txt"
+                                       << "";
+        QTest::newRow("quoted without iss before the quote") << "\"/home/u/demo.txt\""
+                                                             << "";
     }
     void convertedPath()
     {
@@ -114,7 +129,9 @@ private slots:
         QTest::newRow("blank last line kept") << QByteArray("a\n\n") << "a\n";
         QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\n") << QString::fromUtf8("caf\xc3\xa9");
         QTest::newRow("8-bit") << QByteArray("caf\xe9\n") << QString::fromLatin1("caf\xe9");
-        QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF" "a\r\n") << "a";
+        QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF"
+                                                   "a\r\n")
+                                     << "a";
     }
     void reportText()
     {
@@ -131,7 +148,9 @@ private slots:
         for (int size : {1, 2, 3, 5, 7, 64})
             QTest::addRow("UTF-8, CR LF, pieces of %d", size) << mixed << size;
         QTest::newRow("8-bit") << QByteArray("caf\xe9\r\nna\xefve\r\n") << 4;
-        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF" "a\nb\n") << 2;
+        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF"
+                                           "a\nb\n")
+                             << 2;
         QTest::newRow("no break at all") << QByteArray("abcdefgh") << 3;
     }
     void reportPieces()
@@ -139,7 +158,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, pieceBytes);
         QStringList pieces;
-        ForEachReportPiece(bytes, [&](const QString &piece) { pieces << piece; }, pieceBytes);
+        ForEachReportPiece(
+            bytes, [&](const QString &piece) { pieces << piece; }, pieceBytes);
         // Cut only after line breaks, so CR LF pairs and characters stay whole.
         QCOMPARE(pieces.join(QString()), ReportText(bytes));
         for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
@@ -193,11 +213,16 @@ private slots:
     {
         QTest::addColumn<QString>("value"); // relative to the scratch folder, or a bare name
         QTest::addColumn<QString>("expected");
-        QTest::newRow("path") << "opt/nsis/makensis-3" << "opt/nsis/makensis-3";
-        QTest::newRow("name on PATH") << "mk-on-path" << "bin/mk-on-path";
-        QTest::newRow("missing file") << "opt/nsis/missing" << "";
-        QTest::newRow("not executable") << "opt/nsis/readme" << "";
-        QTest::newRow("a folder") << "opt/nsis" << "";
+        QTest::newRow("path") << "opt/nsis/makensis-3"
+                              << "opt/nsis/makensis-3";
+        QTest::newRow("name on PATH") << "mk-on-path"
+                                      << "bin/mk-on-path";
+        QTest::newRow("missing file") << "opt/nsis/missing"
+                                      << "";
+        QTest::newRow("not executable") << "opt/nsis/readme"
+                                        << "";
+        QTest::newRow("a folder") << "opt/nsis"
+                                  << "";
     }
     void lookupByVariable()
     {
@@ -263,8 +288,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("missing program") << "/nonexistent/iss2nsi/iss2nsi" << QDir::tempPath()
                                          << "Cannot start /nonexistent/iss2nsi/iss2nsi: No such file or directory";
-        QTest::newRow("missing working folder") << "/bin/true" << "/nonexistent/folder"
-                                                << "Cannot start /bin/true: No such file or directory (working folder /nonexistent/folder)";
+        QTest::newRow("missing working folder")
+            << "/bin/true"
+            << "/nonexistent/folder"
+            << "Cannot start /bin/true: No such file or directory (working folder /nonexistent/folder)";
         QTest::newRow("a folder") << QDir::tempPath() << QDir::tempPath()
                                   << "Cannot start " + QDir::tempPath() + ": Permission denied";
     }
@@ -285,9 +312,11 @@ private slots:
     {
         QTest::addColumn<QString>("systemText");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bare reason, folder missing") << "No such file or directory."
-                                                      << "Cannot start mk: No such file or directory (working folder /nonexistent/folder)";
-        QTest::newRow("execve") << "execve: Exec format error\r\n" << "Cannot start mk: Exec format error (working folder /nonexistent/folder)";
+        QTest::newRow("bare reason, folder missing")
+            << "No such file or directory."
+            << "Cannot start mk: No such file or directory (working folder /nonexistent/folder)";
+        QTest::newRow("execve") << "execve: Exec format error\r\n"
+                                << "Cannot start mk: Exec format error (working folder /nonexistent/folder)";
     }
     void startFailureText()
     {
@@ -302,7 +331,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("writes nothing") << "exit 3" << QByteArray();
         QTest::newRow("only standard error") << "echo oops >&2" << QByteArray("oops\n");
-        QTest::newRow("both streams in order") << "echo 1; echo 2 >&2; echo 3; echo 4 >&2" << QByteArray("1\n2\n3\n4\n");
+        QTest::newRow("both streams in order")
+            << "echo 1; echo 2 >&2; echo 3; echo 4 >&2" << QByteArray("1\n2\n3\n4\n");
         QTest::newRow("no input to wait for") << "cat; echo done" << QByteArray("done\n");
         QTest::newRow("low priority") << "nice" << QByteArray("19\n");
     }
@@ -328,7 +358,8 @@ private slots:
     {
         ProcessRunner runner;
         const qsizetype size = 5 * 1024 * 1024;
-        const auto result = runShell(runner, QStringLiteral("yes 0123456789abcdefghijklmnopqrstuvwxyz | head -c %1").arg(size));
+        const auto result =
+            runShell(runner, QStringLiteral("yes 0123456789abcdefghijklmnopqrstuvwxyz | head -c %1").arg(size));
         QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
         QCOMPARE(result.output.size(), size);
         QVERIFY(!result.truncated);
@@ -396,10 +427,13 @@ private slots:
         const QByteArray grandchild = result.output.trimmed();
         QVERIFY2(grandchild.toInt() > 0, result.output.constData());
         // Gone, or a zombie waiting for whoever adopted it.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists("/proc/" + grandchild + "/stat") || [&] {
-            QFile stat("/proc/" + grandchild + "/stat");
-            return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
-        }(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QFile::exists("/proc/" + grandchild + "/stat") ||
+                [&] {
+                    QFile stat("/proc/" + grandchild + "/stat");
+                    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+                }(),
+            10000);
         QVERIFY(refused);
         QVERIFY(!runner.isRunning());
         QVERIFY2(clock.elapsed() < 30000, "the stopped child was waited for");

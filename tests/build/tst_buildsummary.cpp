@@ -30,12 +30,15 @@ private slots:
         QTest::addColumn<BuildFacts>("facts");
         QTest::addColumn<QString>("expected");
         using O = BuildOutcome;
-        QTest::newRow("built, warnings") << facts(O::Built, 0, 2, 91612, 1234) << "Built setup.exe (89.5 KiB) in 1.2 s, 2 warnings";
-        QTest::newRow("built, one warning") << facts(O::Built, 0, 1, 5 * 1024 * 1024 + 300000, 840) << "Built setup.exe (5.3 MiB) in 0.8 s, 1 warning";
+        QTest::newRow("built, warnings") << facts(O::Built, 0, 2, 91612, 1234)
+                                         << "Built setup.exe (89.5 KiB) in 1.2 s, 2 warnings";
+        QTest::newRow("built, one warning")
+            << facts(O::Built, 0, 1, 5 * 1024 * 1024 + 300000, 840) << "Built setup.exe (5.3 MiB) in 0.8 s, 1 warning";
         QTest::newRow("built clean, small") << facts(O::Built, 0, 0, 1, 40) << "Built setup.exe (1 byte) in 0.0 s";
         QTest::newRow("bytes") << facts(O::Built, 0, 0, 1023, 9940) << "Built setup.exe (1023 bytes) in 9.9 s";
         QTest::newRow("seconds") << facts(O::Built, 0, 0, 2048, 12600) << "Built setup.exe (2.0 KiB) in 13 s";
-        QTest::newRow("minutes") << facts(O::Built, 0, 3, 2048, 125400) << "Built setup.exe (2.0 KiB) in 2 min 5 s, 3 warnings";
+        QTest::newRow("minutes") << facts(O::Built, 0, 3, 2048, 125400)
+                                 << "Built setup.exe (2.0 KiB) in 2 min 5 s, 3 warnings";
         QTest::newRow("installer gone") << facts(O::Built, 0, 0, -1, 1000) << "Built setup.exe in 1.0 s";
         QTest::newRow("no installer line") << facts(O::Built, 0, 0, -1, 1000, "") << "Built in 1.0 s";
         QTest::newRow("time unknown") << facts(O::Built, 0, 0, 4096) << "Built setup.exe (4.0 KiB)";

@@ -47,17 +47,24 @@ private slots:
         QTest::newRow("verbosity out of range") << o << QStringList{};
         o = {};
         o.defines = {{"NAME", "My \"App\" 2"}, {"DEBUG", ""}, {"  ", "ignored"}, {" PADDED ", " kept "}};
-        QTest::newRow("symbols, one argument each") << o << QStringList{"-DNAME=My \"App\" 2", "-DDEBUG", "-DPADDED= kept "};
+        QTest::newRow("symbols, one argument each")
+            << o << QStringList{"-DNAME=My \"App\" 2", "-DDEBUG", "-DPADDED= kept "};
         o = {};
         o.commands = {"OutFile \"x y.exe\"", "   "};
         QTest::newRow("commands, blank ones dropped") << o << QStringList{"-XOutFile \"x y.exe\""};
         o = {};
         o.inputCharset = "UTF16LE";
         QTest::newRow("charset") << o << QStringList{"-INPUTCHARSET", "UTF16LE"};
-        QTest::newRow("all, in the compiler's order")
-            << everything()
-            << QStringList{"-V4", "-INPUTCHARSET", "CP1252", "-WX", "-DVERSION=2.0", "-DNAME=My \"Quoted\" App; [x]=y",
-                           "-DDEBUG", "-XOutFile \"my setup.exe\"", "-XSetCompressor /SOLID lzma"};
+        QTest::newRow("all, in the compiler's order") << everything()
+                                                      << QStringList{"-V4",
+                                                                     "-INPUTCHARSET",
+                                                                     "CP1252",
+                                                                     "-WX",
+                                                                     "-DVERSION=2.0",
+                                                                     "-DNAME=My \"Quoted\" App; [x]=y",
+                                                                     "-DDEBUG",
+                                                                     "-XOutFile \"my setup.exe\"",
+                                                                     "-XSetCompressor /SOLID lzma"};
     }
     void arguments()
     {
@@ -91,8 +98,10 @@ private slots:
         QTest::addColumn<QByteArray>("existing"); // options.ini before
         QTest::newRow("plain") << "setups/demo.nsi" << QByteArray();
         QTest::newRow("INI characters in the path") << "a=b [c]; d#e/s.nsi" << QByteArray();
-        QTest::newRow("non-ASCII path, UTF-8 file") << QString::fromUtf8("Юрий/日本 ü.nsi") << QByteArray("[Language]\nCurrentLang=english\n");
-        QTest::newRow("non-ASCII path, 8-bit file") << QString::fromUtf8("Юрий/日本 ü.nsi") << QByteArray("[Options]\nFontName=Caf\xe9\n");
+        QTest::newRow("non-ASCII path, UTF-8 file")
+            << QString::fromUtf8("Юрий/日本 ü.nsi") << QByteArray("[Language]\nCurrentLang=english\n");
+        QTest::newRow("non-ASCII path, 8-bit file")
+            << QString::fromUtf8("Юрий/日本 ü.nsi") << QByteArray("[Options]\nFontName=Caf\xe9\n");
         QTest::newRow("quotes and blanks in the path") << " \"q\" dir /s .nsi" << QByteArray("\r\n[MRU]\r\n0=x\r\n");
     }
     void storedRoundTrip()
@@ -199,7 +208,8 @@ private slots:
             QSKIP("makensis is not installed");
         QTemporaryDir tmp;
         const QString script = tmp.filePath("my setups/version.nsi");
-        writeFile(script, readBytes(qEnvironmentVariable("VX_SOURCE_DIR") + "/tests/build/fixtures/reports/version.nsi"));
+        writeFile(script,
+                  readBytes(qEnvironmentVariable("VX_SOURCE_DIR") + "/tests/build/fixtures/reports/version.nsi"));
         CompileOptions options;
         if (defined)
             options.defines = {{"VERSION", "2"}};
@@ -212,8 +222,9 @@ private slots:
             QCOMPARE(BuildOutcomeOf(result), BuildOutcome::Built);
             QCOMPARE(reading.installer, tmp.filePath("my setups/version-2.exe"));
             QVERIFY(QFileInfo(reading.installer).isFile());
-            QVERIFY2(QRegularExpression(R"(^Built version-2\.exe \(\d+\.\d KiB\) in 1\.2 s$)").match(summary).hasMatch(),
-                     qPrintable(summary));
+            QVERIFY2(
+                QRegularExpression(R"(^Built version-2\.exe \(\d+\.\d KiB\) in 1\.2 s$)").match(summary).hasMatch(),
+                qPrintable(summary));
         } else {
             QCOMPARE(BuildOutcomeOf(result), BuildOutcome::Failed);
             QCOMPARE(reading.problems.size(), 1);

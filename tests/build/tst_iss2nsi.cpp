@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "build/BuildCommands.h"
+#include "build/iss2nsiUnit.h"
+#include "core/ProgramDir.h"
 #include "support/FakeHost.h"
 #include "support/RecordingOpener.h"
-#include "core/ProgramDir.h"
 #include "support/TestFiles.h"
-#include "build/iss2nsiUnit.h"
 
 namespace {
 // Prints a first line, a six-line banner, then what it was given, and writes the .nsi beside
@@ -152,8 +152,8 @@ private slots:
         QTest::newRow("empty editor: no question") << "" << int(MsgResult::Yes) << 0 << "" << true;
         QTest::newRow("No") << "Name x" << int(MsgResult::No) << 0 << "" << true;
         QTest::newRow("Yes, saved") << "Name x" << int(MsgResult::Yes) << 1 << "saved.nsi" << true;
-        QTest::newRow("Yes, save cancelled: text kept, no dialog") << "Name x" << int(MsgResult::Yes) << 1 << ""
-                                                                   << false;
+        QTest::newRow("Yes, save cancelled: text kept, no dialog")
+            << "Name x" << int(MsgResult::Yes) << 1 << "" << false;
     }
     void convertAsksToSaveFirst()
     {
@@ -305,9 +305,12 @@ private slots:
     {
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "/home/u/demo.iss" << "/home/u/demo.iss";
-        QTest::newRow("blank gets quotes") << "/home/u/My Setups/demo.iss" << "\"/home/u/My Setups/demo.iss\"";
-        QTest::newRow("cancelled") << "" << "\"/kept/a b.iss\"";
+        QTest::newRow("plain") << "/home/u/demo.iss"
+                               << "/home/u/demo.iss";
+        QTest::newRow("blank gets quotes") << "/home/u/My Setups/demo.iss"
+                                           << "\"/home/u/My Setups/demo.iss\"";
+        QTest::newRow("cancelled") << ""
+                                   << "\"/kept/a b.iss\"";
     }
     void browse()
     {

@@ -3,11 +3,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LargeReport.h"
 #include "build/BuildReport.h"
 #include "build/NsisLocator.h"
 #include "build/ProcessRunner.h"
 #include "build/ReportReader.h"
-#include "LargeReport.h"
 #include "support/TestFiles.h"
 
 // The reports in fixtures/reports are makensis's own, captured from the scripts beside them with
@@ -43,7 +43,8 @@ public:
     QString script(const QString &name) const { return m_dir + QLatin1Char('/') + name + QStringLiteral(".nsi"); }
     QByteArray report(const QString &name) const
     {
-        return readBytes(fixtureSource() + QLatin1Char('/') + name + QStringLiteral(".txt")).replace(DirMark, m_dir.toUtf8());
+        return readBytes(fixtureSource() + QLatin1Char('/') + name + QStringLiteral(".txt"))
+            .replace(DirMark, m_dir.toUtf8());
     }
 
 private:
@@ -183,8 +184,10 @@ private slots:
         row("defined", {R"(error defined.nsi:3 @2,3: !define: "A" already defined!)"});
         row("missinginc", {R"(error missinginc.nsi:2 @2,3: !include: could not find: "nothere.nsh")"});
         // The place is inside the header; the script's !include line is how it got there.
-        row("incerror", {R"(error inc dir/bröken "q" header.nsh:3 via incerror.nsi:2 @2,3,4: Invalid command: "NotACommand")"});
-        row("nested", {R"(error inc dir/inner.nsh:2 via inc dir/outer.nsh:2<nested.nsi:4 @2,3,4,5: Invalid command: "Frob3")"});
+        row("incerror",
+            {R"(error inc dir/bröken "q" header.nsh:3 via incerror.nsi:2 @2,3,4: Invalid command: "NotACommand")"});
+        row("nested",
+            {R"(error inc dir/inner.nsh:2 via inc dir/outer.nsh:2<nested.nsi:4 @2,3,4,5: Invalid command: "Frob3")"});
         // A macro's error is placed at the line that inserted it.
         row("macrochain", {R"(!warning inc dir/macros.nsh:8 @2: from header)",
                            R"(error macrochain.nsi:4 in Inner:1<Outer:2 @3,4,5,6: Invalid command: "Bogus2")"});
@@ -193,8 +196,9 @@ private slots:
         row("version", {R"(!error version.nsi:2 @2,3: VERSION is not defined)"});
         row("plugin", {R"(error plugin.nsi:3 @4,5: Plugin not found, cannot call nsNoSuch::Run)"});
         // Errors found after reading the script name no place.
-        row("compilephase", {R"(error - @4,5,6: Error: resolving install function "NoSuchFunction" in unnamed install section (0))"
-                             R"(\nNote: uninstall functions must begin with "un.", and install functions must not)"});
+        row("compilephase",
+            {R"(error - @4,5,6: Error: resolving install function "NoSuchFunction" in unnamed install section (0))"
+             R"(\nNote: uninstall functions must begin with "un.", and install functions must not)"});
         row("commandline", {R"(error - @0: Invalid command: "Frob")"});
         row("wx", {R"(warning #7010 wx.nsi:4 @2: File: "no-such-file.txt" -> no files found.)",
                    R"(error wx.nsi:4 @3: Error: warning treated as error)"});
@@ -231,13 +235,16 @@ private slots:
             << QByteArray("Invalid command: \"Bogus2\"\nError in macro Inner on macroline 1\n")
             << QStringList{R"(error - in Inner:1 @0,1: Invalid command: "Bogus2")"};
         QTest::newRow("unknown error form before the error line")
-            << QByteArray("Processing config: x\nThe moon is in the way\nError in script \"@DIR@/syntax.nsi\" on line 2 -- aborting creation process\n")
+            << QByteArray("Processing config: x\nThe moon is in the way\nError in script \"@DIR@/syntax.nsi\" on line "
+                          "2 -- aborting creation process\n")
             << QStringList{"error syntax.nsi:2 @1,2: The moon is in the way"};
         QTest::newRow("error line alone")
             << QByteArray("\nError in script \"@DIR@/syntax.nsi\" on line 2 -- aborting creation process")
-            << QStringList{R"(error syntax.nsi:2 @1: Error in script "@DIR@/syntax.nsi" on line 2 -- aborting creation process)"};
+            << QStringList{
+                   R"(error syntax.nsi:2 @1: Error in script "@DIR@/syntax.nsi" on line 2 -- aborting creation process)"};
         QTest::newRow("missing file, line past the end")
-            << QByteArray("Invalid command: \"X\"\nError in script \"gone/none.nsi\" on line 99999 -- aborting creation process\n")
+            << QByteArray("Invalid command: \"X\"\nError in script \"gone/none.nsi\" on line 99999 -- aborting "
+                          "creation process\n")
             << QStringList{R"(error gone/none.nsi:99999 @0,1: Invalid command: "X")"};
         QTest::newRow("line number too large to be one")
             << QByteArray("warning 7010: text (@DIR@/syntax.nsi:99999999999999999999)\n")
@@ -246,20 +253,23 @@ private slots:
             << QByteArray("1 warning:\n  6001: Variable \"x\" not referenced or never set, wasting memory!\n")
             << QStringList{R"(warning #6001 - @1: Variable "x" not referenced or never set, wasting memory!)"};
         QTest::newRow("echoed commands are no errors")
-            << QByteArray("!include: \"inc dir/macros.nsh\" (UTF8)\n!insertmacro: Outer\nDetailPrint: \"x\"\nUsage: this was printed by !echo\n")
+            << QByteArray("!include: \"inc dir/macros.nsh\" (UTF8)\n!insertmacro: Outer\nDetailPrint: \"x\"\nUsage: "
+                          "this was printed by !echo\n")
             << QStringList{};
         QTest::newRow("byte order mark and lone CR")
             << QByteArray("\xEF\xBB\xBFProcessing\rInvalid command: \"X\"\rError in script \"a.nsi\" on line 1\r")
             << QStringList{R"(error a.nsi:1 @1,2: Invalid command: "X")"};
         QTest::newRow("script name taken from the report when none is given")
-            << QByteArray("Processing script file: \"@DIR@/syntax.nsi\" (UTF8)\nwarning: !warning: w (inc dir/macros.nsh:8)\n")
+            << QByteArray(
+                   "Processing script file: \"@DIR@/syntax.nsi\" (UTF8)\nwarning: !warning: w (inc dir/macros.nsh:8)\n")
             << QStringList{"!warning inc dir/macros.nsh:8 @1: w"};
         QByteArray parentheses = "warning 1: x";
         for (int i = 0; i < 100000; ++i)
             parentheses += " (a:1)";
-        QTest::newRow("a long line of would-be places") << parentheses << QStringList{"warning #1 a:1 @0: x" + QString(" (a:1)").repeated(99999)};
-        QTest::newRow("quotes without an end") << QByteArray("Error in script \"\"\"\" on line\n!include: error in script: \"\n")
-                                                << QStringList{};
+        QTest::newRow("a long line of would-be places")
+            << parentheses << QStringList{"warning #1 a:1 @0: x" + QString(" (a:1)").repeated(99999)};
+        QTest::newRow("quotes without an end")
+            << QByteArray("Error in script \"\"\"\" on line\n!include: error in script: \"\n") << QStringList{};
     }
     void readsOddReports()
     {
@@ -365,14 +375,22 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
         const QString dir = fixtures().dir();
-        QTest::newRow("absolute") << "/opt/x/../a.nsh" << "/home/u/s.nsi" << "/opt/a.nsh";
-        QTest::newRow("relative to the script") << "inc dir/b.nsh" << "/home/u/s.nsi" << "/home/u/inc dir/b.nsh";
-        QTest::newRow("no script") << "b.nsh" << "" << "b.nsh";
+        QTest::newRow("absolute") << "/opt/x/../a.nsh"
+                                  << "/home/u/s.nsi"
+                                  << "/opt/a.nsh";
+        QTest::newRow("relative to the script") << "inc dir/b.nsh"
+                                                << "/home/u/s.nsi"
+                                                << "/home/u/inc dir/b.nsh";
+        QTest::newRow("no script") << "b.nsh"
+                                   << ""
+                                   << "b.nsh";
         QTest::newRow("UTF-8 read byte by byte, file exists")
             << QString::fromLatin1((dir + "/syntax.nsi").toUtf8()) << "" << dir + "/syntax.nsi";
-        QTest::newRow("UTF-8 read byte by byte, no file") << QString::fromLatin1("/tmp/\xc3\xbc.nsi") << ""
-                                                          << QString::fromLatin1("/tmp/\xc3\xbc.nsi");
-        QTest::newRow("empty") << "" << "/home/u/s.nsi" << "";
+        QTest::newRow("UTF-8 read byte by byte, no file")
+            << QString::fromLatin1("/tmp/\xc3\xbc.nsi") << "" << QString::fromLatin1("/tmp/\xc3\xbc.nsi");
+        QTest::newRow("empty") << ""
+                               << "/home/u/s.nsi"
+                               << "";
     }
     void resolvePath()
     {

@@ -1,5 +1,5 @@
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/IniFile.h"
@@ -33,7 +33,8 @@ private slots:
     void editKeepsOtherLines()
     {
         IniFile ini;
-        ini.parse(QStringLiteral("[Language]\r\nCurrentLang=german\r\n\r\n; keep me\r\n[Options]\r\nFontName=Mono\r\n"));
+        ini.parse(
+            QStringLiteral("[Language]\r\nCurrentLang=german\r\n\r\n; keep me\r\n[Options]\r\nFontName=Mono\r\n"));
         ini.setValue("options", "fontname", "Courier");
         ini.setValue("Options", "FontSize", "12");
         ini.setValue("MRU", "0", "/tmp/a.nsi");

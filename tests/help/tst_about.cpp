@@ -29,8 +29,8 @@ private slots:
         bool checked = false;
         QTimer::singleShot(0, &about, [&] {
             checked = about.isVisible() && about.isModal()
-                && about.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->isVisible()
-                && !about.progressBar()->isVisible();
+                      && about.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->isVisible()
+                      && !about.progressBar()->isVisible();
             QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
         });
         about.showAsAboutBox(nullptr); // returns once Close was clicked
@@ -84,8 +84,8 @@ private slots:
         } else {
             QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(6, label->height() / 2));
             QCOMPARE(opened.size(), 1);
-            QVERIFY(opened.first().toString().contains(control == QLatin1String("mxLinkLabel2") ? TAboutForm::mailAddress()
-                                                                                                  : TAboutForm::webAddress()));
+            QVERIFY(opened.first().toString().contains(
+                control == QLatin1String("mxLinkLabel2") ? TAboutForm::mailAddress() : TAboutForm::webAddress()));
         }
         QCOMPARE(!splash.isVisible(), closes);
     }

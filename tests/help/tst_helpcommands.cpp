@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/ProgramDir.h"
+#include "help/HelpCommands.h"
 #include "support/FakeHost.h"
 #include "support/RecordingOpener.h"
-#include "help/HelpCommands.h"
-#include "core/ProgramDir.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -135,12 +135,39 @@ private slots:
     void helpDocumentCoversEveryCommand_data()
     {
         QTest::addColumn<QString>("caption");
-        for (const char *caption :
-             {"Open script", "Reopen...", "Save script", "Save script As...", "Close script", "Print", "Print Setup",
-              "Undo", "Redo", "Find / Replace", "Copy", "Cut", "Paste", "Select all", "Compile script", "Test *.exe",
-              "Insert color", "Insert file name", "Quote selection", "Templates", "InnoSetup Converter", "Bosnian",
-              "English", "French", "German", "Russian", "Spain", "Select Font", "Editor Help", "Nsis Help",
-              "Thornwick web page", "About", "Exit"})
+        for (const char *caption : {"Open script",
+                                    "Reopen...",
+                                    "Save script",
+                                    "Save script As...",
+                                    "Close script",
+                                    "Print",
+                                    "Print Setup",
+                                    "Undo",
+                                    "Redo",
+                                    "Find / Replace",
+                                    "Copy",
+                                    "Cut",
+                                    "Paste",
+                                    "Select all",
+                                    "Compile script",
+                                    "Test *.exe",
+                                    "Insert color",
+                                    "Insert file name",
+                                    "Quote selection",
+                                    "Templates",
+                                    "InnoSetup Converter",
+                                    "Bosnian",
+                                    "English",
+                                    "French",
+                                    "German",
+                                    "Russian",
+                                    "Spain",
+                                    "Select Font",
+                                    "Editor Help",
+                                    "Nsis Help",
+                                    "Thornwick web page",
+                                    "About",
+                                    "Exit"})
             QTest::newRow(caption) << QString::fromLatin1(caption);
     }
     void helpDocumentCoversEveryCommand()

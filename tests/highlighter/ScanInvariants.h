@@ -2,11 +2,11 @@
 // Checks shared by the invariant test and the fuzz target: every line's tokens tile it, and a
 // line scanned alone from the state stored for the line before gives the same tokens as the
 // top-to-bottom scan.
-#include "highlighter/SynHighlighterNSIS.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "highlighter/SynHighlighterNSIS.h"
 
 namespace ScanCheck {
 
@@ -49,7 +49,7 @@ inline std::string ScanLine(TSynNSISSyn &hl, std::string_view line, int lineInde
         const Token t{hl.TokenPosition(), hl.TokenLength(), hl.TokenKind()};
         if (t.pos != expect || t.len < 0 || t.pos + t.len > int(line.size()))
             return "token " + std::to_string(out.tokens.size()) + " at " + std::to_string(t.pos) + "+"
-                + std::to_string(t.len) + " does not follow " + std::to_string(expect);
+                   + std::to_string(t.len) + " does not follow " + std::to_string(expect);
         if (t.kind == 3 || t.kind == 9 || t.kind < 0 || t.kind > 14)
             return "bad token kind " + std::to_string(t.kind);
         if (hl.TokenText().data() != line.data() + t.pos)
@@ -76,9 +76,11 @@ inline bool IsUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int more = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2
-            : (c >= 0xF0 && c <= 0xF4)                            ? 3
-                                                                  : -1;
+        const int more = c < 0x80                   ? 0
+                         : (c >= 0xC2 && c <= 0xDF) ? 1
+                         : (c >= 0xE0 && c <= 0xEF) ? 2
+                         : (c >= 0xF0 && c <= 0xF4) ? 3
+                                                    : -1;
         if (more < 0 || i + std::size_t(more) >= text.size() + (more == 0 ? 1 : 0))
             return false;
         for (int k = 1; k <= more; ++k)

@@ -1,9 +1,9 @@
 #pragma once
 // The nsis-tokens format for text given as lines: {K}text per token, {=R} at each line's end.
-#include "highlighter/SynHighlighterNSIS.h"
-
 #include <QByteArray>
 #include <QList>
+
+#include "highlighter/SynHighlighterNSIS.h"
 
 inline QByteArray DumpLines(TSynNSISSyn &hl, const QList<QByteArray> &lines, int startState = 0)
 {

@@ -2,9 +2,9 @@
 // reports and copying.
 #include <QtTest>
 
-#include "highlighter/SynHighlighterNSIS.h"
-
 #include <vector>
+
+#include "highlighter/SynHighlighterNSIS.h"
 
 class TestNsisAttributes : public QObject
 {
@@ -68,9 +68,9 @@ void TestNsisAttributes::attributeListSortedByName()
     std::vector<std::string> names;
     for (const TSynHighlighterAttributes *a : hl.Attributes())
         names.push_back(a->Name());
-    QCOMPARE(names, (std::vector<std::string>{"Callback function", "Comment", "Directive", "Function", "Identifier",
-                                              "Number", "Parameter", "Plugin call", "Reserved Word", "Space", "String",
-                                              "Variable"}));
+    QCOMPARE(names,
+             (std::vector<std::string>{"Callback function", "Comment", "Directive", "Function", "Identifier", "Number",
+                                       "Parameter", "Plugin call", "Reserved Word", "Space", "String", "Variable"}));
     QCOMPARE(hl.Attribute("Reserved Word"), hl.KeyAttri());
     QCOMPARE(hl.Attribute("reserved word"), nullptr); // names match exactly
 }

@@ -1,10 +1,9 @@
 // Golden files: every tests/golden/X.nsi (or .nsh) run through nsis-tokens must give X.tokens
 // byte for byte. A mismatch writes X.tokens.new beside it; after reading the diff, the build
 // target update-golden rewrites the expected files.
-#include <QtTest>
-
 #include <QDir>
 #include <QProcess>
+#include <QtTest>
 
 class TestNsisGolden : public QObject
 {
@@ -27,7 +26,8 @@ void TestNsisGolden::sample_data()
 {
     QTest::addColumn<QString>("name");
     const QDir dir(QStringLiteral(GOLDEN_DIR));
-    const QStringList samples = dir.entryList({QStringLiteral("*.nsi"), QStringLiteral("*.nsh")}, QDir::Files, QDir::Name);
+    const QStringList samples =
+        dir.entryList({QStringLiteral("*.nsi"), QStringLiteral("*.nsh")}, QDir::Files, QDir::Name);
     for (const QString &s : samples)
         QTest::newRow(qPrintable(s)) << s;
 }
@@ -41,7 +41,8 @@ void TestNsisGolden::sample()
     QStringList args;
     QFile argsFile(dir.filePath(base + QStringLiteral(".args")));
     if (argsFile.open(QIODevice::ReadOnly))
-        args = QString::fromUtf8(argsFile.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        args =
+            QString::fromUtf8(argsFile.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     args << name;
 
     QProcess p;
@@ -65,8 +66,8 @@ void TestNsisGolden::sample()
     int line = 0;
     while (line < a.size() && line < e.size() && a[line] == e[line])
         ++line;
-    QFAIL(qPrintable(QStringLiteral("%1 differs from %2.tokens at line %3; see %4")
-                         .arg(name, base).arg(line + 1).arg(newPath)));
+    QFAIL(qPrintable(
+        QStringLiteral("%1 differs from %2.tokens at line %3; see %4").arg(name, base).arg(line + 1).arg(newPath)));
 }
 
 void TestNsisGolden::duplicateKeywordFails()

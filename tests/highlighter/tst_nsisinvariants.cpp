@@ -1,15 +1,13 @@
 // Invariants over every script the NSIS packages install, and over bad input: the tokens of every
 // line tile it, and each line rescanned alone from its stored start state gives the same tokens as
 // the top-to-bottom scan; the same with CR LF line ends.
-#include <QtTest>
-
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
-
-#include "core/TextCodec.h"
+#include <QtTest>
 
 #include "ScanInvariants.h"
+#include "core/TextCodec.h"
 
 class TestNsisInvariants : public QObject
 {
@@ -48,10 +46,10 @@ void TestNsisInvariants::installedScripts_data()
     QTest::addColumn<QString>("path");
     int n = 0;
     for (const char *root : {"/usr/share/nsis/Include", "/usr/share/nsis/Contrib", "/usr/share/doc/nsis/Examples"}) {
-        QDirIterator it(QString::fromLatin1(root),
-                        {QStringLiteral("*.nsi"), QStringLiteral("*.nsh"), QStringLiteral("*.nsi.gz"),
-                         QStringLiteral("*.nsh.gz")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(
+            QString::fromLatin1(root),
+            {QStringLiteral("*.nsi"), QStringLiteral("*.nsh"), QStringLiteral("*.nsi.gz"), QStringLiteral("*.nsh.gz")},
+            QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QTest::newRow(qPrintable(path)) << path;

@@ -1,8 +1,7 @@
 // The keyword table: built-in lists, hash, chain order, lookup tie-breaks, the duplicate error
 // and loading NSIS.syn.
-#include <QtTest>
-
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "highlighter/SynHighlighterNSIS.h"
 
@@ -194,18 +193,18 @@ void TestNsisKeywords::keywordFile_data()
     QTest::newRow("no file") << QByteArray() << 371 << QByteArray("ExecWait") << NsisTokenKind::Function;
     QTest::newRow("one function line") << QByteArray("[Function]\n1=File,Exec\n") << 258 << QByteArray("Exec")
                                        << NsisTokenKind::Function;
-    QTest::newRow("one function line: others gone") << QByteArray("[Function]\n1=File,Exec\n") << 258
-                                                    << QByteArray("ExecWait") << NsisTokenKind::Identifier;
-    QTest::newRow("one function line: other lists stay") << QByteArray("[Function]\n1=File,Exec\n") << 258
-                                                         << QByteArray("Section") << NsisTokenKind::Key;
+    QTest::newRow("one function line: others gone")
+        << QByteArray("[Function]\n1=File,Exec\n") << 258 << QByteArray("ExecWait") << NsisTokenKind::Identifier;
+    QTest::newRow("one function line: other lists stay")
+        << QByteArray("[Function]\n1=File,Exec\n") << 258 << QByteArray("Section") << NsisTokenKind::Key;
     QTest::newRow("values of all keys") << QByteArray("[Directive]\nA=!foo\nB=!bar  !baz\n") << 355
                                         << QByteArray("!baz") << NsisTokenKind::Directive;
-    QTest::newRow("section name case-free") << QByteArray("[reserved word]\nx=Foo\n") << 300 << QByteArray("Foo")
-                                            << NsisTokenKind::Key;
-    QTest::newRow("all values empty: no keywords") << QByteArray("[Function]\n1=\n2=\n") << 256
-                                                   << QByteArray("File") << NsisTokenKind::Identifier;
-    QTest::newRow("section without keys: built in") << QByteArray("[Function]\n; nothing\n") << 371
-                                                    << QByteArray("File") << NsisTokenKind::Function;
+    QTest::newRow("section name case-free")
+        << QByteArray("[reserved word]\nx=Foo\n") << 300 << QByteArray("Foo") << NsisTokenKind::Key;
+    QTest::newRow("all values empty: no keywords")
+        << QByteArray("[Function]\n1=\n2=\n") << 256 << QByteArray("File") << NsisTokenKind::Identifier;
+    QTest::newRow("section without keys: built in")
+        << QByteArray("[Function]\n; nothing\n") << 371 << QByteArray("File") << NsisTokenKind::Function;
     QTest::newRow("other sections only") << QByteArray("[Other]\n1=File\n") << 371 << QByteArray("File")
                                          << NsisTokenKind::Function;
     QTest::newRow("binary data") << QByteArray("\x00\xff\xfe[\x01\x02]\n=\x80\x81\n\0\0", 14) << 371

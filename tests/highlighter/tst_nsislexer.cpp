@@ -1,11 +1,10 @@
 // NsisLexer in a QsciScintilla: styles, stored line states, restyling of following lines after an
 // edit, the vars-in-strings switch, colours and fonts, and word characters.
-#include <QtTest>
-
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "highlighter/NsisLexer.h"
 
@@ -44,7 +43,8 @@ private:
     // What QScintilla does after an edit in the worst case: ask only for the edited line.
     void styleOnlyLine(int line)
     {
-        ed->SendScintilla(QSB::SCI_COLOURISE, lineStart(line), ed->SendScintilla(QSB::SCI_GETLINEENDPOSITION, long(line)));
+        ed->SendScintilla(QSB::SCI_COLOURISE, lineStart(line),
+                          ed->SendScintilla(QSB::SCI_GETLINEENDPOSITION, long(line)));
     }
 
     QsciScintilla *ed = nullptr;
@@ -246,7 +246,8 @@ void TestNsisLexer::doubleClickSelectsWholeWord()
     setText("!insertmacro X $INSTDIR");
     ed->show();
     QVERIFY(QTest::qWaitForWindowExposed(ed));
-    for (const auto &[index, word] : {std::pair{3, QStringLiteral("!insertmacro")}, std::pair{18, QStringLiteral("$INSTDIR")}}) {
+    for (const auto &[index, word] :
+         {std::pair{3, QStringLiteral("!insertmacro")}, std::pair{18, QStringLiteral("$INSTDIR")}}) {
         const int x = int(ed->SendScintilla(QSB::SCI_POINTXFROMPOSITION, 0UL, long(index)));
         const int y = int(ed->SendScintilla(QSB::SCI_POINTYFROMPOSITION, 0UL, long(index)));
         const QPoint p(x + 2, y + 5);

@@ -64,8 +64,7 @@ void TestNsisScanner::tokens_data()
     row("blank line ends continuation", "; note \\\n   \nx", "{0}; note \\{=2}\n{7}   {=0}\n{1}x{=0}");
     row("backslash not last", "; a \\ b", "{0}; a \\ b{=0}");
     row("block comment closes at once", "/*/ x", "{0}/*/{7} {1}x{=0}");
-    row("block comment over lines", "/* a\n  b */ File x",
-        "{0}/* a{=3}\n{7}  {0}b */{7} {1}File{7} {1}x{=0}");
+    row("block comment over lines", "/* a\n  b */ File x", "{0}/* a{=3}\n{7}  {0}b */{7} {1}File{7} {1}x{=0}");
     row("block comment empty line", "/*\n\n*/", "{0}/*{=3}\n{=3}\n{0}*/{=0}");
     row("block comment star at end", "/* a *", "{0}/* a *{=3}");
 
@@ -148,20 +147,19 @@ void TestNsisScanner::rangeAndLineState_data()
     QTest::addColumn<int>("endLineState");
 
     QTest::newRow("range 0") << false << 0 << QByteArray("a */") << QByteArray("{1}a{7} {1}*{1}/{=0}") << 0;
-    QTest::newRow("range 1 closes at double quote") << false << 1 << QByteArray("a' b\" c")
-                                                    << QByteArray("{8}a' b\"{7} {1}c{=0}") << 0;
+    QTest::newRow("range 1 closes at double quote")
+        << false << 1 << QByteArray("a' b\" c") << QByteArray("{8}a' b\"{7} {1}c{=0}") << 0;
     QTest::newRow("range 2") << false << 2 << QByteArray("File x") << QByteArray("{0}File x{=0}") << 0;
     QTest::newRow("range 3") << false << 3 << QByteArray("a */ b") << QByteArray("{0}a */{7} {1}b{=0}") << 0;
-    QTest::newRow("range 7 is normal") << false << 7 << QByteArray("a */") << QByteArray("{1}a{7} {1}*{1}/{=0}")
-                                       << 0;
+    QTest::newRow("range 7 is normal") << false << 7 << QByteArray("a */") << QByteArray("{1}a{7} {1}*{1}/{=0}") << 0;
     QTest::newRow("range 257 keeps one byte") << false << 257 << QByteArray("a\"") << QByteArray("{8}a\"{=0}") << 0;
-    QTest::newRow("line state 5: apostrophe") << true << 5 << QByteArray("a\" b' c")
-                                              << QByteArray("{8}a\" b'{7} {1}c{=0}") << 0;
+    QTest::newRow("line state 5: apostrophe")
+        << true << 5 << QByteArray("a\" b' c") << QByteArray("{8}a\" b'{7} {1}c{=0}") << 0;
     QTest::newRow("line state 9: backquote") << true << 9 << QByteArray("a' \\") << QByteArray("{8}a' \\{=1}") << 9;
     QTest::newRow("line state 6 is normal") << true << 6 << QByteArray("a'") << QByteArray("{1}a{8}'{=0}") << 0;
     QTest::newRow("line state -1 is normal") << true << -1 << QByteArray("/* x") << QByteArray("{0}/* x{=3}") << 3;
-    QTest::newRow("open string stores its quote") << true << 0 << QByteArray("`a \\") << QByteArray("{8}`a \\{=1}")
-                                                  << 9;
+    QTest::newRow("open string stores its quote")
+        << true << 0 << QByteArray("`a \\") << QByteArray("{8}`a \\{=1}") << 9;
 }
 
 void TestNsisScanner::rangeAndLineState()
@@ -179,7 +177,8 @@ void TestNsisScanner::rangeAndLineState()
         hl.SetRangeState(state);
         hl.StartLine(std::string_view(text.constData(), std::size_t(text.size())), 0);
         for (; !hl.AtLineEnd(); hl.NextToken())
-            out += '{' + QByteArray::number(hl.TokenKind()) + '}' + QByteArray(hl.TokenText().data(), qsizetype(hl.TokenText().size()));
+            out += '{' + QByteArray::number(hl.TokenKind()) + '}'
+                   + QByteArray(hl.TokenText().data(), qsizetype(hl.TokenText().size()));
         out += "{=" + QByteArray::number(hl.RangeState()) + '}';
     }
     QCOMPARE(out, expected);
@@ -210,10 +209,18 @@ void TestNsisScanner::tokenAttributes()
         const char *line;
         TSynHighlighterAttributes *attr;
     } cases[] = {
-        {"; c", hl.CommentAttri()},      {"x", hl.IdentifierAttri()},    {"Section", hl.KeyAttri()},
-        {"12", hl.NumberAttri()},        {"a on", nullptr},              {"a /r", nullptr},
-        {" ", hl.SpaceAttri()},          {"\"s\"", hl.StringAttri()},    {"File", hl.FunctionAttri()},
-        {"!define", hl.DirectiveAttri()}, {"$0", hl.VariableAttri()},   {"a::b", hl.PluginCallAttri()},
+        {"; c", hl.CommentAttri()},
+        {"x", hl.IdentifierAttri()},
+        {"Section", hl.KeyAttri()},
+        {"12", hl.NumberAttri()},
+        {"a on", nullptr},
+        {"a /r", nullptr},
+        {" ", hl.SpaceAttri()},
+        {"\"s\"", hl.StringAttri()},
+        {"File", hl.FunctionAttri()},
+        {"!define", hl.DirectiveAttri()},
+        {"$0", hl.VariableAttri()},
+        {"a::b", hl.PluginCallAttri()},
         {".onInit", hl.CallbackFunctionAttri()},
     };
     for (const Case &c : cases) {

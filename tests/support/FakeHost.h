@@ -39,7 +39,7 @@ public:
     bool busy = false;
     int writes = 0;
     int saveAsCalls = 0;
-    QString saveAsTarget; // what Save As picks; empty: cancelled
+    QString saveAsTarget;  // what Save As picks; empty: cancelled
     QStringList undoSteps; // the text before each undo step
     int openGroups = 0;
     int focusCalls = 0;

@@ -15,9 +15,9 @@ public:
     QList<FileDialogRequest> openRequests;
     QList<FileDialogRequest> saveRequests;
 
-    QQueue<MsgResult> messageAnswers;   // default: Ok, No or Cancel, by the buttons
-    QQueue<QString> openAnswers;        // default: cancelled
-    QQueue<QString> saveAnswers;        // default: cancelled
+    QQueue<MsgResult> messageAnswers; // default: Ok, No or Cancel, by the buttons
+    QQueue<QString> openAnswers;      // default: cancelled
+    QQueue<QString> saveAnswers;      // default: cancelled
     QList<ColorRequest> colorRequests;
     QList<FontRequest> fontRequests;
     int printerSetups = 0;

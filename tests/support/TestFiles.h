@@ -20,7 +20,11 @@ inline void writeFile(const QString &path, const QByteArray &bytes, bool executa
 struct EnvGuard {
     QByteArray name, value;
     bool wasSet;
-    explicit EnvGuard(const char *n) : name(n), value(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {}
+    explicit EnvGuard(const char *n)
+        : name(n)
+        , value(qgetenv(n))
+        , wasSet(qEnvironmentVariableIsSet(n))
+    {}
     ~EnvGuard()
     {
         if (wasSet)

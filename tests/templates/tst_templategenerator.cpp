@@ -17,12 +17,12 @@ TemplateChoices choicesFrom(const QString &options)
 {
     TemplateChoices c;
     c.name = QStringLiteral("Demo");
-    bool *const flags[] = {&c.modern, &c.uninstaller, &c.icons, &c.registry, &c.shortcuts, &c.welcome,
-                           &c.license, &c.components, &c.directory, &c.startMenu, &c.noDisable, &c.finish,
-                           &c.runProgram, &c.runNotChecked, &c.readme, &c.readmeNotChecked};
-    const QStringList flagNames = {"modern", "uninstaller", "icons", "registry", "shortcuts", "welcome",
-                                   "license", "components", "directory", "startmenu", "nodisable", "finish",
-                                   "run", "runnotchecked", "readme", "readmenotchecked"};
+    bool *const flags[] = {&c.modern,     &c.uninstaller,   &c.icons,     &c.registry,        &c.shortcuts, &c.welcome,
+                           &c.license,    &c.components,    &c.directory, &c.startMenu,       &c.noDisable, &c.finish,
+                           &c.runProgram, &c.runNotChecked, &c.readme,    &c.readmeNotChecked};
+    const QStringList flagNames = {"modern",  "uninstaller",   "icons",     "registry",        "shortcuts", "welcome",
+                                   "license", "components",    "directory", "startmenu",       "nodisable", "finish",
+                                   "run",     "runnotchecked", "readme",    "readmenotchecked"};
     for (const QString &word : options.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString key = word.section(QLatin1Char('='), 0, 0);
         const QString value = word.section(QLatin1Char('='), 1);
@@ -102,7 +102,8 @@ private slots:
         QTest::addColumn<QString>("options");
         QTest::addColumn<QString>("expected");
         QTest::newRow("initial state, classic") << QString() << expectedScript(QStringLiteral("initial-classic.nsi"));
-        QTest::newRow("every option, modern") << QStringLiteral("all modern") << expectedScript(QStringLiteral("all-modern.nsi"));
+        QTest::newRow("every option, modern")
+            << QStringLiteral("all modern") << expectedScript(QStringLiteral("all-modern.nsi"));
     }
     void wholeScript()
     {
@@ -141,11 +142,11 @@ private slots:
         const QString nameLine = QStringLiteral("!define PRODUCT_NAME \"Demo\"");
         const QString c1 = QStringLiteral("Name \"${PRODUCT_NAME} ${PRODUCT_VERSION}\"");
 
-        QTest::newRow("zlib writes no compressor") << QString() << QStringList{nameLine, "", c1}
-                                                   << QStringList{"SetCompressor"};
-        QTest::newRow("bzip2 and its empty line") << QStringLiteral("compressor=bzip2")
-                                                  << QStringList{nameLine, "", "SetCompressor BZIP2", "", c1}
-                                                  << QStringList();
+        QTest::newRow("zlib writes no compressor")
+            << QString() << QStringList{nameLine, "", c1} << QStringList{"SetCompressor"};
+        QTest::newRow("bzip2 and its empty line")
+            << QStringLiteral("compressor=bzip2") << QStringList{nameLine, "", "SetCompressor BZIP2", "", c1}
+            << QStringList();
         QTest::newRow("typed compressor, a to z upper-cased")
             << QStringLiteral("compressor=/solid_lzma-é") << QStringList{"", "SetCompressor /SOLID LZMA-é", ""}
             << QStringList();
@@ -195,8 +196,8 @@ private slots:
             << QStringList{"Section \"3\""};
         QTest::newRow("three extra sections")
             << QStringLiteral("components sections=3")
-            << QStringList{"SectionEnd", "Section \"2\"", "SectionEnd", "Section \"3\"", "SectionEnd",
-                           "Section \"4\"", "SectionEnd"}
+            << QStringList{"SectionEnd", "Section \"2\"", "SectionEnd", "Section \"3\"",
+                           "SectionEnd", "Section \"4\"", "SectionEnd"}
             << QStringList{"Section \"5\""};
         QTest::newRow("uninstaller section is the uninstaller's")
             << QStringLiteral("uninstaller")
@@ -235,9 +236,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("quote") << QStringLiteral("My \"Best\" App") << QStringLiteral("!define PRODUCT_NAME \"My \"Best\" App\"");
+        QTest::newRow("quote") << QStringLiteral("My \"Best\" App")
+                               << QStringLiteral("!define PRODUCT_NAME \"My \"Best\" App\"");
         QTest::newRow("blanks are a name") << QStringLiteral("  ") << QStringLiteral("!define PRODUCT_NAME \"  \"");
-        QTest::newRow("backslash and dollar") << QStringLiteral("C:\\$x") << QStringLiteral("!define PRODUCT_NAME \"C:\\$x\"");
+        QTest::newRow("backslash and dollar")
+            << QStringLiteral("C:\\$x") << QStringLiteral("!define PRODUCT_NAME \"C:\\$x\"");
         const QString longName(100000, QLatin1Char('n'));
         QTest::newRow("100,000 characters") << longName << QStringLiteral("!define PRODUCT_NAME \"%1\"").arg(longName);
     }
@@ -269,7 +272,7 @@ private slots:
     {
         QTest::addColumn<QString>("options");
         for (const char *options : {"", "modern", "all", "all modern", "all modern radio", "modern license welcome",
-                                 "registry uninstaller shortcuts icons", "components sections=100 compressor=bzip2"})
+                                    "registry uninstaller shortcuts icons", "components sections=100 compressor=bzip2"})
             QTest::newRow(options) << QString::fromLatin1(options);
     }
     void quotes_pair_up()
@@ -294,8 +297,7 @@ private slots:
         QTest::newRow("start menu with its registry keys")
             << QStringLiteral("modern startmenu registry uninstaller version=1 author=A web=w") << none;
         QTest::newRow("classic license, sections, bzip2")
-            << QStringLiteral("license radio components sections=3 directory icons compressor=bzip2 version=1")
-            << none;
+            << QStringLiteral("license radio components sections=3 directory icons compressor=bzip2 version=1") << none;
         QTest::newRow("modern welcome to finish")
             << QStringLiteral("modern welcome license finish run readme version=1 web=https://example.org") << none;
         QTest::newRow("modern in German")

@@ -16,7 +16,7 @@
 namespace {
 
 const QStringList Dependents = {"RadioButton1", "RadioButton2", "RadioButton3", "SecCount", "CheckBox15",
-                                "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8"};
+                                "CheckBox5",    "CheckBox6",    "CheckBox7",    "CheckBox8"};
 
 } // namespace
 
@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(text, caption);
         QCOMPARE(widget->isEnabled(), enabled);
 
-        QVERIFY2(rowStart ? widget->x() == place.x() : widget->x() >= place.x(), qPrintable(QString::number(widget->x())));
+        QVERIFY2(rowStart ? widget->x() == place.x() : widget->x() >= place.x(),
+                 qPrintable(QString::number(widget->x())));
         if (qobject_cast<QGroupBox *>(widget)) {
             // Group boxes keep their designed top and height; they widen with their contents.
             QCOMPARE(widget->y(), place.y());
@@ -196,11 +197,12 @@ private slots:
     {
         QComboBox *languages = form()->LangBox;
         const QStringList expected = {
-            "Russian", "English", "Arabic", "Bulgarian", "Catalan", "Croatian", "Czech", "Danish", "Dutch",
-            "Estonian", "Farsi", "Finnish", "French", "German", "Greek", "Hebrew", "Hungarian", "Italian",
-            "Japanese", "Korean", "Lithuanian", "Macedonian", "Norwegian", "Polish", "Portuguese", "PortugueseBR",
-            "Romanian", "Serbian", "SimpChinese", "Slovak", "Slovenian", "Spanish", "Swedish", "Thai",
-            "TradChinese", "Turkish", "Ukrainian"};
+            "Russian",     "English",   "Arabic",    "Bulgarian",  "Catalan",      "Croatian", "Czech",
+            "Danish",      "Dutch",     "Estonian",  "Farsi",      "Finnish",      "French",   "German",
+            "Greek",       "Hebrew",    "Hungarian", "Italian",    "Japanese",     "Korean",   "Lithuanian",
+            "Macedonian",  "Norwegian", "Polish",    "Portuguese", "PortugueseBR", "Romanian", "Serbian",
+            "SimpChinese", "Slovak",    "Slovenian", "Spanish",    "Swedish",      "Thai",     "TradChinese",
+            "Turkish",     "Ukrainian"};
         QStringList items;
         for (int i = 0; i < languages->count(); ++i)
             items << languages->itemText(i);
@@ -233,11 +235,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form()));
         QCOMPARE(QApplication::focusWidget(), form()->CheckBox9);
 
-        const QStringList expected = {
-            "CheckBox10", "CompressorBox", "LangBox", "CheckBox11", "CheckBox12", "CheckBox13", "CheckBox1",
-            "CheckBox2", "CheckBox3", "CheckBox4", "RadioButton1", "CheckBox5", "CheckBox6", "CheckBox7",
-            "CheckBox8", "CheckBox14", "CheckBox15", "CheckBox16", "SecCount", "LabeledEdit1", "LabeledEdit2",
-            "LabeledEdit3", "LabeledEdit4", "BitBtn2", "CheckBox9"};
+        const QStringList expected = {"CheckBox10",   "CompressorBox", "LangBox",      "CheckBox11", "CheckBox12",
+                                      "CheckBox13",   "CheckBox1",     "CheckBox2",    "CheckBox3",  "CheckBox4",
+                                      "RadioButton1", "CheckBox5",     "CheckBox6",    "CheckBox7",  "CheckBox8",
+                                      "CheckBox14",   "CheckBox15",    "CheckBox16",   "SecCount",   "LabeledEdit1",
+                                      "LabeledEdit2", "LabeledEdit3",  "LabeledEdit4", "BitBtn2",    "CheckBox9"};
         QStringList seen;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -262,9 +264,8 @@ private slots:
                                  << QStringList{"RadioButton1", "RadioButton2", "RadioButton3"};
         QTest::newRow("license off again") << QStringList{"CheckBox1", "CheckBox1"} << QStringList();
         QTest::newRow("welcome without license") << QStringList{"CheckBox16"} << QStringList();
-        QTest::newRow("welcome with license")
-            << QStringList{"CheckBox1", "CheckBox16", "CheckBox16"}
-            << QStringList{"RadioButton1", "RadioButton2", "RadioButton3"};
+        QTest::newRow("welcome with license") << QStringList{"CheckBox1", "CheckBox16", "CheckBox16"}
+                                              << QStringList{"RadioButton1", "RadioButton2", "RadioButton3"};
         QTest::newRow("welcome after license went off")
             << QStringList{"CheckBox16", "CheckBox1", "CheckBox1", "CheckBox16"} << QStringList();
         QTest::newRow("components") << QStringList{"CheckBox2"} << QStringList{"SecCount"};
@@ -327,12 +328,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("option");
         const std::pair<const char *, const char *> rows[] = {
-            {"CheckBox9", "modern"}, {"CheckBox10", "uninstaller"}, {"CheckBox11", "icons"},
-            {"CheckBox12", "registry"}, {"CheckBox13", "shortcuts"}, {"CheckBox16", "welcome"},
-            {"CheckBox1", "license"}, {"RadioButton2", "radio"}, {"RadioButton3", "checkbox"},
-            {"CheckBox2", "components"}, {"CheckBox3", "directory"}, {"CheckBox14", "startmenu"},
-            {"CheckBox15", "nodisable"}, {"CheckBox4", "finish"}, {"CheckBox5", "run"},
-            {"CheckBox7", "runnotchecked"}, {"CheckBox6", "readme"}, {"CheckBox8", "readmenotchecked"}};
+            {"CheckBox9", "modern"},        {"CheckBox10", "uninstaller"}, {"CheckBox11", "icons"},
+            {"CheckBox12", "registry"},     {"CheckBox13", "shortcuts"},   {"CheckBox16", "welcome"},
+            {"CheckBox1", "license"},       {"RadioButton2", "radio"},     {"RadioButton3", "checkbox"},
+            {"CheckBox2", "components"},    {"CheckBox3", "directory"},    {"CheckBox14", "startmenu"},
+            {"CheckBox15", "nodisable"},    {"CheckBox4", "finish"},       {"CheckBox5", "run"},
+            {"CheckBox7", "runnotchecked"}, {"CheckBox6", "readme"},       {"CheckBox8", "readmenotchecked"}};
         for (const auto &[name, option] : rows)
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(option);
     }

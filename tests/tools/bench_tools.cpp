@@ -1,6 +1,9 @@
 // Replace All of a word found 10,000 times in a 40,000-line script, and printing that script to
 // a PDF file, on a real editor. Built on demand, not part of the test run.
 // Run: QT_QPA_PLATFORM=offscreen bench_tools [runs]
+#include <Qsci/qsciprinter.h>
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -8,15 +11,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <Qsci/qsciprinter.h>
-#include <Qsci/qsciscintilla.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "highlighter/NsisLexer.h"
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
-#include "highlighter/NsisLexer.h"
 #include "tools/PrintCommands.h"
 #include "tools/ReplaceDialog.h"
 #include "ui/ScintillaBuffer.h"
@@ -90,7 +90,8 @@ int main(int argc, char **argv)
                 median(handler), median(shown), runs, oneStep ? "yes" : "NO");
 
     QTemporaryDir tmp;
-    PrintCommands print(host, editor, [] { return QFont(); }, [](const QFont &) {});
+    PrintCommands print(
+        host, editor, [] { return QFont(); }, [](const QFont &) {});
     QList<double> printing;
     editor->setText(text);
     for (int i = 0; i < std::min(runs, 3); ++i) {
@@ -106,8 +107,11 @@ int main(int argc, char **argv)
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {tmp.filePath(QStringLiteral("script.pdf"))});
     info.waitForFinished();
-    const QString pages = QString::fromUtf8(info.readAllStandardOutput()).section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
-    std::printf("Print 40,000 lines to PDF: %.0f ms (median of %d), %s pages\n", median(printing),
-                int(printing.size()), qPrintable(pages));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput())
+                              .section(QStringLiteral("Pages:"), 1)
+                              .section(QLatin1Char('\n'), 0, 0)
+                              .trimmed();
+    std::printf("Print 40,000 lines to PDF: %.0f ms (median of %d), %s pages\n", median(printing), int(printing.size()),
+                qPrintable(pages));
     return 0;
 }

@@ -1,10 +1,10 @@
+#include <Qsci/qsciscintilla.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
-#include <Qsci/qsciscintilla.h>
 
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
@@ -60,65 +60,96 @@ private slots:
         QTest::addColumn<int>("endLength");
         QTest::addColumn<bool>("notFound");
 
-        QTest::newRow("first Find Next") << "abc abc" << 0 << 0 << "abc" << "" << true << false << "f"
+        QTest::newRow("first Find Next") << "abc abc" << 0 << 0 << "abc"
+                                         << "" << true << false << "f"
                                          << "abc abc" << 0 << 3 << false;
-        QTest::newRow("second Find Next") << "abc abc" << 0 << 0 << "abc" << "" << true << false << "ff"
+        QTest::newRow("second Find Next") << "abc abc" << 0 << 0 << "abc"
+                                          << "" << true << false << "ff"
                                           << "abc abc" << 4 << 3 << false;
-        QTest::newRow("third finds nothing, no wrap") << "abc abc" << 0 << 0 << "abc" << "" << true << false << "fff"
+        QTest::newRow("third finds nothing, no wrap") << "abc abc" << 0 << 0 << "abc"
+                                                      << "" << true << false << "fff"
                                                       << "abc abc" << 4 << 3 << true;
-        QTest::newRow("case differs") << "abc" << 0 << 0 << "ABC" << "" << true << false << "f" << "abc" << 0 << 0 << true;
-        QTest::newRow("case box unticked") << "abc" << 0 << 0 << "ABC" << "" << false << false << "f"
+        QTest::newRow("case differs") << "abc" << 0 << 0 << "ABC"
+                                      << "" << true << false << "f"
+                                      << "abc" << 0 << 0 << true;
+        QTest::newRow("case box unticked") << "abc" << 0 << 0 << "ABC"
+                                           << "" << false << false << "f"
                                            << "abc" << 0 << 3 << false;
-        QTest::newRow("inside a word") << "concatenate cat" << 0 << 0 << "cat" << "" << true << false << "f"
+        QTest::newRow("inside a word") << "concatenate cat" << 0 << 0 << "cat"
+                                       << "" << true << false << "f"
                                        << "concatenate cat" << 3 << 3 << false;
-        QTest::newRow("whole word box ticked") << "concatenate cat" << 0 << 0 << "cat" << "" << true << true << "f"
+        QTest::newRow("whole word box ticked") << "concatenate cat" << 0 << 0 << "cat"
+                                               << "" << true << true << "f"
                                                << "concatenate cat" << 12 << 3 << false;
-        QTest::newRow("later line, LF") << "one\ntwo\nabc" << 0 << 0 << "abc" << "" << true << false << "f"
+        QTest::newRow("later line, LF") << "one\ntwo\nabc" << 0 << 0 << "abc"
+                                        << "" << true << false << "f"
                                         << "one\ntwo\nabc" << 8 << 3 << false;
-        QTest::newRow("later line, CR LF") << "one\r\ntwo\r\nabc" << 0 << 0 << "abc" << "" << true << false << "f"
+        QTest::newRow("later line, CR LF") << "one\r\ntwo\r\nabc" << 0 << 0 << "abc"
+                                           << "" << true << false << "f"
                                            << "one\r\ntwo\r\nabc" << 10 << 3 << false;
-        QTest::newRow("search over a break, CR LF") << "one\r\ntwo" << 0 << 0 << "e\nt" << "" << true << false << "f"
+        QTest::newRow("search over a break, CR LF") << "one\r\ntwo" << 0 << 0 << "e\nt"
+                                                    << "" << true << false << "f"
                                                     << "one\r\ntwo" << 2 << 4 << false;
-        QTest::newRow("search over a break, LF") << "one\ntwo" << 0 << 0 << "e\r\nt" << "" << true << false << "f"
+        QTest::newRow("search over a break, LF") << "one\ntwo" << 0 << 0 << "e\r\nt"
+                                                 << "" << true << false << "f"
                                                  << "one\ntwo" << 2 << 3 << false;
-        QTest::newRow("empty document") << "" << 0 << 0 << "abc" << "x" << true << false << "f" << "" << 0 << 0 << true;
+        QTest::newRow("empty document") << "" << 0 << 0 << "abc"
+                                        << "x" << true << false << "f"
+                                        << "" << 0 << 0 << true;
         const QString longest(255, QLatin1Char('z'));
         QTest::newRow("255 characters") << "a " + longest + " b" << 0 << 0 << longest << "" << true << false << "f"
                                         << "a " + longest + " b" << 2 << 255 << false;
-        QTest::newRow("whole text selected") << "abc abc" << 0 << 7 << "abc" << "" << true << false << "f"
+        QTest::newRow("whole text selected") << "abc abc" << 0 << 7 << "abc"
+                                             << "" << true << false << "f"
                                              << "abc abc" << 0 << 7 << true;
 
-        QTest::newRow("Replace, occurrence selected") << "abc abc" << 0 << 3 << "abc" << "xyz" << true << false << "r"
+        QTest::newRow("Replace, occurrence selected") << "abc abc" << 0 << 3 << "abc"
+                                                      << "xyz" << true << false << "r"
                                                       << "xyz abc" << 3 << 0 << false;
-        QTest::newRow("Replace twice") << "abc abc" << 0 << 3 << "abc" << "xyz" << true << false << "rr"
+        QTest::newRow("Replace twice") << "abc abc" << 0 << 3 << "abc"
+                                       << "xyz" << true << false << "rr"
                                        << "xyz xyz" << 7 << 0 << false;
-        QTest::newRow("Replace finds first") << "abc abc" << 0 << 0 << "abc" << "xyz" << true << false << "r"
+        QTest::newRow("Replace finds first") << "abc abc" << 0 << 0 << "abc"
+                                             << "xyz" << true << false << "r"
                                              << "xyz abc" << 3 << 0 << false;
-        QTest::newRow("Replace, other text selected") << "ab abc" << 0 << 2 << "abc" << "xyz" << true << false << "r"
+        QTest::newRow("Replace, other text selected") << "ab abc" << 0 << 2 << "abc"
+                                                      << "xyz" << true << false << "r"
                                                       << "ab xyz" << 6 << 0 << false;
-        QTest::newRow("Replace, none follows") << "abc abc" << 7 << 0 << "abc" << "xyz" << true << false << "r"
+        QTest::newRow("Replace, none follows") << "abc abc" << 7 << 0 << "abc"
+                                               << "xyz" << true << false << "r"
                                                << "abc abc" << 7 << 0 << true;
-        QTest::newRow("Replace keeps a selection that is none") << "abc xyz" << 4 << 3 << "abc" << "q" << true << false
-                                                                << "r" << "abc xyz" << 4 << 3 << true;
-        QTest::newRow("Replace, case box unticked") << "ABC" << 0 << 3 << "abc" << "x" << false << false << "r"
+        QTest::newRow("Replace keeps a selection that is none") << "abc xyz" << 4 << 3 << "abc"
+                                                                << "q" << true << false << "r"
+                                                                << "abc xyz" << 4 << 3 << true;
+        QTest::newRow("Replace, case box unticked") << "ABC" << 0 << 3 << "abc"
+                                                    << "x" << false << false << "r"
                                                     << "x" << 1 << 0 << false;
-        QTest::newRow("Replace, whole text selected") << "abc" << 0 << 3 << "abc" << "xyz" << true << false << "a"
+        QTest::newRow("Replace, whole text selected") << "abc" << 0 << 3 << "abc"
+                                                      << "xyz" << true << false << "a"
                                                       << "xyz" << 3 << 0 << false;
 
-        QTest::newRow("Replace All a by aa") << "aaa" << 0 << 0 << "a" << "aa" << true << false << "a"
+        QTest::newRow("Replace All a by aa") << "aaa" << 0 << 0 << "a"
+                                             << "aa" << true << false << "a"
                                              << "aaaaaa" << 6 << 0 << false;
-        QTest::newRow("Replace All from the middle") << "abc abc abc" << 5 << 0 << "abc" << "xyz" << true << false << "a"
+        QTest::newRow("Replace All from the middle") << "abc abc abc" << 5 << 0 << "abc"
+                                                     << "xyz" << true << false << "a"
                                                      << "abc abc xyz" << 11 << 0 << false;
-        QTest::newRow("Replace All keeps line breaks") << "abc\nabc\r\nx abc y" << 0 << 0 << "abc" << "Z" << true << false
-                                                       << "a" << "Z\nZ\r\nx Z y" << 8 << 0 << false;
-        QTest::newRow("Replace All, whole words") << "cat concatenate cat" << 0 << 0 << "cat" << "dog" << true << true
-                                                  << "a" << "dog concatenate dog" << 19 << 0 << false;
-        QTest::newRow("Replace All, nothing") << "abc" << 0 << 0 << "q" << "x" << true << false << "a" << "abc" << 0 << 0
-                                              << true;
-        QTest::newRow("Replace All by nothing") << "a-b-c" << 0 << 0 << "-" << "" << true << false << "a" << "abc" << 2 << 0
-                                                << false;
-        QTest::newRow("replacement's break follows the document") << "a b\nc" << 0 << 0 << " " << "\r\n" << true << false
-                                                                  << "a" << "a\nb\nc" << 2 << 0 << false;
+        QTest::newRow("Replace All keeps line breaks") << "abc\nabc\r\nx abc y" << 0 << 0 << "abc"
+                                                       << "Z" << true << false << "a"
+                                                       << "Z\nZ\r\nx Z y" << 8 << 0 << false;
+        QTest::newRow("Replace All, whole words") << "cat concatenate cat" << 0 << 0 << "cat"
+                                                  << "dog" << true << true << "a"
+                                                  << "dog concatenate dog" << 19 << 0 << false;
+        QTest::newRow("Replace All, nothing") << "abc" << 0 << 0 << "q"
+                                              << "x" << true << false << "a"
+                                              << "abc" << 0 << 0 << true;
+        QTest::newRow("Replace All by nothing") << "a-b-c" << 0 << 0 << "-"
+                                                << "" << true << false << "a"
+                                                << "abc" << 2 << 0 << false;
+        QTest::newRow("replacement's break follows the document") << "a b\nc" << 0 << 0 << " "
+                                                                  << "\r\n"
+                                                                  << true << false << "a"
+                                                                  << "a\nb\nc" << 2 << 0 << false;
     }
     void findAndReplace()
     {
@@ -149,7 +180,8 @@ private slots:
         QCOMPARE(m_host->selStart, endStart);
         QCOMPARE(m_host->selLength, endLength);
         QCOMPARE(!dialog->message().isEmpty(), notFound);
-        QCOMPARE(m_host->undoSteps.size(), result == text ? 0 : presses.count(QLatin1Char('r')) + presses.count(QLatin1Char('a')));
+        QCOMPARE(m_host->undoSteps.size(),
+                 result == text ? 0 : presses.count(QLatin1Char('r')) + presses.count(QLatin1Char('a')));
     }
 
     void dialogAtStart()
@@ -188,7 +220,8 @@ private slots:
         QTest::addColumn<QString>("seeded");
         QTest::newRow("nothing selected") << "abc" << 1 << 0 << "";
         QTest::newRow("a word") << "abc abc" << 4 << 3 << "abc";
-        QTest::newRow("long selection cut") << QString(300, QLatin1Char('x')) << 0 << 300 << QString(255, QLatin1Char('x'));
+        QTest::newRow("long selection cut")
+            << QString(300, QLatin1Char('x')) << 0 << 300 << QString(255, QLatin1Char('x'));
         QTest::newRow("two lines") << "ab\ncd" << 1 << 3 << "b\r\nc";
     }
     void seededFromSelection()
@@ -263,11 +296,16 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("result");
-        QTest::newRow("LF, letters beyond ASCII") << QString::fromUtf8("Ä ab\nö😀 ab\nab")
-                                                  << "ab" << QString::fromUtf8("ü")
-                                                  << QString::fromUtf8("Ä ü\nö😀 ü\nü");
-        QTest::newRow("CR LF, over a break") << "x1\r\ny1\r\nx2\r\ny2" << "\r\ny" << "-" << "x1-1\r\nx2-2";
-        QTest::newRow("empty document") << "" << "x" << "y" << "";
+        QTest::newRow("LF, letters beyond ASCII") << QString::fromUtf8("Ä ab\nö😀 ab\nab") << "ab"
+                                                  << QString::fromUtf8("ü") << QString::fromUtf8("Ä ü\nö😀 ü\nü");
+        QTest::newRow("CR LF, over a break") << "x1\r\ny1\r\nx2\r\ny2"
+                                             << "\r\ny"
+                                             << "-"
+                                             << "x1-1\r\nx2-2";
+        QTest::newRow("empty document") << ""
+                                        << "x"
+                                        << "y"
+                                        << "";
     }
     void scintillaEditor()
     {

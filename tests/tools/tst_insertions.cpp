@@ -1,9 +1,9 @@
+#include <Qsci/qsciscintilla.h>
+
 #include <QClipboard>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QtTest>
-
-#include <Qsci/qsciscintilla.h>
 
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
@@ -128,10 +128,14 @@ private slots:
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("result");
-        QTest::newRow("red after a word") << QColor(Qt::red) << "Color|" << "Color FF0000|";
-        QTest::newRow("blue over a selection") << QColor(Qt::blue) << "x «old» y" << "x  0000FF| y";
-        QTest::newRow("black") << QColor(Qt::black) << "|" << " 000000|";
-        QTest::newRow("a colour given otherwise") << QColor::fromHsv(120, 255, 255) << "|" << " 00FF00|";
+        QTest::newRow("red after a word") << QColor(Qt::red) << "Color|"
+                                          << "Color FF0000|";
+        QTest::newRow("blue over a selection") << QColor(Qt::blue) << "x «old» y"
+                                               << "x  0000FF| y";
+        QTest::newRow("black") << QColor(Qt::black) << "|"
+                               << " 000000|";
+        QTest::newRow("a colour given otherwise") << QColor::fromHsv(120, 255, 255) << "|"
+                                                  << " 00FF00|";
     }
     void insertColor()
     {
@@ -157,10 +161,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("inserted");
-        QTest::newRow("no blank") << "/tmp/setup.exe" << " /tmp/setup.exe";
-        QTest::newRow("blank") << "/home/me/my setup.exe" << " \"/home/me/my setup.exe\"";
-        QTest::newRow("quote, no blank") << "/tmp/it's.nsi" << " /tmp/it's.nsi";
-        QTest::newRow("blank and double quote") << "/tmp/a \"b\".nsi" << " '/tmp/a \"b\".nsi'";
+        QTest::newRow("no blank") << "/tmp/setup.exe"
+                                  << " /tmp/setup.exe";
+        QTest::newRow("blank") << "/home/me/my setup.exe"
+                               << " \"/home/me/my setup.exe\"";
+        QTest::newRow("quote, no blank") << "/tmp/it's.nsi"
+                                         << " /tmp/it's.nsi";
+        QTest::newRow("blank and double quote") << "/tmp/a \"b\".nsi"
+                                                << " '/tmp/a \"b\".nsi'";
         QTest::newRow("letters beyond ASCII") << QString::fromUtf8("/tmp/Übersicht für alle.nsi")
                                               << QString::fromUtf8(" \"/tmp/Übersicht für alle.nsi\"");
     }
@@ -194,13 +202,34 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("clipboard");
-        QTest::newRow("copy, editor") << "editor" << "copy" << "a «bc» d" << "bc";
-        QTest::newRow("cut, editor") << "editor" << "cut" << "a | d" << "bc";
-        QTest::newRow("paste, editor") << "editor" << "paste" << "a old| d" << "old";
-        QTest::newRow("copy, pane") << "pane" << "copy" << "a «bc» d" << "old";
-        QTest::newRow("cut, pane") << "pane" << "cut" << "a «bc» d" << "old";
-        QTest::newRow("paste, pane") << "pane" << "paste" << "a «bc» d" << "old";
-        QTest::newRow("paste, no focus") << "none" << "paste" << "a «bc» d" << "old";
+        QTest::newRow("copy, editor") << "editor"
+                                      << "copy"
+                                      << "a «bc» d"
+                                      << "bc";
+        QTest::newRow("cut, editor") << "editor"
+                                     << "cut"
+                                     << "a | d"
+                                     << "bc";
+        QTest::newRow("paste, editor") << "editor"
+                                       << "paste"
+                                       << "a old| d"
+                                       << "old";
+        QTest::newRow("copy, pane") << "pane"
+                                    << "copy"
+                                    << "a «bc» d"
+                                    << "old";
+        QTest::newRow("cut, pane") << "pane"
+                                   << "cut"
+                                   << "a «bc» d"
+                                   << "old";
+        QTest::newRow("paste, pane") << "pane"
+                                     << "paste"
+                                     << "a «bc» d"
+                                     << "old";
+        QTest::newRow("paste, no focus") << "none"
+                                         << "paste"
+                                         << "a «bc» d"
+                                         << "old";
     }
     void clipboardFollowsFocus()
     {

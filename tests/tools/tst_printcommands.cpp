@@ -1,3 +1,6 @@
+#include <Qsci/qsciprinter.h>
+#include <Qsci/qsciscintilla.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
@@ -11,11 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <Qsci/qsciprinter.h>
-#include <Qsci/qsciscintilla.h>
-
-#include "support/FakeHost.h"
 #include "highlighter/NsisLexer.h"
+#include "support/FakeHost.h"
 #include "tools/PrintCommands.h"
 #include "ui/QtPrompter.h"
 
@@ -30,7 +30,8 @@ QColor highlightedColour(const QString &script, const QString &word)
     editor.setLexer(&lexer);
     editor.setText(script);
     editor.SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
-    const int style = int(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, long(script.toUtf8().indexOf(word.toUtf8()))));
+    const int style =
+        int(editor.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, long(script.toUtf8().indexOf(word.toUtf8()))));
     const QColor colour = lexer.color(style);
     editor.setLexer(nullptr);
     return colour;
@@ -64,14 +65,16 @@ struct Word {
 // Words with their boxes in points, and the page's size, from pdftotext -bbox.
 QList<Word> wordsOfFirstPage(const QString &pdf, QSizeF *page)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
     const auto p = pageRe.match(html);
     if (p.hasMatch())
         *page = QSizeF(p.captured(1).toDouble(), p.captured(2).toDouble());
     QList<Word> words;
-    const QRegularExpression wordRe(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     for (auto it = wordRe.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         words << Word{m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
@@ -88,9 +91,9 @@ int pageCount(const QString &pdf)
 
 QImage firstPage(const QString &pdf, const QString &prefix)
 {
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QStringLiteral("1"),
-                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                                     QStringLiteral("-png"), pdf, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 
@@ -100,7 +103,8 @@ int pixelsNear(const QImage &image, const QColor &color)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - color.red()) < 40 && qAbs(c.green() - color.green()) < 40 && qAbs(c.blue() - color.blue()) < 40)
+            if (qAbs(c.red() - color.red()) < 40 && qAbs(c.green() - color.green()) < 40
+                && qAbs(c.blue() - color.blue()) < 40)
                 ++count;
         }
     return count;
@@ -151,10 +155,12 @@ private slots:
         m_host->widget()->layout()->addWidget(m_editor);
         m_font = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
         m_applied = 0;
-        m_commands = new PrintCommands(*m_host, m_editor, [this] { return m_font; }, [this](const QFont &f) {
-            m_font = f;
-            ++m_applied;
-        });
+        m_commands = new PrintCommands(
+            *m_host, m_editor, [this] { return m_font; },
+            [this](const QFont &f) {
+                m_font = f;
+                ++m_applied;
+            });
         m_host->widget()->show();
     }
     void cleanup()
@@ -202,8 +208,10 @@ private slots:
             QCOMPARE(printed, pages);
         else
             QVERIFY2(printed > 2, qPrintable(QString::number(printed)));
-        const QString firstText = run(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), pdfPath(), QStringLiteral("-")});
-        const QString lastText = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(printed), pdfPath(), QStringLiteral("-")});
+        const QString firstText = run(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-l"), QStringLiteral("1"), pdfPath(), QStringLiteral("-")});
+        const QString lastText = run(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(printed), pdfPath(), QStringLiteral("-")});
         QVERIFY(firstText.contains(QStringLiteral("FirstLine")));
         QVERIFY(firstText.contains(QStringLiteral("DetailPrint \"alpha beta")));
         QVERIFY(lastText.contains(QStringLiteral("LastLine")));

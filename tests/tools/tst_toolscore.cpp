@@ -24,13 +24,17 @@ private slots:
         QTest::addColumn<QString>("crLf");
         QTest::addColumn<QList<int>>("editorOffsets"); // every editor offset, in order...
         QTest::addColumn<QList<int>>("crLfOffsets");   // ...and where it stands in the CR LF text
-        QTest::newRow("CR LF stays") << "a\r\nb" << "a\r\nb" << QList<int>{0, 1, 3, 4} << QList<int>{0, 1, 3, 4};
-        QTest::newRow("LF widens") << "a\nb\nc" << "a\r\nb\r\nc" << QList<int>{0, 1, 2, 3, 4, 5}
-                                   << QList<int>{0, 1, 3, 4, 6, 7};
-        QTest::newRow("lone CR widens") << "a\rb" << "a\r\nb" << QList<int>{0, 1, 2, 3} << QList<int>{0, 1, 3, 4};
-        QTest::newRow("mixed, break first and last") << "\nx\r\ny\r" << "\r\nx\r\ny\r\n"
+        QTest::newRow("CR LF stays") << "a\r\nb"
+                                     << "a\r\nb" << QList<int>{0, 1, 3, 4} << QList<int>{0, 1, 3, 4};
+        QTest::newRow("LF widens") << "a\nb\nc"
+                                   << "a\r\nb\r\nc" << QList<int>{0, 1, 2, 3, 4, 5} << QList<int>{0, 1, 3, 4, 6, 7};
+        QTest::newRow("lone CR widens") << "a\rb"
+                                        << "a\r\nb" << QList<int>{0, 1, 2, 3} << QList<int>{0, 1, 3, 4};
+        QTest::newRow("mixed, break first and last") << "\nx\r\ny\r"
+                                                     << "\r\nx\r\ny\r\n"
                                                      << QList<int>{0, 1, 2, 4, 5, 6} << QList<int>{0, 2, 3, 5, 6, 8};
-        QTest::newRow("empty") << "" << "" << QList<int>{0} << QList<int>{0};
+        QTest::newRow("empty") << ""
+                               << "" << QList<int>{0} << QList<int>{0};
         QTest::newRow("non-ASCII, one line") << QString::fromUtf8("é😀\nß") << QString::fromUtf8("é😀\r\nß")
                                              << QList<int>{0, 1, 3, 4, 5} << QList<int>{0, 1, 3, 5, 6};
     }
@@ -53,18 +57,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("lineBreak");
-        QTest::newRow("LF only") << "a\nb\n" << "\n";
-        QTest::newRow("CR only") << "a\rb" << "\r";
-        QTest::newRow("CR LF") << "a\r\nb" << "\r\n";
-        QTest::newRow("mixed") << "a\nb\r\nc" << "\r\n";
-        QTest::newRow("one line") << "abc" << "\r\n";
+        QTest::newRow("LF only") << "a\nb\n"
+                                 << "\n";
+        QTest::newRow("CR only") << "a\rb"
+                                 << "\r";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "\r\n";
+        QTest::newRow("mixed") << "a\nb\r\nc"
+                               << "\r\n";
+        QTest::newRow("one line") << "abc"
+                                  << "\r\n";
     }
     void lineBreaks()
     {
         QFETCH(QString, text);
         QFETCH(QString, lineBreak);
         QCOMPARE(lineBreakOf(text), lineBreak);
-        QCOMPARE(withLineBreak(QStringLiteral("1\r\n2\n3\r4"), lineBreak), QStringList({"1", "2", "3", "4"}).join(lineBreak));
+        QCOMPARE(withLineBreak(QStringLiteral("1\r\n2\n3\r4"), lineBreak),
+                 QStringList({"1", "2", "3", "4"}).join(lineBreak));
     }
 
     // The text is CR LF text, as searches get it.
@@ -76,20 +86,34 @@ private slots:
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<bool>("wholeWord");
         QTest::addColumn<int>("found");
-        QTest::newRow("at the start") << "abc abc" << "abc" << 0 << true << false << 0;
-        QTest::newRow("after the first") << "abc abc" << "abc" << 3 << true << false << 4;
-        QTest::newRow("no wrap") << "abc abc" << "abc" << 5 << true << false << -1;
-        QTest::newRow("past the end") << "abc" << "abc" << 9 << true << false << -1;
-        QTest::newRow("case differs") << "abc" << "ABC" << 0 << true << false << -1;
-        QTest::newRow("case ignored") << "xabc" << "ABC" << 0 << false << false << 1;
-        QTest::newRow("inside a word") << "concatenate cat" << "cat" << 0 << true << false << 3;
-        QTest::newRow("whole word") << "concatenate cat" << "cat" << 0 << true << true << 12;
-        QTest::newRow("dollar is a word character") << "$cat cat" << "cat" << 0 << true << true << 5;
-        QTest::newRow("line break ends a word") << "x\r\ncat\r\n" << "cat" << 0 << true << true << 3;
-        QTest::newRow("later line") << "one\r\ntwo\r\nthree" << "three" << 0 << true << false << 10;
-        QTest::newRow("typed LF finds a break") << "one\r\ntwo" << "e\nt" << 0 << true << false << 2;
-        QTest::newRow("empty text") << "" << "a" << 0 << true << false << -1;
-        QTest::newRow("empty search") << "abc" << "" << 0 << true << false << -1;
+        QTest::newRow("at the start") << "abc abc"
+                                      << "abc" << 0 << true << false << 0;
+        QTest::newRow("after the first") << "abc abc"
+                                         << "abc" << 3 << true << false << 4;
+        QTest::newRow("no wrap") << "abc abc"
+                                 << "abc" << 5 << true << false << -1;
+        QTest::newRow("past the end") << "abc"
+                                      << "abc" << 9 << true << false << -1;
+        QTest::newRow("case differs") << "abc"
+                                      << "ABC" << 0 << true << false << -1;
+        QTest::newRow("case ignored") << "xabc"
+                                      << "ABC" << 0 << false << false << 1;
+        QTest::newRow("inside a word") << "concatenate cat"
+                                       << "cat" << 0 << true << false << 3;
+        QTest::newRow("whole word") << "concatenate cat"
+                                    << "cat" << 0 << true << true << 12;
+        QTest::newRow("dollar is a word character") << "$cat cat"
+                                                    << "cat" << 0 << true << true << 5;
+        QTest::newRow("line break ends a word") << "x\r\ncat\r\n"
+                                                << "cat" << 0 << true << true << 3;
+        QTest::newRow("later line") << "one\r\ntwo\r\nthree"
+                                    << "three" << 0 << true << false << 10;
+        QTest::newRow("typed LF finds a break") << "one\r\ntwo"
+                                                << "e\nt" << 0 << true << false << 2;
+        QTest::newRow("empty text") << ""
+                                    << "a" << 0 << true << false << -1;
+        QTest::newRow("empty search") << "abc"
+                                      << "" << 0 << true << false << -1;
     }
     void search()
     {
@@ -126,7 +150,8 @@ private slots:
         QFETCH(bool, matchCase);
         QFETCH(bool, wholeWord);
         QFETCH(bool, occurrence);
-        QCOMPARE(TextSearch(QStringLiteral("cat"), {matchCase, wholeWord}).isOccurrenceAt(text, start, length), occurrence);
+        QCOMPARE(TextSearch(QStringLiteral("cat"), {matchCase, wholeWord}).isOccurrenceAt(text, start, length),
+                 occurrence);
     }
 
     void replaceAllStarts_data()
@@ -138,16 +163,23 @@ private slots:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<bool>("wholeWord");
         QTest::addColumn<QList<int>>("starts");
-        QTest::newRow("a by aa in aaa") << "aaa" << 0 << 0 << "a" << "aa" << false << QList<int>{0, 1, 2};
-        QTest::newRow("from the caret on") << "ab ab ab" << 4 << 0 << "ab" << "x" << false << QList<int>{6};
-        QTest::newRow("selected occurrence first") << "ab ab" << 3 << 2 << "ab" << "x" << false << QList<int>{3};
-        QTest::newRow("non-overlapping") << "aaaa" << 0 << 0 << "aa" << "b" << false << QList<int>{0, 2};
-        QTest::newRow("none") << "abc" << 0 << 0 << "x" << "y" << false << QList<int>{};
+        QTest::newRow("a by aa in aaa") << "aaa" << 0 << 0 << "a"
+                                        << "aa" << false << QList<int>{0, 1, 2};
+        QTest::newRow("from the caret on") << "ab ab ab" << 4 << 0 << "ab"
+                                           << "x" << false << QList<int>{6};
+        QTest::newRow("selected occurrence first") << "ab ab" << 3 << 2 << "ab"
+                                                   << "x" << false << QList<int>{3};
+        QTest::newRow("non-overlapping") << "aaaa" << 0 << 0 << "aa"
+                                         << "b" << false << QList<int>{0, 2};
+        QTest::newRow("none") << "abc" << 0 << 0 << "x"
+                              << "y" << false << QList<int>{};
         // A replacement ending in a letter joins the next occurrence to it: no longer a whole word.
-        QTest::newRow("word ends at a replacement") << "-x--x-" << 0 << 0 << "-x-" << "ab" << true << QList<int>{0};
-        QTest::newRow("blank replacement keeps it whole") << "-x--x-" << 0 << 0 << "-x-" << "a " << true
-                                                          << QList<int>{0, 3};
-        QTest::newRow("deleted at the start") << "-x--x-" << 0 << 0 << "-x-" << "" << true << QList<int>{0, 3};
+        QTest::newRow("word ends at a replacement") << "-x--x-" << 0 << 0 << "-x-"
+                                                    << "ab" << true << QList<int>{0};
+        QTest::newRow("blank replacement keeps it whole") << "-x--x-" << 0 << 0 << "-x-"
+                                                          << "a " << true << QList<int>{0, 3};
+        QTest::newRow("deleted at the start") << "-x--x-" << 0 << 0 << "-x-"
+                                              << "" << true << QList<int>{0, 3};
     }
     void replaceAllStarts()
     {
@@ -165,15 +197,23 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("word");
-        QTest::newRow("middle of a variable") << "$INS|TDIR\\x" << "$INSTDIR";
-        QTest::newRow("end of a word") << "File|" << "File";
-        QTest::newRow("start of a word") << "a |word b" << "word";
-        QTest::newRow("between blanks") << "a | b" << "";
-        QTest::newRow("start of a line") << "ab\n|cd" << "cd";
-        QTest::newRow("end of a line") << "ab|\ncd" << "ab";
-        QTest::newRow("underscore and digits") << "x=my_var2|;" << "my_var2";
+        QTest::newRow("middle of a variable") << "$INS|TDIR\\x"
+                                              << "$INSTDIR";
+        QTest::newRow("end of a word") << "File|"
+                                       << "File";
+        QTest::newRow("start of a word") << "a |word b"
+                                         << "word";
+        QTest::newRow("between blanks") << "a | b"
+                                        << "";
+        QTest::newRow("start of a line") << "ab\n|cd"
+                                         << "cd";
+        QTest::newRow("end of a line") << "ab|\ncd"
+                                       << "ab";
+        QTest::newRow("underscore and digits") << "x=my_var2|;"
+                                               << "my_var2";
         QTest::newRow("letters beyond ASCII") << QString::fromUtf8("Straße|ü") << QString::fromUtf8("Straßeü");
-        QTest::newRow("empty text") << "|" << "";
+        QTest::newRow("empty text") << "|"
+                                    << "";
     }
     void wordAtCaret()
     {
@@ -190,16 +230,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("lineBreak");
         QTest::addColumn<QString>("quoted");
-        QTest::newRow("one line") << "abc" << "\r\n" << "\"abc\"";
-        QTest::newRow("double quote inside") << "say \"hi\"" << "\r\n" << "'say \"hi\"'";
-        QTest::newRow("both quotes inside") << "it's \"x\"" << "\r\n" << "`it's \"x\"`";
-        QTest::newRow("back quote alone") << "a`b" << "\r\n" << "\"a`b\"";
-        QTest::newRow("two lines") << "Hello\r\nWorld" << "\r\n" << "\"Hello$\\r$\\n \\\r\nWorld\"";
-        QTest::newRow("two lines, LF document") << "Hello\nWorld" << "\n" << "\"Hello$\\r$\\n \\\nWorld\"";
-        QTest::newRow("first line ends in a backslash") << "C:\\\r\nx" << "\r\n" << "\"C:\\\r\nx\"";
-        QTest::newRow("trailing line break") << "abc\n" << "\n" << "\"abc$\\r$\\n \\\n\"";
-        QTest::newRow("empty line inside") << "a\n\nb" << "\n" << "\"a$\\r$\\n \\\n$\\r$\\n \\\nb\"";
-        QTest::newRow("nothing") << "" << "\r\n" << "\"\"";
+        QTest::newRow("one line") << "abc"
+                                  << "\r\n"
+                                  << "\"abc\"";
+        QTest::newRow("double quote inside") << "say \"hi\""
+                                             << "\r\n"
+                                             << "'say \"hi\"'";
+        QTest::newRow("both quotes inside") << "it's \"x\""
+                                            << "\r\n"
+                                            << "`it's \"x\"`";
+        QTest::newRow("back quote alone") << "a`b"
+                                          << "\r\n"
+                                          << "\"a`b\"";
+        QTest::newRow("two lines") << "Hello\r\nWorld"
+                                   << "\r\n"
+                                   << "\"Hello$\\r$\\n \\\r\nWorld\"";
+        QTest::newRow("two lines, LF document") << "Hello\nWorld"
+                                                << "\n"
+                                                << "\"Hello$\\r$\\n \\\nWorld\"";
+        QTest::newRow("first line ends in a backslash") << "C:\\\r\nx"
+                                                        << "\r\n"
+                                                        << "\"C:\\\r\nx\"";
+        QTest::newRow("trailing line break") << "abc\n"
+                                             << "\n"
+                                             << "\"abc$\\r$\\n \\\n\"";
+        QTest::newRow("empty line inside") << "a\n\nb"
+                                           << "\n"
+                                           << "\"a$\\r$\\n \\\n$\\r$\\n \\\nb\"";
+        QTest::newRow("nothing") << ""
+                                 << "\r\n"
+                                 << "\"\"";
     }
     void quoting()
     {

@@ -2,7 +2,6 @@
 // rescanned alone from its stored start state gives the same tokens; the same with CR LF.
 // The first input byte picks the options (UTF-8 or one byte per character, variables in strings).
 #include <ScanInvariants.h>
-
 #include <cstdio>
 #include <cstdlib>
 
