@@ -45,11 +45,6 @@ QString fileAttributes(const QString &attribs, QStringList *unknown)
     }
     return out.join(QLatin1Char('|'));
 }
-
-QString fileName(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
-}
 } // namespace
 
 bool ScriptBuilder::listSources(const QString &source, bool recurse, bool emptyDirs, const QStringList &excludes,
@@ -87,8 +82,11 @@ bool ScriptBuilder::listSources(const QString &source, bool recurse, bool emptyD
         const QFileInfo info = it.fileInfo();
         QString relative = root.relativeFilePath(info.absoluteFilePath());
         relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        if (isExcluded(relative) || relative.split(QLatin1Char('\\')).size() > 1
-                                        && isExcluded(relative.section(QLatin1Char('\\'), 0, -2)))
+        // An excluded folder takes everything below it along.
+        bool skip = false;
+        for (qsizetype cut = relative.size(); cut > 0 && !skip; cut = relative.lastIndexOf(QLatin1Char('\\'), cut - 1))
+            skip = isExcluded(relative.left(cut));
+        if (skip)
             continue;
         if (info.isDir()) {
             allDirs.append(relative);

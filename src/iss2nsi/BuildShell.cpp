@@ -164,7 +164,8 @@ void ScriptBuilder::convertIcons()
             QStringList undo;
             withScope(scope, e.at, &undo, {QStringLiteral("Delete %1").arg(quoted(link))});
             emitUninstall(p, undo, false);
-            if (!folder.isEmpty())
+            // Only folders of the program's own are removed, not a shell folder left empty.
+            if (folder.contains(QLatin1String("$StartMenuFolder")) || folder.startsWith(QLatin1String("$INSTDIR\\")))
                 noteDir(folder);
         }
         m_report.countConverted();

@@ -23,6 +23,12 @@ int depthOf(const QString &dir)
 }
 } // namespace
 
+QString ScriptBuilder::selectionValue(const QString &name)
+{
+    return (name.startsWith(QLatin1String("c:")) ? QStringLiteral("Component ") : QStringLiteral("Task "))
+           + nsisEscape(name.mid(2).toLower());
+}
+
 ScriptBuilder::ScriptBuilder(ConversionReport &report, const PreprocessedIss &pre, const IssScript &script,
                              const QString &baseDir, const QString &sourcePrefix)
     : m_report(report), m_pre(pre), m_script(script), m_baseDir(baseDir), m_sourcePrefix(sourcePrefix),
@@ -54,7 +60,9 @@ QString ScriptBuilder::build()
 
     for (const IssSection &s : m_script.sections) {
         if (!isInnoSection(s.key))
-            m_report.notConverted(s.at, QStringLiteral("the unknown section [%1] (%2 lines)").arg(s.name).arg(s.lines.size()));
+            m_report.notConverted(s.at, QStringLiteral("the unknown section [%1] (%2 %3)")
+                                            .arg(s.name).arg(s.lines.size())
+                                            .arg(s.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
         else if (s.key == QLatin1String("langoptions"))
             m_report.notConverted(s.at, QStringLiteral("[LangOptions]: the fonts and sizes of the wizard are NSIS's own"));
     }
@@ -231,8 +239,8 @@ LeafTest ScriptBuilder::uninstallLeaves()
             [this](const QString &name, const QString &reg) {
                 if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))) {
                     return QStringList{
-                        QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Selected %2\"")
-                            .arg(reg, name.toLower()),
+                        QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
+                            .arg(reg, selectionValue(name)),
                         QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
                 }
                 return leafEvaluate(name, reg);

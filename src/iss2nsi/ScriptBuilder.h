@@ -116,6 +116,8 @@ private:
     QStringList flags(const IssEntry &e);
     void reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why = {});
     void noteDir(const QString &dir);
+    // The uninstall key's value that keeps whether a component ("c:") or task ("t:") was chosen.
+    static QString selectionValue(const QString &name);
     void withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body);
 
     // BuildSetup.cpp

@@ -76,7 +76,7 @@ void ScriptBuilder::writeSections(QStringList &out)
     for (const QString &name : remembered) {
         // The uninstaller undoes an entry that depended on a choice only if it was made.
         post << leafEvaluate(name, QStringLiteral("$R0"))
-             << QStringLiteral("WriteRegDWORD ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Selected %1\" $R0").arg(name.toLower());
+             << QStringLiteral("WriteRegDWORD ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%1\" $R0").arg(selectionValue(name));
     }
     if (m_setup.uninstallable) {
         const QString exe = m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe");

@@ -273,7 +273,9 @@ void ScriptBuilder::writeLanguages(QStringList &out)
             out << QStringLiteral("LicenseLangString %1 %2 %3").arg(QLatin1String(kind.name), l.langId(), quoted(file));
         }
     }
-    QHash<QString, QStringList> englishFallbacks; // message -> languages
+    // Inno Setup's language files translate the standard messages; NSIS has only the English
+    // wording here, which is noted once per language.
+    QHash<QString, QStringList> englishOnly; // language -> messages
     for (const MessageUse &use : m_mapper.messageUses()) {
         bool found = false;
         for (const LanguageInfo &l : m_languages) {
@@ -282,17 +284,18 @@ void ScriptBuilder::writeLanguages(QStringList &out)
             if (!text.isEmpty())
                 found = true;
             if (fallback && !text.isEmpty() && l.nsisName != QLatin1String("English")
-                && !englishFallbacks[use.name].contains(l.issName))
-                englishFallbacks[use.name].append(l.issName);
+                && !englishOnly[l.issName].contains(use.name))
+                englishOnly[l.issName].append(use.name);
             out << QStringLiteral("LangString %1 %2 %3").arg(use.langString, l.langId(),
                                                              quoted(messageContent(text.isEmpty() ? use.name : text, use.args)));
         }
         if (!found)
             m_report.notConverted(use.at, QStringLiteral("{cm:%1}: no such message in [CustomMessages]").arg(use.name));
-        else if (englishFallbacks.contains(use.name) && !englishFallbacks[use.name].isEmpty()) {
-            m_report.partial(use.at, QStringLiteral("{cm:%1} is in English for %2").arg(use.name, englishFallbacks[use.name].join(QStringLiteral(", "))));
-            englishFallbacks[use.name].clear();
-        }
+    }
+    for (const LanguageInfo &l : m_languages) {
+        if (!englishOnly.value(l.issName).isEmpty())
+            m_report.partial(l.at, QStringLiteral("[Languages] %1: the standard messages %2 are in English")
+                                       .arg(l.issName, englishOnly.value(l.issName).join(QStringLiteral(", "))));
     }
     if (!m_setup.productVersion.isEmpty()) {
         const QString lang = QStringLiteral("/LANG=%1").arg(m_languages.first().langId());
