@@ -86,22 +86,13 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
 
 PreprocessedIss IssPreprocessor::run(const QString &text)
 {
-    // A first look at the whole text tells which names keep one value and may stay ${Name}.
-    for (const QString &line : splitLines(text)) {
-        const QString t = line.trimmed();
-        if (!t.startsWith(QLatin1Char('#')))
-            continue;
-        QString word, rest;
-        splitDirective(t.mid(1), &word, &rest);
-        if (word != QLatin1String("define") && word != QLatin1String("undef"))
-            continue;
-        for (const char *scope : {"public ", "private ", "protected "}) {
-            if (rest.startsWith(QLatin1String(scope), Qt::CaseInsensitive))
-                rest = rest.mid(qsizetype(strlen(scope))).trimmed();
-        }
-        qsizetype end = 0;
-        const QString name = leadingName(rest, &end);
-        m_definitionCount[name] += word == QLatin1String("define") ? 1 : 2;
+    // A first run tells which names end up defined once: only those may stay ${Name}.
+    if (!m_firstRun) {
+        ConversionReport scratch;
+        IssPreprocessor first(scratch, m_baseDir);
+        first.m_firstRun = true;
+        first.run(text);
+        m_definitionCount = first.m_executed;
     }
     processText(text, QString(), SourceRef(), 0);
     for (const Frame &f : m_frames)
@@ -252,6 +243,7 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
         auto it = m_out.defines.find(rest.trimmed());
         if (it != m_out.defines.end())
             it->undefined = true;
+        m_executed[rest.trimmed()] += 2;
     } else if (word == QLatin1String("include")) {
         include(rest, at, dir, depth);
     } else if (word == QLatin1String("pragma") || word == QLatin1String("preproc")) {
@@ -300,9 +292,7 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
             return;
         }
     }
-    // The first look saw the main file only.
-    if (!at.includedFile.isEmpty())
-        m_definitionCount[name] += 1;
+    m_executed[name] += 1;
     auto it = m_out.defines.find(name);
     if (it == m_out.defines.end()) {
         def.order = int(m_out.defineOrder.size());
@@ -411,6 +401,7 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             m_out.defineOrder.append(name);
             m_out.defines.insert(name, def);
             m_definitionCount.insert(name, 1);
+            m_executed.insert(name, 1);
             out += QStringLiteral("{#%1}").arg(name);
         } else {
             m_report.notConverted(at, QStringLiteral("{#%1}: %2").arg(expression, v.why));
