@@ -56,7 +56,7 @@ bool ScriptBuilder::yesNo(const IssDirective &d, bool *value)
         *value = false;
         return true;
     }
-    m_report.notConverted(d.at, QStringLiteral("[Setup] %1=%2: expected yes or no").arg(d.key, d.value));
+    m_report.notConverted(d.at, QStringLiteral("[Setup] %1=%2: expected yes or no").arg(d.key, ConversionReport::excerpt(d.value)));
     return false;
 }
 
@@ -331,7 +331,7 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
             {QStringLiteral("setuplogging"), QStringLiteral("the installer writes no log")},
         };
         const QString why = reasons.value(key, QStringLiteral("no counterpart in the converted script"));
-        m_report.notConverted(d.at, QStringLiteral("[Setup] %1=%2: %3").arg(d.key, d.value, why));
+        m_report.notConverted(d.at, QStringLiteral("[Setup] %1=%2: %3").arg(d.key, ConversionReport::excerpt(d.value), why));
         return;
     }
     m_report.countConverted();

@@ -17,6 +17,12 @@ QString shortened(const QString &text)
 }
 } // namespace
 
+QString ConversionReport::excerpt(const QString &text)
+{
+    constexpr qsizetype limit = 60;
+    return text.size() <= limit ? text : text.left(limit) + QStringLiteral("...");
+}
+
 void ConversionReport::notConverted(const SourceRef &at, const QString &text)
 {
     m_notes.append({at, Kind::NotConverted, text});

@@ -30,6 +30,9 @@ public:
     int converted() const { return m_converted; }
     int count(Kind kind) const;
 
+    // A piece of the script quoted in a note, cut to a readable length.
+    static QString excerpt(const QString &text);
+
     // Notes sorted by line, each as one report line ("Line 12: not converted: ...").
     QStringList lines(int limit) const;
     static QString noteLine(const Note &note);

@@ -188,7 +188,8 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
                 QString why;
                 value = m_eval.truth(rest, &known, &why);
                 if (!known) {
-                    m_report.partial(at, QStringLiteral("#if %1: %2; the first branch was converted").arg(rest, why));
+                    m_report.partial(at, QStringLiteral("#if %1: %2; the first branch was converted")
+                                             .arg(ConversionReport::excerpt(rest), why));
                     value = true;
                 }
             }
@@ -227,7 +228,8 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
         QString why;
         bool value = m_eval.truth(rest, &known, &why);
         if (!known) {
-            m_report.partial(at, QStringLiteral("#elif %1: %2; this branch was converted").arg(rest, why));
+            m_report.partial(at, QStringLiteral("#elif %1: %2; this branch was converted")
+                                     .arg(ConversionReport::excerpt(rest), why));
             value = true;
         }
         f.active = value;
@@ -286,9 +288,9 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
         } else if (!expression.contains(QLatin1Char('"')) && !expression.contains(QLatin1Char('('))) {
             def.text = expression;
             m_report.partial(at, QStringLiteral("#define %1 %2: %3; the value was taken as plain text")
-                                     .arg(name, expression, v.why));
+                                     .arg(name, ConversionReport::excerpt(expression), v.why));
         } else {
-            m_report.notConverted(at, QStringLiteral("#define %1 %2: %3").arg(name, expression, v.why));
+            m_report.notConverted(at, QStringLiteral("#define %1 %2: %3").arg(name, ConversionReport::excerpt(expression), v.why));
             return;
         }
     }
@@ -404,7 +406,7 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             m_executed.insert(name, 1);
             out += QStringLiteral("{#%1}").arg(name);
         } else {
-            m_report.notConverted(at, QStringLiteral("{#%1}: %2").arg(expression, v.why));
+            m_report.notConverted(at, QStringLiteral("{#%1}: %2").arg(ConversionReport::excerpt(expression), v.why));
             out += QStringView(line).mid(open, close + 1 - open);
         }
     }

@@ -233,7 +233,8 @@ QString ConstantMapper::map(const QString &inno, const SourceRef &at, ShellScope
         }
         const qsizetype close = matchingBrace(inno, open);
         if (close < 0) {
-            m_report.partial(at, QStringLiteral("a \"{\" without its \"}\" in \"%1\" was kept as text").arg(inno));
+            m_report.partial(at, QStringLiteral("a \"{\" without its \"}\" in \"%1\" was kept as text")
+                                     .arg(ConversionReport::excerpt(inno)));
             out += nsisEscape(inno.mid(open));
             break;
         }

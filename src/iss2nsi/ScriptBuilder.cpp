@@ -149,7 +149,7 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
         QString error;
         if (!parseCondition(text, &c, &error)) {
             m_report.notConverted(e.at, QStringLiteral("%1: %2: %3; the entry does not depend on it")
-                                            .arg(QLatin1String(shown), text, error));
+                                            .arg(QLatin1String(shown), ConversionReport::excerpt(text), error));
             return;
         }
         parts.append(tagged(c, QLatin1String(prefix)));
