@@ -98,18 +98,22 @@ bool parseEntry(const IssSourceLine &line, IssEntry *entry, QString *error)
         if (pos < n && s[pos] == QLatin1Char('"')) {
             ++pos;
             bool closed = false;
+            // Copies the runs between quotes; a doubled quote stands for one.
             while (pos < n) {
-                if (s[pos] == QLatin1Char('"')) {
-                    if (pos + 1 < n && s[pos + 1] == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    closed = true;
+                const qsizetype quote = s.indexOf(QLatin1Char('"'), pos);
+                if (quote < 0) {
+                    pos = n;
                     break;
                 }
-                value += s[pos++];
+                value += QStringView(s).mid(pos, quote - pos);
+                if (quote + 1 < n && s[quote + 1] == QLatin1Char('"')) {
+                    value += QLatin1Char('"');
+                    pos = quote + 2;
+                    continue;
+                }
+                pos = quote + 1;
+                closed = true;
+                break;
             }
             if (!closed) {
                 *error = QStringLiteral("the value of %1 has no closing quote").arg(name);
