@@ -136,6 +136,8 @@ void ScriptBuilder::readSetup()
     }
     mode.uninstallExe = m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
     m_mapper.setMode(mode);
+    // Inno Setup's default output folder, beside the script like every relative name.
+    m_setup.outputDir = compileTimePath(QStringLiteral("Output"), {});
     for (const IssDirective &d : all)
         setupDirective(d);
 }

@@ -42,6 +42,8 @@ QString sourcePrefix(const ConversionOptions &options)
     if (relative == QLatin1String("."))
         return {};
     relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    while (relative.endsWith(QLatin1Char('\\')))
+        relative.chop(1);
     return relative;
 }
 } // namespace
