@@ -172,9 +172,11 @@ void ScriptBuilder::convertFiles()
         if (e.has(QLatin1StringView("strongassemblyname")))
             m_report.partial(e.at, QStringLiteral("[Files] StrongAssemblyName: the assembly is not put into the global assembly cache"));
 
-        const Placement p = place(e, true, false);
         ShellScope scope = ShellScope::Any;
         const QString dest = m_mapper.map(e.value(QLatin1StringView("destdir")), e.at, &scope);
+        if (!knownPath(dest, e, "Files"))
+            continue;
+        const Placement p = place(e, true, false);
         const bool external = fl.contains(QLatin1String("external"));
         const bool recurse = fl.contains(QLatin1String("recursesubdirs"));
         const bool wild = hasWildcard(sourceLiteral);
@@ -323,10 +325,12 @@ void ScriptBuilder::convertDirs()
                     "Dirs");
         ShellScope scope = ShellScope::Any;
         const QString dir = m_mapper.map(e.value(QLatin1StringView("name")), e.at, &scope);
-        if (dir.isEmpty()) {
+        if (e.value(QLatin1StringView("name")).isEmpty()) {
             m_report.notConverted(e.at, QStringLiteral("[Dirs] an entry without a Name"));
             continue;
         }
+        if (!knownPath(dir, e, "Dirs"))
+            continue;
         const QStringList fl = flags(e);
         QStringList body{QStringLiteral("CreateDirectory %1").arg(quoted(dir))};
         const QString attribs = e.value(QLatin1StringView("attribs"));
@@ -375,10 +379,12 @@ void ScriptBuilder::convertDeletes(const char *key, bool uninstall)
         const QString name = m_mapper.map(e.value(QLatin1StringView("name")), e.at, &scope);
         const QString type = m_mapper.literal(e.value(QLatin1StringView("type"))).trimmed().toLower();
         QStringList body;
-        if (name.isEmpty()) {
+        if (e.value(QLatin1StringView("name")).isEmpty()) {
             m_report.notConverted(e.at, QStringLiteral("[%1] an entry without a Name").arg(QLatin1String(shown)));
             continue;
         }
+        if (!knownPath(name, e, shown))
+            continue;
         if (type == QLatin1String("files")) {
             body.append(QStringLiteral("Delete %1").arg(quoted(name)));
         } else if (type == QLatin1String("filesandordirs")) {

@@ -90,6 +90,8 @@ void ScriptBuilder::convertIcons()
             m_report.notConverted(e.at, QStringLiteral("[Icons] an entry needs Name and Filename"));
             continue;
         }
+        if (!knownPath(name, e, "Icons"))
+            continue;
         const QString target = m_mapper.map(targetText, e.at, &scope);
         const QStringList fl = flags(e);
         QString show = QStringLiteral("SW_SHOWNORMAL");
@@ -181,10 +183,12 @@ void ScriptBuilder::convertIni()
         ShellScope scope = ShellScope::Any;
         const QString file = m_mapper.map(e.value(QLatin1StringView("filename")), e.at, &scope);
         const QString section = m_mapper.map(e.value(QLatin1StringView("section")), e.at, &scope);
-        if (file.isEmpty() || section.isEmpty()) {
+        if (e.value(QLatin1StringView("filename")).isEmpty() || section.isEmpty()) {
             m_report.notConverted(e.at, QStringLiteral("[INI] an entry needs Filename and Section"));
             continue;
         }
+        if (!knownPath(file, e, "INI"))
+            continue;
         const bool hasKey = e.has(QLatin1StringView("key"));
         const QString key = m_mapper.map(e.value(QLatin1StringView("key")), e.at, &scope);
         const QString value = m_mapper.map(e.value(QLatin1StringView("string")), e.at, &scope);

@@ -330,6 +330,15 @@ void ScriptBuilder::noteDir(const QString &dir)
     }
 }
 
+bool ScriptBuilder::knownPath(const QString &mapped, const IssEntry &e, const char *section)
+{
+    if (!mapped.isEmpty() && !mapped.startsWith(QLatin1Char('\\')))
+        return true;
+    m_report.notConverted(e.at, QStringLiteral("[%1] the entry's path is not known when converting; the entry is left out")
+                                    .arg(QLatin1String(section)));
+    return false;
+}
+
 void ScriptBuilder::withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body)
 {
     if (scope == ShellScope::Both)

@@ -116,6 +116,9 @@ private:
     QStringList flags(const IssEntry &e);
     void reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why = {});
     void noteDir(const QString &dir);
+    // False, with a note, for a path that lost its start to a constant left empty: acting on
+    // "\file" would reach the root of a drive.
+    bool knownPath(const QString &mapped, const IssEntry &e, const char *section);
     // The uninstall key's value that keeps whether a component ("c:") or task ("t:") was chosen.
     static QString selectionValue(const QString &name);
     void withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body);

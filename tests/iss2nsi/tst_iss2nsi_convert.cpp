@@ -139,9 +139,10 @@ void TstIss2nsiConvert::convert_data()
     QTest::newRow("files: flags and parameters left out")
         << s + "[Files]\nSource: \"a.dll\"; DestDir: \"{app}\"; Permissions: users-full; Flags: sharedfile frobnicate\n"
                "Source: \"b.dll\"; DestDir: \"{app}\"; Flags: dontcopy\nSource: \"c.dll\"; DestDir: \"{app}\"; Check: IsOk; Colour: red\n"
-        << QStringList{"File \"a.dll\"", "not: File \"b.dll\"", "File \"c.dll\""}
+               "Source: \"d.dll\"; DestDir: \"{code:Where}\"\n"
+        << QStringList{"File \"a.dll\"", "not: File \"b.dll\"", "File \"c.dll\"", "not: File \"d.dll\"", "not: Delete \"\\d.dll\""}
         << QStringList{"flag sharedfile", "the unknown flag frobnicate", "Permissions", "flag dontcopy", "Check: IsOk",
-                       "the unknown parameter colour"};
+                       "the unknown parameter colour", "the entry's path is not known"};
     QTest::newRow("fonts")
         << s + "[Files]\nSource: \"f.ttf\"; DestDir: \"{fonts}\"; FontInstall: \"Sans\"; Flags: onlyifdoesntexist\n"
         << QStringList{"WriteRegStr HKLM \"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" \"Sans (TrueType)\" \"f.ttf\"",
