@@ -404,20 +404,7 @@ void ScriptBuilder::convertDeletes(const char *key, bool uninstall)
         QStringList wrapped;
         withScope(scope, e.at, &wrapped, body);
         if (uninstall) {
-            Placement p = place(e, false, true);
-            QStringList open;
-            if (p.hasCondition && openCondition(p.condition, uninstallLeaves(), &open)) {
-                for (const QString &n : p.condition.names()) {
-                    if (!n.startsWith(QLatin1String("l:")))
-                        m_remembered.insert(n);
-                }
-                m_uninstallDelete.append(open);
-                for (const QString &l : wrapped)
-                    m_uninstallDelete.append(QStringLiteral("  ") + l);
-                m_uninstallDelete.append(QStringLiteral("${EndIf}"));
-            } else {
-                m_uninstallDelete.append(wrapped);
-            }
+            m_uninstallDelete.append(uninstallGuarded(place(e, false, true), wrapped));
         } else {
             emitInstall(place(e, true, false), wrapped);
         }

@@ -140,20 +140,7 @@ void ScriptBuilder::convertUninstallRun()
         }
         const QStringList fl = flags(e);
         const QStringList code = runCode(e, fl, "UninstallRun");
-        const Placement p = place(e, false, true);
-        QStringList open;
-        if (p.hasCondition && openCondition(p.condition, uninstallLeaves(), &open)) {
-            for (const QString &n : p.condition.names()) {
-                if (!n.startsWith(QLatin1String("l:")))
-                    m_remembered.insert(n);
-            }
-            m_uninstallRun.append(open);
-            for (const QString &l : code)
-                m_uninstallRun.append(QStringLiteral("  ") + l);
-            m_uninstallRun.append(QStringLiteral("${EndIf}"));
-        } else {
-            m_uninstallRun.append(code);
-        }
+        m_uninstallRun.append(uninstallGuarded(place(e, false, true), code));
         m_report.countConverted();
     }
 }

@@ -230,7 +230,6 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
     } else if (key == QLatin1String("uninstalldisplayicon")) {
         m_setup.uninstallValues.append({QStringLiteral("DisplayIcon"), text()});
     } else if (key == QLatin1String("uninstalldisplayname")) {
-        m_setup.verName = m_setup.verName.isEmpty() ? text() : m_setup.verName;
         m_setup.uninstallValues.append({QStringLiteral("DisplayName"), text()});
     } else if (key == QLatin1String("uninstalldisplaysize")) {
         bool ok = false;

@@ -215,6 +215,17 @@ bool ConstantMapper::hasRuntimeConstant(const QString &inno) const
 
 QString ConstantMapper::map(const QString &inno, const SourceRef &at, ShellScope *scope, bool olddata)
 {
+    // Defaults and message arguments are mapped in turn; a deep nest is not followed.
+    if (m_depth >= 32) {
+        m_report.notConverted(at, QStringLiteral("constants nested too deeply in \"%1\"; kept as text")
+                                      .arg(ConversionReport::excerpt(inno)));
+        return nsisEscape(inno);
+    }
+    struct Depth {
+        int &d;
+        explicit Depth(int &d) : d(++d) {}
+        ~Depth() { --d; }
+    } depth(m_depth);
     QString out;
     out.reserve(inno.size() + 16);
     qsizetype pos = 0;

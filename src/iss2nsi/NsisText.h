@@ -81,6 +81,7 @@ private:
     QHash<QString, int> m_messageIndex;
     QList<RuntimeVar> m_runtime;
     QHash<QString, KnownConstant> m_table;
+    int m_depth = 0; // constants inside constants, e.g. {%A|{%B|x}}
     bool m_usesGroup = false;
     bool m_usesTmp = false;
 };

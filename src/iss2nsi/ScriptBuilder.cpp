@@ -67,7 +67,7 @@ QString ScriptBuilder::build()
             m_report.notConverted(s.at, QStringLiteral("[LangOptions]: the fonts and sizes of the wizard are NSIS's own"));
     }
     for (const IssSourceLine &l : m_script.outside)
-        m_report.notConverted(l.at, QStringLiteral("\"%1\" is outside any section").arg(l.text));
+        m_report.notConverted(l.at, QStringLiteral("\"%1\" is outside any section").arg(ConversionReport::excerpt(l.text)));
     return write();
 }
 
@@ -171,9 +171,9 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
     }
     // Entries with a condition wait until every component's and task's section has run.
     p.code = &m_postCode;
+    m_conditionAt = e.at;
     if (openCondition(p.condition, installLeaves(), &p.open)) {
         p.conditional = true;
-        m_usesRegisters = true;
     } else {
         m_report.partial(e.at, QStringLiteral("the condition is nested too deeply; the entry is always carried out"));
     }
@@ -208,23 +208,21 @@ void ScriptBuilder::emitUninstall(const Placement &p, const QStringList &lines, 
 {
     if (lines.isEmpty())
         return;
-    if (!guarded || !p.hasCondition || !m_setup.uninstallable) {
-        m_uninstallBlocks.append(lines);
-        return;
-    }
-    QStringList open;
-    if (!openCondition(p.condition, uninstallLeaves(), &open)) {
-        m_uninstallBlocks.append(lines);
-        return;
-    }
+    m_uninstallBlocks.append(guarded ? uninstallGuarded(p, lines) : lines);
+}
+
+QStringList ScriptBuilder::uninstallGuarded(const Placement &p, const QStringList &lines)
+{
+    QStringList block;
+    if (!p.hasCondition || !m_setup.uninstallable || !openCondition(p.condition, uninstallLeaves(), &block))
+        return lines;
     for (const QString &name : p.condition.names()) {
         if (!name.startsWith(QLatin1String("l:")))
             m_remembered.insert(name);
     }
-    QStringList block = open;
     block.append(indented(lines));
     block.append(QStringLiteral("${EndIf}"));
-    m_uninstallBlocks.append(block);
+    return block;
 }
 
 LeafTest ScriptBuilder::installLeaves()
@@ -256,7 +254,7 @@ QString ScriptBuilder::leafTest(const QString &name)
         if (!node) {
             if (!m_reportedLeaves.contains(name)) {
                 m_reportedLeaves.insert(name);
-                m_report.notConverted({}, QStringLiteral("the %1 \"%2\" named in a condition does not exist; taken as "
+                m_report.notConverted(m_conditionAt, QStringLiteral("the %1 \"%2\" named in a condition does not exist; taken as "
                                                          "not selected")
                                               .arg(kind == QLatin1String("c:") ? QStringLiteral("component")
                                                                                : QStringLiteral("task"),
@@ -274,7 +272,7 @@ QString ScriptBuilder::leafTest(const QString &name)
         }
         if (!m_reportedLeaves.contains(name)) {
             m_reportedLeaves.insert(name);
-            m_report.notConverted({}, QStringLiteral("the language \"%1\" named in Languages: is not in [Languages]").arg(bare));
+            m_report.notConverted(m_conditionAt, QStringLiteral("the language \"%1\" named in Languages: is not in [Languages]").arg(bare));
         }
         return QStringLiteral("0 = 1");
     }
@@ -293,7 +291,7 @@ QString ScriptBuilder::leafTest(const QString &name)
         return QStringLiteral("1 = 1");
     if (!m_reportedLeaves.contains(name)) {
         m_reportedLeaves.insert(name);
-        m_report.notConverted({}, QStringLiteral("the architecture \"%1\" is not known to NSIS; taken as absent").arg(bare));
+        m_report.notConverted(m_conditionAt, QStringLiteral("the architecture \"%1\" is not known to NSIS; taken as absent").arg(bare));
     }
     return QStringLiteral("0 = 1");
 }

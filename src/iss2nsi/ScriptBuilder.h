@@ -108,6 +108,9 @@ private:
     Placement place(const IssEntry &e, bool intoSections, bool post);
     void emitInstall(const Placement &p, const QStringList &lines);
     void emitUninstall(const Placement &p, const QStringList &lines, bool guarded);
+    // The lines inside the entry's condition as the uninstaller can test it: by the choices
+    // the installer kept in the uninstall key.
+    QStringList uninstallGuarded(const Placement &p, const QStringList &lines);
     LeafTest installLeaves();
     LeafTest uninstallLeaves();
     QString leafTest(const QString &name);
@@ -207,7 +210,7 @@ private:
     bool m_needsX64 = false;
     bool m_needsFileFunc = false;
     bool m_needsWinMessages = false;
-    bool m_usesRegisters = false;
     QSet<QString> m_reportedLeaves;
+    SourceRef m_conditionAt; // the entry whose condition is being turned into code
     QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list
 };

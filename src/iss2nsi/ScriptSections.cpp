@@ -185,6 +185,7 @@ void ScriptBuilder::writeFunctions(QStringList &out)
     // Set-up both the installer and the uninstaller do first: registry view, run-time values.
     const auto common = [&](QStringList &lines) {
         if (m_setup.has64BitMode) {
+            m_conditionAt = m_directives.value(QStringLiteral("architecturesinstallin64bitmode")).at;
             QStringList open;
             if (openCondition(m_setup.x64Mode, installLeaves(), &open))
                 lines << open << QStringLiteral("  StrCpy $Is64BitMode 1") << QStringLiteral("  SetRegView 64")
@@ -205,6 +206,7 @@ void ScriptBuilder::writeFunctions(QStringList &out)
     };
     QStringList init;
     if (m_setup.hasArchitectures) {
+        m_conditionAt = m_directives.value(QStringLiteral("architecturesallowed")).at;
         QStringList open;
         Condition notAllowed{Condition::Kind::Not, {}, {m_setup.architectures}};
         if (openCondition(notAllowed, installLeaves(), &open))

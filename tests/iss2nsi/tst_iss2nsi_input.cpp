@@ -117,6 +117,9 @@ void TstIss2nsiInput::hostileInput_data()
         << "nested too deeply";
     QTest::newRow("a 1 MB run of braces") << s + "[Dirs]\nName: \"" + QString(1024 * 1024 + 1, QLatin1Char('{')) + "\"\n"
                                           << "without its \"}\"";
+    QTest::newRow("constants nested 100,000 deep")
+        << s + "[Dirs]\nName: \"" + QStringLiteral("{%A|").repeated(100000) + QString(100000, QLatin1Char('}')) + "\"\n"
+        << "constants nested too deeply";
     QTest::newRow("a 1 MB preprocessor condition") << "#if " + QString(1024 * 1024, QLatin1Char('(')) + "\n#endif\n" + s
                                                    << "nested too deeply";
     QTest::newRow("an open {# expression") << s + "[Dirs]\nName: \"{app}\\{#Name\"\n" << "without its closing";
