@@ -6,26 +6,40 @@ namespace {
 // The NSIS language files (Contrib/Language files/*.nlf) of NSIS 3.
 const QStringList &nsisLanguages()
 {
-    static const QStringList names = {
-        QStringLiteral("Afrikaans"), QStringLiteral("Albanian"), QStringLiteral("Arabic"), QStringLiteral("Armenian"),
-        QStringLiteral("Asturian"), QStringLiteral("Basque"), QStringLiteral("Belarusian"), QStringLiteral("Bosnian"),
-        QStringLiteral("Breton"), QStringLiteral("Bulgarian"), QStringLiteral("Catalan"), QStringLiteral("Corsican"),
-        QStringLiteral("Croatian"), QStringLiteral("Czech"), QStringLiteral("Danish"), QStringLiteral("Dutch"),
-        QStringLiteral("English"), QStringLiteral("Esperanto"), QStringLiteral("Estonian"), QStringLiteral("Farsi"),
-        QStringLiteral("Finnish"), QStringLiteral("French"), QStringLiteral("Galician"), QStringLiteral("Georgian"),
-        QStringLiteral("German"), QStringLiteral("Greek"), QStringLiteral("Hebrew"), QStringLiteral("Hindi"),
-        QStringLiteral("Hungarian"), QStringLiteral("Icelandic"), QStringLiteral("Indonesian"), QStringLiteral("Irish"),
-        QStringLiteral("Italian"), QStringLiteral("Japanese"), QStringLiteral("Korean"), QStringLiteral("Kurdish"),
-        QStringLiteral("Latvian"), QStringLiteral("Lithuanian"), QStringLiteral("Luxembourgish"),
-        QStringLiteral("Macedonian"), QStringLiteral("Malay"), QStringLiteral("Mongolian"), QStringLiteral("Norwegian"),
-        QStringLiteral("NorwegianNynorsk"), QStringLiteral("Pashto"), QStringLiteral("Polish"),
-        QStringLiteral("Portuguese"), QStringLiteral("PortugueseBR"), QStringLiteral("Romanian"),
-        QStringLiteral("Russian"), QStringLiteral("ScotsGaelic"), QStringLiteral("Serbian"),
-        QStringLiteral("SerbianLatin"), QStringLiteral("SimpChinese"), QStringLiteral("Slovak"),
-        QStringLiteral("Slovenian"), QStringLiteral("Spanish"), QStringLiteral("SpanishInternational"),
-        QStringLiteral("Swedish"), QStringLiteral("Tatar"), QStringLiteral("Thai"), QStringLiteral("TradChinese"),
-        QStringLiteral("Turkish"), QStringLiteral("Ukrainian"), QStringLiteral("Uzbek"), QStringLiteral("Vietnamese"),
-        QStringLiteral("Welsh")};
+    static const QStringList names = {QStringLiteral("Afrikaans"),     QStringLiteral("Albanian"),
+                                      QStringLiteral("Arabic"),        QStringLiteral("Armenian"),
+                                      QStringLiteral("Asturian"),      QStringLiteral("Basque"),
+                                      QStringLiteral("Belarusian"),    QStringLiteral("Bosnian"),
+                                      QStringLiteral("Breton"),        QStringLiteral("Bulgarian"),
+                                      QStringLiteral("Catalan"),       QStringLiteral("Corsican"),
+                                      QStringLiteral("Croatian"),      QStringLiteral("Czech"),
+                                      QStringLiteral("Danish"),        QStringLiteral("Dutch"),
+                                      QStringLiteral("English"),       QStringLiteral("Esperanto"),
+                                      QStringLiteral("Estonian"),      QStringLiteral("Farsi"),
+                                      QStringLiteral("Finnish"),       QStringLiteral("French"),
+                                      QStringLiteral("Galician"),      QStringLiteral("Georgian"),
+                                      QStringLiteral("German"),        QStringLiteral("Greek"),
+                                      QStringLiteral("Hebrew"),        QStringLiteral("Hindi"),
+                                      QStringLiteral("Hungarian"),     QStringLiteral("Icelandic"),
+                                      QStringLiteral("Indonesian"),    QStringLiteral("Irish"),
+                                      QStringLiteral("Italian"),       QStringLiteral("Japanese"),
+                                      QStringLiteral("Korean"),        QStringLiteral("Kurdish"),
+                                      QStringLiteral("Latvian"),       QStringLiteral("Lithuanian"),
+                                      QStringLiteral("Luxembourgish"), QStringLiteral("Macedonian"),
+                                      QStringLiteral("Malay"),         QStringLiteral("Mongolian"),
+                                      QStringLiteral("Norwegian"),     QStringLiteral("NorwegianNynorsk"),
+                                      QStringLiteral("Pashto"),        QStringLiteral("Polish"),
+                                      QStringLiteral("Portuguese"),    QStringLiteral("PortugueseBR"),
+                                      QStringLiteral("Romanian"),      QStringLiteral("Russian"),
+                                      QStringLiteral("ScotsGaelic"),   QStringLiteral("Serbian"),
+                                      QStringLiteral("SerbianLatin"),  QStringLiteral("SimpChinese"),
+                                      QStringLiteral("Slovak"),        QStringLiteral("Slovenian"),
+                                      QStringLiteral("Spanish"),       QStringLiteral("SpanishInternational"),
+                                      QStringLiteral("Swedish"),       QStringLiteral("Tatar"),
+                                      QStringLiteral("Thai"),          QStringLiteral("TradChinese"),
+                                      QStringLiteral("Turkish"),       QStringLiteral("Ukrainian"),
+                                      QStringLiteral("Uzbek"),         QStringLiteral("Vietnamese"),
+                                      QStringLiteral("Welsh")};
     return names;
 }
 
@@ -93,8 +107,9 @@ QString sectionTitle(QString title)
 void ScriptBuilder::readLanguages()
 {
     for (const IssEntry &e : entries("languages")) {
-        checkParams(e, {QStringLiteral("name"), QStringLiteral("messagesfile"), QStringLiteral("licensefile"),
-                        QStringLiteral("infobeforefile"), QStringLiteral("infoafterfile")},
+        checkParams(e,
+                    {QStringLiteral("name"), QStringLiteral("messagesfile"), QStringLiteral("licensefile"),
+                     QStringLiteral("infobeforefile"), QStringLiteral("infoafterfile")},
                     "Languages");
         LanguageInfo l;
         l.issName = m_mapper.literal(e.value(QLatin1StringView("name"))).trimmed();
@@ -102,8 +117,8 @@ void ScriptBuilder::readLanguages()
         const QString file = m_mapper.literal(e.value(QLatin1StringView("messagesfile")));
         l.nsisName = nsisLanguageFor(file);
         if (l.issName.isEmpty() || l.nsisName.isEmpty()) {
-            m_report.notConverted(e.at, QStringLiteral("[Languages] %1: NSIS has no language for \"%2\"")
-                                            .arg(l.issName, file));
+            m_report.notConverted(
+                e.at, QStringLiteral("[Languages] %1: NSIS has no language for \"%2\"").arg(l.issName, file));
             continue;
         }
         const bool duplicate = std::any_of(m_languages.cbegin(), m_languages.cend(),
@@ -218,11 +233,13 @@ void ScriptBuilder::readComponents()
 {
     const QString firstType = m_typeNames.value(0);
     for (const IssEntry &e : entries("components")) {
-        checkParams(e, {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("types"),
-                        QStringLiteral("flags"), QStringLiteral("extradiskspacerequired")},
+        checkParams(e,
+                    {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("types"),
+                     QStringLiteral("flags"), QStringLiteral("extradiskspacerequired")},
                     "Components");
         if (e.has(QLatin1StringView("languages")))
-            m_report.partial(e.at, QStringLiteral("[Components] Languages: the component is offered in every language"));
+            m_report.partial(e.at,
+                             QStringLiteral("[Components] Languages: the component is offered in every language"));
         SectionNode node;
         node.issName = m_mapper.literal(e.value(QLatin1StringView("name"))).trimmed();
         if (node.issName.isEmpty()) {
@@ -232,7 +249,8 @@ void ScriptBuilder::readComponents()
         node.at = e.at;
         node.id = sectionId(QStringLiteral("SEC_"), node.issName);
         node.title = sectionTitle(m_mapper.map(e.value(QLatin1StringView("description")), e.at));
-        const QStringList types = m_mapper.literal(e.value(QLatin1StringView("types"))).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList types =
+            m_mapper.literal(e.value(QLatin1StringView("types"))).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         // Checked at first when it belongs to the first type, the one the wizard starts with.
         node.optional = !m_typeNames.isEmpty() && !types.contains(firstType);
         int number = 0;
@@ -244,7 +262,8 @@ void ScriptBuilder::readComponents()
         }
         for (const QString &t : types) {
             if (!m_typeNames.contains(t))
-                m_report.notConverted(e.at, QStringLiteral("[Components] Types: the type \"%1\" is not in [Types]").arg(t));
+                m_report.notConverted(e.at,
+                                      QStringLiteral("[Components] Types: the type \"%1\" is not in [Types]").arg(t));
         }
         bool ok = false;
         const qint64 extra = m_mapper.literal(e.value(QLatin1StringView("extradiskspacerequired"))).toLongLong(&ok);
@@ -256,7 +275,8 @@ void ScriptBuilder::readComponents()
             else if (f == QLatin1String("restart"))
                 node.code.append(QStringLiteral("SetRebootFlag true"));
             else if (f == QLatin1String("exclusive"))
-                reportFlag(e, f, "Components", QStringLiteral("the components are independent check boxes, not a choice of one"));
+                reportFlag(e, f, "Components",
+                           QStringLiteral("the components are independent check boxes, not a choice of one"));
             else if (f == QLatin1String("dontinheritcheck") || f == QLatin1String("checkablealone"))
                 reportFlag(e, f, "Components", QStringLiteral("a parent and its children are checked as NSIS does it"));
             else if (f == QLatin1String("disablenouninstallwarning"))
@@ -267,7 +287,8 @@ void ScriptBuilder::readComponents()
         const qsizetype cut = node.issName.lastIndexOf(QLatin1Char('\\'));
         SectionNode *parent = cut < 0 ? nullptr : findNode(m_components, node.issName.left(cut));
         if (cut >= 0 && !parent)
-            m_report.notConverted(e.at, QStringLiteral("[Components] %1: its parent is not defined before it").arg(node.issName));
+            m_report.notConverted(
+                e.at, QStringLiteral("[Components] %1: its parent is not defined before it").arg(node.issName));
         (parent ? parent->children : m_components).append(node);
         m_report.countConverted();
     }
@@ -278,11 +299,13 @@ void ScriptBuilder::readTasks()
 {
     QString lastGroup;
     for (const IssEntry &e : entries("tasks")) {
-        checkParams(e, {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("groupdescription"),
-                        QStringLiteral("flags")},
+        checkParams(e,
+                    {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("groupdescription"),
+                     QStringLiteral("flags")},
                     "Tasks");
         if (e.has(QLatin1StringView("components")))
-            m_report.partial(e.at, QStringLiteral("[Tasks] Components: the task is offered whatever components are chosen"));
+            m_report.partial(e.at,
+                             QStringLiteral("[Tasks] Components: the task is offered whatever components are chosen"));
         if (e.has(QLatin1StringView("languages")))
             m_report.partial(e.at, QStringLiteral("[Tasks] Languages: the task is offered in every language"));
         SectionNode node;
@@ -303,7 +326,8 @@ void ScriptBuilder::readTasks()
             else if (f == QLatin1String("exclusive"))
                 reportFlag(e, f, "Tasks", QStringLiteral("the tasks are independent check boxes, not a choice of one"));
             else if (f == QLatin1String("checkedonce"))
-                reportFlag(e, f, "Tasks", QStringLiteral("the task is checked as its other flags say on every install"));
+                reportFlag(e, f, "Tasks",
+                           QStringLiteral("the task is checked as its other flags say on every install"));
             else if (f == QLatin1String("dontinheritcheck") || f == QLatin1String("checkablealone"))
                 reportFlag(e, f, "Tasks", QStringLiteral("a parent and its children are checked as NSIS does it"));
             else
@@ -317,7 +341,8 @@ void ScriptBuilder::readTasks()
                 m_report.countConverted();
                 continue;
             }
-            m_report.notConverted(e.at, QStringLiteral("[Tasks] %1: its parent is not defined before it").arg(node.issName));
+            m_report.notConverted(e.at,
+                                  QStringLiteral("[Tasks] %1: its parent is not defined before it").arg(node.issName));
         }
         // Tasks under one group description are shown together, as the wizard does.
         const QString group = m_mapper.map(e.value(QLatin1StringView("groupdescription")), e.at);

@@ -112,16 +112,24 @@ bool ScriptBuilder::listSources(const QString &source, bool recurse, bool emptyD
 
 void ScriptBuilder::convertFiles()
 {
-    static const QStringList known = {
-        QStringLiteral("source"), QStringLiteral("destdir"), QStringLiteral("destname"), QStringLiteral("excludes"),
-        QStringLiteral("attribs"), QStringLiteral("permissions"), QStringLiteral("fontinstall"),
-        QStringLiteral("strongassemblyname"), QStringLiteral("flags"), QStringLiteral("externalsize")};
+    static const QStringList known = {QStringLiteral("source"),      QStringLiteral("destdir"),
+                                      QStringLiteral("destname"),    QStringLiteral("excludes"),
+                                      QStringLiteral("attribs"),     QStringLiteral("permissions"),
+                                      QStringLiteral("fontinstall"), QStringLiteral("strongassemblyname"),
+                                      QStringLiteral("flags"),       QStringLiteral("externalsize")};
     // Flags that change nothing the converted installer does.
-    static const QStringList noEffect = {
-        QStringLiteral("ignoreversion"), QStringLiteral("replacesameversion"), QStringLiteral("allowunsafefiles"),
-        QStringLiteral("sortfilesbyextension"), QStringLiteral("sortfilesbyname"), QStringLiteral("solidbreak"),
-        QStringLiteral("noencryption"), QStringLiteral("dontverifychecksum"), QStringLiteral("noregerror"),
-        QStringLiteral("nocompression"), QStringLiteral("32bit"), QStringLiteral("64bit")};
+    static const QStringList noEffect = {QStringLiteral("ignoreversion"),
+                                         QStringLiteral("replacesameversion"),
+                                         QStringLiteral("allowunsafefiles"),
+                                         QStringLiteral("sortfilesbyextension"),
+                                         QStringLiteral("sortfilesbyname"),
+                                         QStringLiteral("solidbreak"),
+                                         QStringLiteral("noencryption"),
+                                         QStringLiteral("dontverifychecksum"),
+                                         QStringLiteral("noregerror"),
+                                         QStringLiteral("nocompression"),
+                                         QStringLiteral("32bit"),
+                                         QStringLiteral("64bit")};
     static const QHash<QString, QString> partly = {
         {QStringLiteral("confirmoverwrite"), QStringLiteral("existing files are replaced without asking")},
         {QStringLiteral("promptifolder"), QStringLiteral("existing files are replaced without asking")},
@@ -137,13 +145,22 @@ void ScriptBuilder::convertFiles()
         {QStringLiteral("signonce"), QStringLiteral("the file is not signed")},
         {QStringLiteral("issigverify"), QStringLiteral("the signature is not verified")},
     };
-    static const QStringList handled = {
-        QStringLiteral("recursesubdirs"), QStringLiteral("createallsubdirs"), QStringLiteral("onlyifdoesntexist"),
-        QStringLiteral("comparetimestamp"), QStringLiteral("skipifsourcedoesntexist"), QStringLiteral("external"),
-        QStringLiteral("isreadme"), QStringLiteral("deleteafterinstall"), QStringLiteral("uninsneveruninstall"),
-        QStringLiteral("uninsrestartdelete"), QStringLiteral("uninsremovereadonly"), QStringLiteral("regserver"),
-        QStringLiteral("fontisnttruetype"), QStringLiteral("dontcopy"), QStringLiteral("overwritereadonly"),
-        QStringLiteral("onlyifdestfileexists")};
+    static const QStringList handled = {QStringLiteral("recursesubdirs"),
+                                        QStringLiteral("createallsubdirs"),
+                                        QStringLiteral("onlyifdoesntexist"),
+                                        QStringLiteral("comparetimestamp"),
+                                        QStringLiteral("skipifsourcedoesntexist"),
+                                        QStringLiteral("external"),
+                                        QStringLiteral("isreadme"),
+                                        QStringLiteral("deleteafterinstall"),
+                                        QStringLiteral("uninsneveruninstall"),
+                                        QStringLiteral("uninsrestartdelete"),
+                                        QStringLiteral("uninsremovereadonly"),
+                                        QStringLiteral("regserver"),
+                                        QStringLiteral("fontisnttruetype"),
+                                        QStringLiteral("dontcopy"),
+                                        QStringLiteral("overwritereadonly"),
+                                        QStringLiteral("onlyifdestfileexists")};
 
     for (const IssEntry &e : entries("files")) {
         checkParams(e, known, "Files");
@@ -152,13 +169,15 @@ void ScriptBuilder::convertFiles()
         const QString sourceLiteral = m_mapper.literal(source).trimmed();
         if (source.trimmed().isEmpty() || !e.has(QLatin1StringView("destdir"))) {
             if (fl.contains(QLatin1String("dontcopy")))
-                m_report.notConverted(e.at, QStringLiteral("[Files] %1: flag dontcopy, a file for Pascal script only").arg(source));
+                m_report.notConverted(
+                    e.at, QStringLiteral("[Files] %1: flag dontcopy, a file for Pascal script only").arg(source));
             else
                 m_report.notConverted(e.at, QStringLiteral("[Files] an entry needs Source and DestDir"));
             continue;
         }
         if (fl.contains(QLatin1String("dontcopy"))) {
-            m_report.notConverted(e.at, QStringLiteral("[Files] %1: flag dontcopy, a file for Pascal script only").arg(source));
+            m_report.notConverted(
+                e.at, QStringLiteral("[Files] %1: flag dontcopy, a file for Pascal script only").arg(source));
             continue;
         }
         for (const QString &f : fl) {
@@ -168,9 +187,12 @@ void ScriptBuilder::convertFiles()
                 reportFlag(e, f, "Files");
         }
         if (e.has(QLatin1StringView("permissions")))
-            m_report.partial(e.at, QStringLiteral("[Files] Permissions: the file's access rights are left as they are"));
+            m_report.partial(e.at,
+                             QStringLiteral("[Files] Permissions: the file's access rights are left as they are"));
         if (e.has(QLatin1StringView("strongassemblyname")))
-            m_report.partial(e.at, QStringLiteral("[Files] StrongAssemblyName: the assembly is not put into the global assembly cache"));
+            m_report.partial(
+                e.at,
+                QStringLiteral("[Files] StrongAssemblyName: the assembly is not put into the global assembly cache"));
 
         ShellScope scope = ShellScope::Any;
         const QString dest = m_mapper.map(e.value(QLatin1StringView("destdir")), e.at, &scope);
@@ -180,13 +202,16 @@ void ScriptBuilder::convertFiles()
         const bool external = fl.contains(QLatin1String("external"));
         const bool recurse = fl.contains(QLatin1String("recursesubdirs"));
         const bool wild = hasWildcard(sourceLiteral);
-        QString destName = e.has(QLatin1StringView("destname")) ? m_mapper.map(e.value(QLatin1StringView("destname")), e.at, &scope)
-                                                                : QString();
+        QString destName = e.has(QLatin1StringView("destname"))
+                               ? m_mapper.map(e.value(QLatin1StringView("destname")), e.at, &scope)
+                               : QString();
         if (wild && !destName.isEmpty()) {
-            m_report.partial(e.at, QStringLiteral("[Files] DestName does not go with a wildcard; the files keep their names"));
+            m_report.partial(
+                e.at, QStringLiteral("[Files] DestName does not go with a wildcard; the files keep their names"));
             destName.clear();
         }
-        QString sourceName = sourceLiteral.mid(qMax(sourceLiteral.lastIndexOf(QLatin1Char('\\')), sourceLiteral.lastIndexOf(QLatin1Char('/'))) + 1);
+        QString sourceName = sourceLiteral.mid(
+            qMax(sourceLiteral.lastIndexOf(QLatin1Char('\\')), sourceLiteral.lastIndexOf(QLatin1Char('/'))) + 1);
         const QString installedName = destName.isEmpty() ? nsisEscape(sourceName) : destName;
         const QString target = dest + QLatin1Char('\\') + installedName;
 
@@ -197,7 +222,8 @@ void ScriptBuilder::convertFiles()
             body.append(QStringLiteral("SetOverwrite ifnewer"));
         if (fl.contains(QLatin1String("overwritereadonly"))) {
             if (wild)
-                reportFlag(e, QStringLiteral("overwritereadonly"), "Files", QStringLiteral("read-only files among the wildcard's are not replaced"));
+                reportFlag(e, QStringLiteral("overwritereadonly"), "Files",
+                           QStringLiteral("read-only files among the wildcard's are not replaced"));
             else
                 body.append(QStringLiteral("SetFileAttributes %1 NORMAL").arg(quoted(target)));
         }
@@ -205,7 +231,8 @@ void ScriptBuilder::convertFiles()
             ShellScope sourceScope = ShellScope::Any;
             const QString from = m_mapper.map(source, e.at, &sourceScope);
             body.append(QStringLiteral("CreateDirectory %1").arg(quoted(dest)));
-            body.append(QStringLiteral("CopyFiles /SILENT %1 %2").arg(quoted(from), quoted(destName.isEmpty() ? dest : target)));
+            body.append(QStringLiteral("CopyFiles /SILENT %1 %2")
+                            .arg(quoted(from), quoted(destName.isEmpty() ? dest : target)));
         } else {
             setOutPath(body, p, dest);
             QStringList args;
@@ -213,7 +240,8 @@ void ScriptBuilder::convertFiles()
                 args.append(QStringLiteral("/nonfatal"));
             if (recurse)
                 args.append(QStringLiteral("/r"));
-            for (const QString &x : m_mapper.literal(e.value(QLatin1StringView("excludes"))).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            for (const QString &x :
+                 m_mapper.literal(e.value(QLatin1StringView("excludes"))).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 QString pattern = x.trimmed();
                 while (pattern.startsWith(QLatin1Char('\\')))
                     pattern = pattern.mid(1);
@@ -229,7 +257,8 @@ void ScriptBuilder::convertFiles()
             body.append(QStringLiteral("SetOverwrite on"));
         if (fl.contains(QLatin1String("onlyifdestfileexists"))) {
             if (wild) {
-                reportFlag(e, QStringLiteral("onlyifdestfileexists"), "Files", QStringLiteral("the wildcard's files are always installed"));
+                reportFlag(e, QStringLiteral("onlyifdestfileexists"), "Files",
+                           QStringLiteral("the wildcard's files are always installed"));
             } else {
                 QStringList guarded{QStringLiteral("${If} ${FileExists} %1").arg(quoted(target))};
                 for (const QString &l : body)
@@ -244,7 +273,9 @@ void ScriptBuilder::convertFiles()
             QStringList unknown;
             const QString nsisAttribs = fileAttributes(m_mapper.literal(attribs), &unknown);
             if (!unknown.isEmpty() || wild)
-                m_report.partial(e.at, QStringLiteral("[Files] Attribs: %1 not set").arg(wild ? QStringLiteral("attributes of wildcard files are") : unknown.join(QLatin1Char(' '))));
+                m_report.partial(e.at, QStringLiteral("[Files] Attribs: %1 not set")
+                                           .arg(wild ? QStringLiteral("attributes of wildcard files are")
+                                                     : unknown.join(QLatin1Char(' '))));
             if (!nsisAttribs.isEmpty() && !wild)
                 body.append(QStringLiteral("SetFileAttributes %1 %2").arg(quoted(target), nsisAttribs));
         }
@@ -256,8 +287,11 @@ void ScriptBuilder::convertFiles()
         if (!fontName.isEmpty()) {
             const QString root = m_setup.admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
             const QString valueName = m_mapper.map(fontName, e.at)
-                                      + (fl.contains(QLatin1String("fontisnttruetype")) ? QString() : QStringLiteral(" (TrueType)"));
-            const QString data = dest.compare(QLatin1String("$FONTS"), Qt::CaseInsensitive) == 0 ? installedName : target;
+                                      + (fl.contains(QLatin1String("fontisnttruetype"))
+                                             ? QString()
+                                             : QStringLiteral(" (TrueType)"));
+            const QString data = dest.compare(QLatin1String("$FONTS"), Qt::CaseInsensitive) == 0 ? installedName
+                                                                                                 : target;
             const QString fontsKey = QStringLiteral("\"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\"");
             body.append(QStringLiteral("WriteRegStr %1 %2 %3 %4").arg(root, fontsKey, quoted(valueName), quoted(data)));
             body.append(QStringLiteral("System::Call 'gdi32::AddFontResource(t \"%1\") i'").arg(target));
@@ -276,7 +310,8 @@ void ScriptBuilder::convertFiles()
         emitInstall(p, wrapped);
 
         if (fl.contains(QLatin1String("deleteafterinstall"))) {
-            m_cleanupCode.append(QStringLiteral("Delete %1").arg(quoted(wild ? dest + QLatin1Char('\\') + nsisEscape(sourceName) : target)));
+            m_cleanupCode.append(QStringLiteral("Delete %1")
+                                     .arg(quoted(wild ? dest + QLatin1Char('\\') + nsisEscape(sourceName) : target)));
         } else if (!fl.contains(QLatin1String("uninsneveruninstall"))) {
             const QString del = fl.contains(QLatin1String("uninsrestartdelete")) ? QStringLiteral("Delete /REBOOTOK ")
                                                                                  : QStringLiteral("Delete ");
@@ -284,24 +319,31 @@ void ScriptBuilder::convertFiles()
             if (fl.contains(QLatin1String("regserver")))
                 undo.prepend(QStringLiteral("UnRegDLL %1").arg(quoted(target)));
             QStringList files, dirs;
-            const QStringList excludes = m_mapper.literal(e.value(QLatin1StringView("excludes"))).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            const QStringList excludes =
+                m_mapper.literal(e.value(QLatin1StringView("excludes"))).split(QLatin1Char(','), Qt::SkipEmptyParts);
             if (!wild && !recurse) {
                 files.append(QString());
-            } else if (!external && listSources(sourceLiteral, recurse, fl.contains(QLatin1String("createallsubdirs")), excludes, &files, &dirs)) {
+            } else if (!external
+                       && listSources(sourceLiteral, recurse, fl.contains(QLatin1String("createallsubdirs")), excludes,
+                                      &files, &dirs)) {
             } else if (recurse && dest.startsWith(m_setup.uninstallDir + QLatin1Char('\\'), Qt::CaseInsensitive)) {
                 undo.append(QStringLiteral("RMDir /r %1").arg(quoted(dest)));
-                m_report.partial(e.at, QStringLiteral("[Files] %1: the source files could not be listed; the uninstaller "
-                                                      "removes the folder %2 with all it holds").arg(source, dest));
+                m_report.partial(e.at,
+                                 QStringLiteral("[Files] %1: the source files could not be listed; the uninstaller "
+                                                "removes the folder %2 with all it holds")
+                                     .arg(source, dest));
             } else {
                 files.append(QStringLiteral("*"));
-                m_report.partial(e.at, QStringLiteral("[Files] %1: the source files could not be listed; the uninstaller "
-                                                      "deletes \"%2\" in %3%4").arg(source, sourceName, dest,
-                                                      recurse ? QStringLiteral(", not in its subfolders") : QString()));
+                m_report.partial(e.at,
+                                 QStringLiteral("[Files] %1: the source files could not be listed; the uninstaller "
+                                                "deletes \"%2\" in %3%4")
+                                     .arg(source, sourceName, dest,
+                                          recurse ? QStringLiteral(", not in its subfolders") : QString()));
             }
             for (const QString &f : files) {
-                const QString path = f.isEmpty() ? target
+                const QString path = f.isEmpty()               ? target
                                      : f == QLatin1String("*") ? dest + QLatin1Char('\\') + nsisEscape(sourceName)
-                                                                : dest + QLatin1Char('\\') + nsisEscape(f);
+                                                               : dest + QLatin1Char('\\') + nsisEscape(f);
                 if (readOnly)
                     undo.append(QStringLiteral("SetFileAttributes %1 NORMAL").arg(quoted(path)));
                 undo.append(del + quoted(path));
@@ -320,9 +362,10 @@ void ScriptBuilder::convertFiles()
 void ScriptBuilder::convertDirs()
 {
     for (const IssEntry &e : entries("dirs")) {
-        checkParams(e, {QStringLiteral("name"), QStringLiteral("attribs"), QStringLiteral("permissions"),
-                        QStringLiteral("flags")},
-                    "Dirs");
+        checkParams(
+            e,
+            {QStringLiteral("name"), QStringLiteral("attribs"), QStringLiteral("permissions"), QStringLiteral("flags")},
+            "Dirs");
         ShellScope scope = ShellScope::Any;
         const QString dir = m_mapper.map(e.value(QLatin1StringView("name")), e.at, &scope);
         if (e.value(QLatin1StringView("name")).isEmpty()) {
@@ -338,12 +381,14 @@ void ScriptBuilder::convertDirs()
             QStringList unknown;
             const QString nsisAttribs = fileAttributes(m_mapper.literal(attribs), &unknown);
             if (!unknown.isEmpty())
-                m_report.partial(e.at, QStringLiteral("[Dirs] Attribs: %1 not set").arg(unknown.join(QLatin1Char(' '))));
+                m_report.partial(e.at,
+                                 QStringLiteral("[Dirs] Attribs: %1 not set").arg(unknown.join(QLatin1Char(' '))));
             if (!nsisAttribs.isEmpty())
                 body.append(QStringLiteral("SetFileAttributes %1 %2").arg(quoted(dir), nsisAttribs));
         }
         if (e.has(QLatin1StringView("permissions")))
-            m_report.partial(e.at, QStringLiteral("[Dirs] Permissions: the folder's access rights are left as they are"));
+            m_report.partial(e.at,
+                             QStringLiteral("[Dirs] Permissions: the folder's access rights are left as they are"));
         bool keep = false;
         for (const QString &f : fl) {
             if (f == QLatin1String("uninsneveruninstall"))
@@ -361,8 +406,10 @@ void ScriptBuilder::convertDirs()
         emitInstall(p, wrapped);
         if (!keep && !fl.contains(QLatin1String("deleteafterinstall"))) {
             if (scope == ShellScope::Common)
-                emitUninstall(p, {QStringLiteral("SetShellVarContext all"), QStringLiteral("RMDir %1").arg(quoted(dir)),
-                                  QStringLiteral("SetShellVarContext current")}, false);
+                emitUninstall(p,
+                              {QStringLiteral("SetShellVarContext all"), QStringLiteral("RMDir %1").arg(quoted(dir)),
+                               QStringLiteral("SetShellVarContext current")},
+                              false);
             else
                 noteDir(dir);
         }

@@ -1,15 +1,19 @@
 #include "iss2nsi/ScriptBuilder.h"
 
 namespace {
-const QStringList runParams = {QStringLiteral("filename"), QStringLiteral("parameters"), QStringLiteral("workingdir"),
+const QStringList runParams = {QStringLiteral("filename"),  QStringLiteral("parameters"),  QStringLiteral("workingdir"),
                                QStringLiteral("statusmsg"), QStringLiteral("description"), QStringLiteral("runonceid"),
-                               QStringLiteral("verb"), QStringLiteral("flags")};
+                               QStringLiteral("verb"),      QStringLiteral("flags")};
 
 // Flags whose effect the converted installer has anyway.
-const QStringList quietRunFlags = {QStringLiteral("waituntilterminated"), QStringLiteral("waituntilidle"),
-                                   QStringLiteral("runascurrentuser"), QStringLiteral("32bit"),
-                                   QStringLiteral("64bit"), QStringLiteral("logoutput"),
-                                   QStringLiteral("dontlogparameters"), QStringLiteral("postinstall"),
+const QStringList quietRunFlags = {QStringLiteral("waituntilterminated"),
+                                   QStringLiteral("waituntilidle"),
+                                   QStringLiteral("runascurrentuser"),
+                                   QStringLiteral("32bit"),
+                                   QStringLiteral("64bit"),
+                                   QStringLiteral("logoutput"),
+                                   QStringLiteral("dontlogparameters"),
+                                   QStringLiteral("postinstall"),
                                    QStringLiteral("unchecked")};
 
 QStringList wrap(const QString &open, const QStringList &body)
@@ -60,20 +64,24 @@ QStringList ScriptBuilder::runCode(const IssEntry &e, const QStringList &fl, con
         // ExecShellWait waits only for programs, as Inno Setup does with shellexec.
         const QString verb = m_mapper.map(e.value(QLatin1StringView("verb")), e.at);
         const bool wait = !noWait;
-        body.append(QStringLiteral("%1 %2 %3 %4 %5").arg(wait ? QStringLiteral("ExecShellWait") : QStringLiteral("ExecShell"),
-                                                         quoted(verb), quoted(file), quoted(params), show));
+        body.append(QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(wait ? QStringLiteral("ExecShellWait") : QStringLiteral("ExecShell"), quoted(verb),
+                             quoted(file), quoted(params), show));
     } else {
-        const QString commandLine = QLatin1Char('"') + file + QLatin1Char('"') + (params.isEmpty() ? QString() : QLatin1Char(' ') + params);
+        const QString commandLine = QLatin1Char('"') + file + QLatin1Char('"')
+                                    + (params.isEmpty() ? QString() : QLatin1Char(' ') + params);
         if (show != QLatin1String("SW_SHOWNORMAL")) {
             if (show == QLatin1String("SW_HIDE") && !noWait) {
                 body.append(QStringLiteral("nsExec::Exec %1").arg(quoted(commandLine)));
                 body.append(QStringLiteral("Pop $R0"));
             } else {
-                body.append(QStringLiteral("%1 \"\" %2 %3 %4").arg(noWait ? QStringLiteral("ExecShell") : QStringLiteral("ExecShellWait"),
-                                                                    quoted(file), quoted(params), show));
+                body.append(QStringLiteral("%1 \"\" %2 %3 %4")
+                                .arg(noWait ? QStringLiteral("ExecShell") : QStringLiteral("ExecShellWait"),
+                                     quoted(file), quoted(params), show));
             }
         } else {
-            body.append(QStringLiteral("%1 %2").arg(noWait ? QStringLiteral("Exec") : QStringLiteral("ExecWait"), quoted(commandLine)));
+            body.append(QStringLiteral("%1 %2").arg(noWait ? QStringLiteral("Exec") : QStringLiteral("ExecWait"),
+                                                    quoted(commandLine)));
         }
     }
     if (fl.contains(QLatin1String("skipifdoesntexist")))
@@ -117,10 +125,12 @@ void ScriptBuilder::convertRun()
         } else {
             if (fl.contains(QLatin1String("postinstall"))) {
                 if (fl.contains(QLatin1String("unchecked"))) {
-                    m_report.notConverted(e.at, QStringLiteral("[Run] an unchecked post-install entry without the finish page"));
+                    m_report.notConverted(
+                        e.at, QStringLiteral("[Run] an unchecked post-install entry without the finish page"));
                     continue;
                 }
-                m_report.partial(e.at, QStringLiteral("[Run] without the finish page the post-install entry always runs"));
+                m_report.partial(e.at,
+                                 QStringLiteral("[Run] without the finish page the post-install entry always runs"));
             }
             Placement run = p;
             run.code = &m_runCode;

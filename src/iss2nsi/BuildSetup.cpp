@@ -8,27 +8,58 @@ namespace {
 const QStringList &noCounterpartNeeded()
 {
     static const QStringList names = {
-        QStringLiteral("internalcompresslevel"), QStringLiteral("lzmaalgorithm"), QStringLiteral("lzmamatchfinder"),
-        QStringLiteral("lzmablocksize"), QStringLiteral("lzmanumblockthreads"), QStringLiteral("lzmanumfastbytes"),
-        QStringLiteral("lzmausesseparateprocess"), QStringLiteral("compressionthreads"),
-        QStringLiteral("usepreviousgroup"), QStringLiteral("usepreviouslanguage"), QStringLiteral("usepreviousprivileges"),
-        QStringLiteral("useprevioussetuptype"), QStringLiteral("useprevioustasks"), QStringLiteral("useprevioususerinfo"),
-        QStringLiteral("appenddefaultdirname"), QStringLiteral("appenddefaultgroupname"),
-        QStringLiteral("alwaysshowcomponentslist"), QStringLiteral("alwaysshowdironreadypage"),
-        QStringLiteral("alwaysshowgrouponreadypage"), QStringLiteral("flatcomponentslist"),
-        QStringLiteral("showcomponentsizes"), QStringLiteral("showtaskstreelines"), QStringLiteral("disablereadypage"),
-        QStringLiteral("disablereadymemo"), QStringLiteral("languagedetectionmethod"), QStringLiteral("uninstalllogmode"),
-        QStringLiteral("wizardstyle"), QStringLiteral("wizardresizable"), QStringLiteral("wizardsizepercent"),
-        QStringLiteral("wizardimagestretch"), QStringLiteral("wizardimagealphaformat"),
-        QStringLiteral("wizardimagebackcolor"), QStringLiteral("wizardsmallimagebackcolor"),
-        QStringLiteral("direxistswarning"), QStringLiteral("enabledirdoesntexistwarning"),
-        QStringLiteral("allowrootdirectory"), QStringLiteral("allowuncpath"), QStringLiteral("allownetworkdrive"),
-        QStringLiteral("restartifneededbyrun"), QStringLiteral("missingmessageswarning"),
-        QStringLiteral("notrecognizedmessageswarning"), QStringLiteral("usesetupldr"),
-        QStringLiteral("timestamprounding"), QStringLiteral("timestampsinutc"), QStringLiteral("aslrcompatible"),
-        QStringLiteral("depcompatible"), QStringLiteral("terminalservicesaware"), QStringLiteral("disablestartupprompt"),
-        QStringLiteral("allowcancelduringinstall"), QStringLiteral("setuparchitecture"),
-        QStringLiteral("uninstallstyle"), QStringLiteral("showundisplayablelanguages"),
+        QStringLiteral("internalcompresslevel"),
+        QStringLiteral("lzmaalgorithm"),
+        QStringLiteral("lzmamatchfinder"),
+        QStringLiteral("lzmablocksize"),
+        QStringLiteral("lzmanumblockthreads"),
+        QStringLiteral("lzmanumfastbytes"),
+        QStringLiteral("lzmausesseparateprocess"),
+        QStringLiteral("compressionthreads"),
+        QStringLiteral("usepreviousgroup"),
+        QStringLiteral("usepreviouslanguage"),
+        QStringLiteral("usepreviousprivileges"),
+        QStringLiteral("useprevioussetuptype"),
+        QStringLiteral("useprevioustasks"),
+        QStringLiteral("useprevioususerinfo"),
+        QStringLiteral("appenddefaultdirname"),
+        QStringLiteral("appenddefaultgroupname"),
+        QStringLiteral("alwaysshowcomponentslist"),
+        QStringLiteral("alwaysshowdironreadypage"),
+        QStringLiteral("alwaysshowgrouponreadypage"),
+        QStringLiteral("flatcomponentslist"),
+        QStringLiteral("showcomponentsizes"),
+        QStringLiteral("showtaskstreelines"),
+        QStringLiteral("disablereadypage"),
+        QStringLiteral("disablereadymemo"),
+        QStringLiteral("languagedetectionmethod"),
+        QStringLiteral("uninstalllogmode"),
+        QStringLiteral("wizardstyle"),
+        QStringLiteral("wizardresizable"),
+        QStringLiteral("wizardsizepercent"),
+        QStringLiteral("wizardimagestretch"),
+        QStringLiteral("wizardimagealphaformat"),
+        QStringLiteral("wizardimagebackcolor"),
+        QStringLiteral("wizardsmallimagebackcolor"),
+        QStringLiteral("direxistswarning"),
+        QStringLiteral("enabledirdoesntexistwarning"),
+        QStringLiteral("allowrootdirectory"),
+        QStringLiteral("allowuncpath"),
+        QStringLiteral("allownetworkdrive"),
+        QStringLiteral("restartifneededbyrun"),
+        QStringLiteral("missingmessageswarning"),
+        QStringLiteral("notrecognizedmessageswarning"),
+        QStringLiteral("usesetupldr"),
+        QStringLiteral("timestamprounding"),
+        QStringLiteral("timestampsinutc"),
+        QStringLiteral("aslrcompatible"),
+        QStringLiteral("depcompatible"),
+        QStringLiteral("terminalservicesaware"),
+        QStringLiteral("disablestartupprompt"),
+        QStringLiteral("allowcancelduringinstall"),
+        QStringLiteral("setuparchitecture"),
+        QStringLiteral("uninstallstyle"),
+        QStringLiteral("showundisplayablelanguages"),
     };
     return names;
 }
@@ -56,7 +87,8 @@ bool ScriptBuilder::yesNo(const IssDirective &d, bool *value)
         *value = false;
         return true;
     }
-    m_report.notConverted(d.at, QStringLiteral("[Setup] %1=%2: expected yes or no").arg(d.key, ConversionReport::excerpt(d.value)));
+    m_report.notConverted(
+        d.at, QStringLiteral("[Setup] %1=%2: expected yes or no").arg(d.key, ConversionReport::excerpt(d.value)));
     return false;
 }
 
@@ -105,7 +137,8 @@ void ScriptBuilder::readSetup()
         if (v == QLatin1String("lowest") || v == QLatin1String("none"))
             mode.admin = false;
         else if (v != QLatin1String("admin") && v != QLatin1String("poweruser"))
-            m_report.notConverted(d.at, QStringLiteral("[Setup] PrivilegesRequired=%1: expected admin or lowest").arg(d.value));
+            m_report.notConverted(
+                d.at, QStringLiteral("[Setup] PrivilegesRequired=%1: expected admin or lowest").arg(d.value));
     }
     if (m_directives.contains(QStringLiteral("architecturesinstallin64bitmode"))) {
         const IssDirective &d = m_directives[QStringLiteral("architecturesinstallin64bitmode")];
@@ -204,8 +237,9 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
         QString v = d.value.trimmed();
         if (v.startsWith(QLatin1String("userdocs:"), Qt::CaseInsensitive)) {
             v = v.mid(9);
-            m_report.partial(d.at, QStringLiteral("[Setup] OutputDir: \"userdocs:\" is not known to makensis; the folder "
-                                                  "is taken beside the script"));
+            m_report.partial(d.at,
+                             QStringLiteral("[Setup] OutputDir: \"userdocs:\" is not known to makensis; the folder "
+                                            "is taken beside the script"));
         }
         m_setup.outputDir = compileTimePath(v, d.at);
     } else if (key == QLatin1String("outputbasefilename")) {
@@ -242,8 +276,9 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
                || key == QLatin1String("sourcedir") || key == QLatin1String("uninstallfilesdir")) {
         // Read first, in readSetup().
     } else if (key == QLatin1String("privilegesrequiredoverridesallowed")) {
-        m_report.partial(d.at, QStringLiteral("[Setup] PrivilegesRequiredOverridesAllowed: the installer always installs %1")
-                                   .arg(m_setup.admin ? QStringLiteral("for all users") : QStringLiteral("for the current user")));
+        m_report.partial(
+            d.at, QStringLiteral("[Setup] PrivilegesRequiredOverridesAllowed: the installer always installs %1")
+                      .arg(m_setup.admin ? QStringLiteral("for all users") : QStringLiteral("for the current user")));
     } else if (key == QLatin1String("architecturesallowed")) {
         const QString v = m_mapper.literal(d.value).trimmed();
         QString error;
@@ -259,7 +294,8 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
         const QString v = m_mapper.literal(d.value).trimmed();
         if (v.startsWith(QLatin1Char('{')) || v.contains(QLatin1Char('('))) {
             m_report.partial(d.at, QStringLiteral("[Setup] Uninstallable=%1 is decided by Pascal script; the installer "
-                                                  "always writes an uninstaller").arg(v));
+                                                  "always writes an uninstaller")
+                                       .arg(v));
         } else if (yesNo(d, &b)) {
             m_setup.uninstallable = b;
         }
@@ -285,8 +321,9 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
         if (yesNo(d, &b))
             m_setup.createAppDir = b;
         if (!m_setup.createAppDir)
-            m_report.partial(d.at, QStringLiteral("[Setup] CreateAppDir=no: the installer still has an installation folder "
-                                                  "for its uninstaller"));
+            m_report.partial(d.at,
+                             QStringLiteral("[Setup] CreateAppDir=no: the installer still has an installation folder "
+                                            "for its uninstaller"));
     } else if (key == QLatin1String("extradiskspacerequired")) {
         bool ok = false;
         const qint64 bytes = m_mapper.literal(d.value).trimmed().toLongLong(&ok);
@@ -298,7 +335,8 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
         m_setup.productVersion = versionQuad(m_mapper.literal(d.value).trimmed());
         if (m_setup.productVersion.isEmpty())
             m_report.notConverted(d.at, QStringLiteral("[Setup] VersionInfoVersion=%1: not a version of up to four "
-                                                       "numbers").arg(d.value));
+                                                       "numbers")
+                                            .arg(d.value));
     } else if (key.startsWith(QLatin1String("versioninfo"))) {
         static const QHash<QString, QString> keys = {
             {QStringLiteral("versioninfocompany"), QStringLiteral("CompanyName")},
@@ -332,7 +370,8 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
             {QStringLiteral("setuplogging"), QStringLiteral("the installer writes no log")},
         };
         const QString why = reasons.value(key, QStringLiteral("no counterpart in the converted script"));
-        m_report.notConverted(d.at, QStringLiteral("[Setup] %1=%2: %3").arg(d.key, ConversionReport::excerpt(d.value), why));
+        m_report.notConverted(d.at,
+                              QStringLiteral("[Setup] %1=%2: %3").arg(d.key, ConversionReport::excerpt(d.value), why));
         return;
     }
     m_report.countConverted();
@@ -349,7 +388,8 @@ void ScriptBuilder::finishSetup()
     if (m_setup.appId.isEmpty())
         m_setup.appId = m_setup.appName;
     if (m_setup.installDir.isEmpty())
-        m_setup.installDir = (m_setup.admin ? QStringLiteral("$PROGRAMFILES") : QStringLiteral("$LOCALAPPDATA\\Programs"))
+        m_setup.installDir = (m_setup.admin ? QStringLiteral("$PROGRAMFILES")
+                                            : QStringLiteral("$LOCALAPPDATA\\Programs"))
                              + QLatin1Char('\\') + m_setup.appName;
     if (m_setup.outFile.isEmpty())
         m_setup.outFile = QStringLiteral("mysetup");
@@ -376,9 +416,11 @@ void ScriptBuilder::finishSetup()
         m_setup.compressor.append(QStringLiteral("SetCompress off"));
     } else if (compressor.isEmpty()) {
         m_report.notConverted(compression.at, QStringLiteral("[Setup] Compression=%1: unknown method; NSIS's default "
-                                                             "is used").arg(compression.value));
+                                                             "is used")
+                                                  .arg(compression.value));
     } else {
-        m_setup.compressor.append(QStringLiteral("SetCompressor %1%2").arg(solid ? QStringLiteral("/SOLID ") : QString(), compressor));
+        m_setup.compressor.append(
+            QStringLiteral("SetCompressor %1%2").arg(solid ? QStringLiteral("/SOLID ") : QString(), compressor));
         if (m_directives.contains(QStringLiteral("lzmadictionarysize")) && compressor == QLatin1String("lzma")) {
             bool ok = false;
             const qint64 kb = m_mapper.literal(directive("lzmadictionarysize").value).trimmed().toLongLong(&ok);

@@ -44,10 +44,12 @@ QString registryRoot(QString root, bool admin, QString *view)
         *view = root.right(2);
         root.chop(2);
     }
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKLM")}, {QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("HKCU")},
-        {QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral("HKCR")}, {QStringLiteral("HKEY_USERS"), QStringLiteral("HKU")},
-        {QStringLiteral("HKEY_CURRENT_CONFIG"), QStringLiteral("HKCC")}, {QStringLiteral("HKEY_AUTO"), QStringLiteral("HKA")}};
+    static const QHash<QString, QString> names = {{QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKLM")},
+                                                  {QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("HKCU")},
+                                                  {QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral("HKCR")},
+                                                  {QStringLiteral("HKEY_USERS"), QStringLiteral("HKU")},
+                                                  {QStringLiteral("HKEY_CURRENT_CONFIG"), QStringLiteral("HKCC")},
+                                                  {QStringLiteral("HKEY_AUTO"), QStringLiteral("HKA")}};
     root = names.value(root, root);
     if (root == QLatin1String("HKA"))
         return admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
@@ -78,9 +80,12 @@ QString multiStringHex(const QStringList &strings)
 void ScriptBuilder::convertIcons()
 {
     static const QStringList known = {
-        QStringLiteral("name"), QStringLiteral("filename"), QStringLiteral("parameters"), QStringLiteral("workingdir"),
-        QStringLiteral("hotkey"), QStringLiteral("comment"), QStringLiteral("iconfilename"), QStringLiteral("iconindex"),
-        QStringLiteral("appusermodelid"), QStringLiteral("appusermodeltoastactivatorclsid"), QStringLiteral("flags")};
+        QStringLiteral("name"),           QStringLiteral("filename"),
+        QStringLiteral("parameters"),     QStringLiteral("workingdir"),
+        QStringLiteral("hotkey"),         QStringLiteral("comment"),
+        QStringLiteral("iconfilename"),   QStringLiteral("iconindex"),
+        QStringLiteral("appusermodelid"), QStringLiteral("appusermodeltoastactivatorclsid"),
+        QStringLiteral("flags")};
     for (const IssEntry &e : entries("icons")) {
         checkParams(e, known, "Icons");
         ShellScope scope = ShellScope::Any;
@@ -125,7 +130,8 @@ void ScriptBuilder::convertIcons()
         if (isUrl(m_mapper.literal(targetText))) {
             // A web address gets an Internet shortcut, as Inno Setup makes.
             link = name + QStringLiteral(".url");
-            body.append(QStringLiteral("WriteINIStr %1 \"InternetShortcut\" \"URL\" %2").arg(quoted(link), quoted(target)));
+            body.append(
+                QStringLiteral("WriteINIStr %1 \"InternetShortcut\" \"URL\" %2").arg(quoted(link), quoted(target)));
         } else {
             link = name + QStringLiteral(".lnk");
             const QString workingDir = e.value(QLatin1StringView("workingdir"));
@@ -138,7 +144,8 @@ void ScriptBuilder::convertIcons()
                 bool ok = false;
                 keys = hotKey(m_mapper.literal(e.value(QLatin1StringView("hotkey"))), &ok);
                 if (!ok) {
-                    m_report.partial(e.at, QStringLiteral("[Icons] HotKey: %1 is not a key NSIS knows").arg(e.value(QLatin1StringView("hotkey"))));
+                    m_report.partial(e.at, QStringLiteral("[Icons] HotKey: %1 is not a key NSIS knows")
+                                               .arg(e.value(QLatin1StringView("hotkey"))));
                     keys.clear();
                 }
             }
@@ -177,8 +184,9 @@ void ScriptBuilder::convertIcons()
 void ScriptBuilder::convertIni()
 {
     for (const IssEntry &e : entries("ini")) {
-        checkParams(e, {QStringLiteral("filename"), QStringLiteral("section"), QStringLiteral("key"),
-                        QStringLiteral("string"), QStringLiteral("flags")},
+        checkParams(e,
+                    {QStringLiteral("filename"), QStringLiteral("section"), QStringLiteral("key"),
+                     QStringLiteral("string"), QStringLiteral("flags")},
                     "INI");
         ShellScope scope = ShellScope::Any;
         const QString file = m_mapper.map(e.value(QLatin1StringView("filename")), e.at, &scope);
@@ -194,7 +202,8 @@ void ScriptBuilder::convertIni()
         const QString value = m_mapper.map(e.value(QLatin1StringView("string")), e.at, &scope);
         const QStringList fl = flags(e);
         QStringList body, undo;
-        const QString write = QStringLiteral("WriteINIStr %1 %2 %3 %4").arg(quoted(file), quoted(section), quoted(key), quoted(value));
+        const QString write =
+            QStringLiteral("WriteINIStr %1 %2 %3 %4").arg(quoted(file), quoted(section), quoted(key), quoted(value));
         if (!hasKey) {
             m_report.partial(e.at, QStringLiteral("[INI] an entry without Key: the empty section is not written"));
         } else if (fl.contains(QLatin1String("createkeyifdoesntexist"))) {
@@ -231,9 +240,10 @@ void ScriptBuilder::convertIni()
 void ScriptBuilder::convertRegistry()
 {
     for (const IssEntry &e : entries("registry")) {
-        checkParams(e, {QStringLiteral("root"), QStringLiteral("subkey"), QStringLiteral("valuetype"),
-                        QStringLiteral("valuename"), QStringLiteral("valuedata"), QStringLiteral("permissions"),
-                        QStringLiteral("flags")},
+        checkParams(e,
+                    {QStringLiteral("root"), QStringLiteral("subkey"), QStringLiteral("valuetype"),
+                     QStringLiteral("valuename"), QStringLiteral("valuedata"), QStringLiteral("permissions"),
+                     QStringLiteral("flags")},
                     "Registry");
         QString view;
         const QString rootText = m_mapper.literal(e.value(QLatin1StringView("root"))).trimmed();
@@ -255,7 +265,8 @@ void ScriptBuilder::convertRegistry()
         const QString key = quoted(subkey);
         const QString where = QStringLiteral("%1 %2").arg(root, key);
         if (e.has(QLatin1StringView("permissions")))
-            m_report.partial(e.at, QStringLiteral("[Registry] Permissions: the key's access rights are left as they are"));
+            m_report.partial(e.at,
+                             QStringLiteral("[Registry] Permissions: the key's access rights are left as they are"));
 
         QStringList body;
         if (fl.contains(QLatin1String("deletekey")))
@@ -272,8 +283,10 @@ void ScriptBuilder::convertRegistry()
             }
         } else if (type == QLatin1String("string") || type == QLatin1String("expandsz")) {
             const QString data = quoted(m_mapper.map(rawData, e.at, nullptr, olddata));
-            write = QStringLiteral("%1 %2 %3 %4").arg(type == QLatin1String("string") ? QStringLiteral("WriteRegStr") : QStringLiteral("WriteRegExpandStr"),
-                                                      where, valueName, data);
+            write = QStringLiteral("%1 %2 %3 %4")
+                        .arg(type == QLatin1String("string") ? QStringLiteral("WriteRegStr")
+                                                             : QStringLiteral("WriteRegExpandStr"),
+                             where, valueName, data);
         } else if (type == QLatin1String("dword")) {
             QString number = m_mapper.literal(rawData).trimmed();
             if (number.startsWith(QLatin1Char('$')))
@@ -283,14 +296,18 @@ void ScriptBuilder::convertRegistry()
         } else if (type == QLatin1String("binary")) {
             QString hex = m_mapper.literal(rawData);
             hex.remove(QLatin1Char(' '));
-            write = QStringLiteral("WriteRegBin %1 %2 %3").arg(where, valueName, hex.isEmpty() ? QStringLiteral("\"\"") : hex);
+            write = QStringLiteral("WriteRegBin %1 %2 %3")
+                        .arg(where, valueName, hex.isEmpty() ? QStringLiteral("\"\"") : hex);
         } else if (type == QLatin1String("multisz")) {
             if (m_mapper.hasRuntimeConstant(rawData.toLower().replace(QLatin1String("{break}"), QString()))) {
-                m_report.notConverted(e.at, QStringLiteral("[Registry] a multisz value with constants: NSIS writes only "
-                                                           "fixed text there"));
+                m_report.notConverted(e.at,
+                                      QStringLiteral("[Registry] a multisz value with constants: NSIS writes only "
+                                                     "fixed text there"));
             } else {
-                const QStringList parts = m_mapper.literal(rawData).split(QStringLiteral("{break}"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
-                write = QStringLiteral("WriteRegMultiStr /REGEDIT5 %1 %2 %3").arg(where, valueName, multiStringHex(parts));
+                const QStringList parts = m_mapper.literal(rawData).split(QStringLiteral("{break}"), Qt::KeepEmptyParts,
+                                                                          Qt::CaseInsensitive);
+                write =
+                    QStringLiteral("WriteRegMultiStr /REGEDIT5 %1 %2 %3").arg(where, valueName, multiStringHex(parts));
             }
         } else if (type == QLatin1String("qword")) {
             m_report.notConverted(e.at, QStringLiteral("[Registry] ValueType: qword: NSIS writes no 64-bit values"));
@@ -333,8 +350,9 @@ void ScriptBuilder::convertRegistry()
                 reportFlag(e, f, "Registry", QStringLiteral("the value is written with the entry's own type"));
             else if (f == QLatin1String("noerror"))
                 continue; // NSIS never stops on a registry error
-            else if (f != QLatin1String("deletekey") && f != QLatin1String("deletevalue") && f != QLatin1String("createvalueifdoesntexist")
-                     && f != QLatin1String("dontcreatekey") && f != QLatin1String("32bit") && f != QLatin1String("64bit"))
+            else if (f != QLatin1String("deletekey") && f != QLatin1String("deletevalue")
+                     && f != QLatin1String("createvalueifdoesntexist") && f != QLatin1String("dontcreatekey")
+                     && f != QLatin1String("32bit") && f != QLatin1String("64bit"))
                 reportFlag(e, f, "Registry");
         }
         // Another registry view for one entry, then back to the installer's own.

@@ -6,7 +6,7 @@ constexpr int maxNesting = 64;
 class ConditionParser
 {
 public:
-    explicit ConditionParser(const QString &s) : m_s(s) {}
+    explicit ConditionParser(const QString &s) : m_s(s) { }
 
     bool parse(Condition *out, QString *error)
     {
@@ -205,10 +205,11 @@ bool openCondition(const Condition &c, const LeafTest &leaves, QStringList *line
         return leaves.test ? leaves.test((*negated ? item.items.first() : item).name) : QString();
     };
     // Plain names joined by one kind of operator read best as a LogicLib chain.
-    if (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not
-        || isFlat(c, Condition::Kind::And) || isFlat(c, Condition::Kind::Or)) {
+    if (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not || isFlat(c, Condition::Kind::And)
+        || isFlat(c, Condition::Kind::Or)) {
         const QList<Condition> items = (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not)
-                                           ? QList<Condition>{c} : c.items;
+                                           ? QList<Condition>{c}
+                                           : c.items;
         QStringList chain;
         bool ok = true;
         for (qsizetype i = 0; i < items.size() && ok; ++i) {
@@ -222,8 +223,8 @@ bool openCondition(const Condition &c, const LeafTest &leaves, QStringList *line
                 ok = false;
                 break;
             }
-            QString word = i == 0 ? QStringLiteral("If") : (c.kind == Condition::Kind::And ? QStringLiteral("AndIf")
-                                                                                            : QStringLiteral("OrIf"));
+            QString word = i == 0 ? QStringLiteral("If")
+                                  : (c.kind == Condition::Kind::And ? QStringLiteral("AndIf") : QStringLiteral("OrIf"));
             if (negated)
                 word += QStringLiteral("Not");
             chain.append(QStringLiteral("${%1} %2").arg(word, test));

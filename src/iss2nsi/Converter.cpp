@@ -37,7 +37,8 @@ QString sourcePrefix(const ConversionOptions &options)
     if (options.issPath.isEmpty())
         return {};
     const QString issDir = QFileInfo(options.issPath).absolutePath();
-    const QString outDir = options.outputPath.isEmpty() ? QDir::currentPath() : QFileInfo(options.outputPath).absolutePath();
+    const QString outDir = options.outputPath.isEmpty() ? QDir::currentPath()
+                                                        : QFileInfo(options.outputPath).absolutePath();
     QString relative = QDir(outDir).relativeFilePath(issDir);
     if (relative == QLatin1String("."))
         return {};
@@ -68,7 +69,8 @@ ConversionResult convertInnoScript(const QByteArray &bytes, const ConversionOpti
                                      "section Inno Setup knows."));
 
     ScriptBuilder builder(report, pre, script, baseDir, sourcePrefix(options));
-    builder.setOrigin(options.issPath.isEmpty() ? QStringLiteral("(standard input)") : QFileInfo(options.issPath).fileName());
+    builder.setOrigin(options.issPath.isEmpty() ? QStringLiteral("(standard input)")
+                                                : QFileInfo(options.issPath).fileName());
     const QString nsis = builder.build();
 
     ConversionResult r;
@@ -94,7 +96,8 @@ ConversionResult convertInnoFile(const ConversionOptions &options)
         return failed(QStringLiteral("It is a folder, not a file."));
     if (info.size() > maxInputBytes)
         return failed(QStringLiteral("The file is too large for a script (%1 MB; the limit is %2 MB).")
-                          .arg(info.size() / (1024 * 1024)).arg(maxInputBytes / (1024 * 1024)));
+                          .arg(info.size() / (1024 * 1024))
+                          .arg(maxInputBytes / (1024 * 1024)));
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return failed(QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
@@ -109,9 +112,11 @@ ConversionResult convertInnoFile(const ConversionOptions &options)
 QStringList conversionReport(const ConversionResult &result, const ConversionOptions &options)
 {
     const QString input = options.issPath.isEmpty() ? QStringLiteral("standard input")
-                                                    : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(QFileInfo(options.issPath).absoluteFilePath()));
+                                                    : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(
+                                                        QFileInfo(options.issPath).absoluteFilePath()));
     const QString output = options.outputPath.isEmpty() ? QStringLiteral("standard output")
-                                                        : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(QFileInfo(options.outputPath).absoluteFilePath()));
+                                                        : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(
+                                                            QFileInfo(options.outputPath).absoluteFilePath()));
     QStringList lines;
     if (result.converted)
         lines << QStringLiteral("Converted %1 to %2").arg(input, output);
@@ -131,7 +136,10 @@ QStringList conversionReport(const ConversionResult &result, const ConversionOpt
     lines << result.notes;
     lines << QStringLiteral("Summary: %1 lines read; %2 entries and directives converted; %3 not converted; %4 "
                             "converted in part.")
-                 .arg(result.linesRead).arg(result.convertedCount).arg(result.notConvertedCount).arg(result.partialCount);
+                 .arg(result.linesRead)
+                 .arg(result.convertedCount)
+                 .arg(result.notConvertedCount)
+                 .arg(result.partialCount);
     return lines;
 }
 

@@ -20,22 +20,21 @@ void printLines(std::FILE *to, const QStringList &lines)
 
 QString usage()
 {
-    return QStringLiteral(
-        "Usage: iss2nsi [--output FILE] [--stdout] SCRIPT.iss\n"
-        "Converts an Inno Setup script into an NSIS script (Modern UI 2, makensis 3).\n"
-        "\n"
-        "By default the NSIS script is written beside SCRIPT.iss under the same name with the\n"
-        "extension .nsi, and a report goes to standard output: line 1 names what was converted,\n"
-        "lines 2 to 7 are a banner, then one line per thing not converted or converted only in\n"
-        "part, with its line number in the .iss, and a summary.\n"
-        "\n"
-        "  -o, --output FILE  write the NSIS script to FILE instead\n"
-        "      --stdout       write the NSIS script to standard output; the report goes to\n"
-        "                     standard error\n"
-        "  -h, --help         show this text\n"
-        "\n"
-        "Exit status: 0 converted (the report may still list things left out), 1 the script\n"
-        "could not be read, converted or written, 2 a wrong command line.\n");
+    return QStringLiteral("Usage: iss2nsi [--output FILE] [--stdout] SCRIPT.iss\n"
+                          "Converts an Inno Setup script into an NSIS script (Modern UI 2, makensis 3).\n"
+                          "\n"
+                          "By default the NSIS script is written beside SCRIPT.iss under the same name with the\n"
+                          "extension .nsi, and a report goes to standard output: line 1 names what was converted,\n"
+                          "lines 2 to 7 are a banner, then one line per thing not converted or converted only in\n"
+                          "part, with its line number in the .iss, and a summary.\n"
+                          "\n"
+                          "  -o, --output FILE  write the NSIS script to FILE instead\n"
+                          "      --stdout       write the NSIS script to standard output; the report goes to\n"
+                          "                     standard error\n"
+                          "  -h, --help         show this text\n"
+                          "\n"
+                          "Exit status: 0 converted (the report may still list things left out), 1 the script\n"
+                          "could not be read, converted or written, 2 a wrong command line.\n");
 }
 
 int wrongUsage(std::FILE *err, const QString &why)
@@ -84,7 +83,8 @@ int runIss2nsi(const QStringList &arguments, std::FILE *out, std::FILE *err)
 
     ConversionOptions options;
     options.issPath = QFileInfo(input).absoluteFilePath();
-    options.outputPath = toStdout ? QString() : QFileInfo(output.isEmpty() ? defaultOutputPath(input) : output).absoluteFilePath();
+    options.outputPath = toStdout ? QString()
+                                  : QFileInfo(output.isEmpty() ? defaultOutputPath(input) : output).absoluteFilePath();
     std::FILE *reportTo = toStdout ? err : out;
 
     ConversionResult result;
@@ -99,7 +99,8 @@ int runIss2nsi(const QStringList &arguments, std::FILE *out, std::FILE *err)
             std::fflush(out);
         } else if (!writeWholeFile(options.outputPath, result.script, &error)) {
             result.converted = false;
-            result.failure = QStringLiteral("The NSIS script could not be written to \"%1\": %2.").arg(options.outputPath, error);
+            result.failure =
+                QStringLiteral("The NSIS script could not be written to \"%1\": %2.").arg(options.outputPath, error);
         }
     }
     printLines(reportTo, conversionReport(result, options));

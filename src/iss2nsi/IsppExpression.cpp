@@ -13,7 +13,7 @@ struct Token {
 class Lexer
 {
 public:
-    explicit Lexer(const QString &s) : m_s(s) {}
+    explicit Lexer(const QString &s) : m_s(s) { }
 
     Token next()
     {
@@ -178,7 +178,7 @@ private:
     {
         IsppValue left = sum();
         static const QStringList ops = {QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<"),
-                                        QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="),
+                                        QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">="),
                                         QStringLiteral("=")};
         while (left.type != IsppValue::Type::Unknown && m_tok.kind == Token::Op && ops.contains(m_tok.text)) {
             const QString op = m_tok.text;

@@ -101,8 +101,7 @@ PreprocessedIss IssPreprocessor::run(const QString &text)
     return std::move(m_out);
 }
 
-void IssPreprocessor::processText(const QString &text, const QString &fileName, const SourceRef &includedAt,
-                                  int depth)
+void IssPreprocessor::processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth)
 {
     const QString dir = fileName.isEmpty() ? m_baseDir : QFileInfo(fileName).absolutePath();
     const QStringList lines = splitLines(text);
@@ -180,8 +179,9 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
                     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
                     value = QFileInfo::exists(QDir(dir).filePath(path)) == (word == QLatin1String("ifexist"));
                 } else {
-                    m_report.partial(at, QStringLiteral("#%1 %2: the file name is not known; the first branch was converted")
-                                             .arg(word, rest));
+                    m_report.partial(
+                        at, QStringLiteral("#%1 %2: the file name is not known; the first branch was converted")
+                                .arg(word, rest));
                 }
             } else {
                 bool known = false;
@@ -228,8 +228,9 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
         QString why;
         bool value = m_eval.truth(rest, &known, &why);
         if (!known) {
-            m_report.partial(at, QStringLiteral("#elif %1: %2; this branch was converted")
-                                     .arg(ConversionReport::excerpt(rest), why));
+            m_report.partial(
+                at,
+                QStringLiteral("#elif %1: %2; this branch was converted").arg(ConversionReport::excerpt(rest), why));
             value = true;
         }
         f.active = value;
@@ -290,7 +291,8 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
             m_report.partial(at, QStringLiteral("#define %1 %2: %3; the value was taken as plain text")
                                      .arg(name, ConversionReport::excerpt(expression), v.why));
         } else {
-            m_report.notConverted(at, QStringLiteral("#define %1 %2: %3").arg(name, ConversionReport::excerpt(expression), v.why));
+            m_report.notConverted(
+                at, QStringLiteral("#define %1 %2: %3").arg(name, ConversionReport::excerpt(expression), v.why));
             return;
         }
     }

@@ -10,13 +10,24 @@ bool isSectionHeader(const QString &trimmed)
 
 bool isInnoSection(const QString &key)
 {
-    static const QStringList known = {
-        QStringLiteral("setup"), QStringLiteral("languages"), QStringLiteral("custommessages"),
-        QStringLiteral("messages"), QStringLiteral("langoptions"), QStringLiteral("types"),
-        QStringLiteral("components"), QStringLiteral("tasks"), QStringLiteral("installdelete"),
-        QStringLiteral("dirs"), QStringLiteral("files"), QStringLiteral("icons"), QStringLiteral("ini"),
-        QStringLiteral("registry"), QStringLiteral("run"), QStringLiteral("uninstalldelete"),
-        QStringLiteral("uninstallrun"), QStringLiteral("code")};
+    static const QStringList known = {QStringLiteral("setup"),
+                                      QStringLiteral("languages"),
+                                      QStringLiteral("custommessages"),
+                                      QStringLiteral("messages"),
+                                      QStringLiteral("langoptions"),
+                                      QStringLiteral("types"),
+                                      QStringLiteral("components"),
+                                      QStringLiteral("tasks"),
+                                      QStringLiteral("installdelete"),
+                                      QStringLiteral("dirs"),
+                                      QStringLiteral("files"),
+                                      QStringLiteral("icons"),
+                                      QStringLiteral("ini"),
+                                      QStringLiteral("registry"),
+                                      QStringLiteral("run"),
+                                      QStringLiteral("uninstalldelete"),
+                                      QStringLiteral("uninstallrun"),
+                                      QStringLiteral("code")};
     return known.contains(key);
 }
 

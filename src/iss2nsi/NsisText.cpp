@@ -84,7 +84,8 @@ QHash<QString, Known> constantTable(const ConstantMapper::Mode &m)
         {QStringLiteral("autodocs"), {QStringLiteral("$DOCUMENTS"), m.admin ? ShellScope::Common : ShellScope::User}},
         {QStringLiteral("commonstartup"), {QStringLiteral("$SMSTARTUP"), ShellScope::Common}},
         {QStringLiteral("userstartup"), {QStringLiteral("$SMSTARTUP"), ShellScope::User}},
-        {QStringLiteral("autostartup"), {QStringLiteral("$SMSTARTUP"), m.admin ? ShellScope::Common : ShellScope::User}},
+        {QStringLiteral("autostartup"),
+         {QStringLiteral("$SMSTARTUP"), m.admin ? ShellScope::Common : ShellScope::User}},
         {QStringLiteral("commonfavorites"), {QStringLiteral("$FAVORITES"), ShellScope::Common}},
         {QStringLiteral("userfavorites"), {QStringLiteral("$FAVORITES"), ShellScope::User}},
         {QStringLiteral("autofavorites"),
@@ -111,16 +112,42 @@ void addScope(ShellScope *scope, ShellScope add)
 const QSet<QString> &reservedDefineNames()
 {
     static const QSet<QString> names = {
-        QStringLiteral("If"), QStringLiteral("Unless"), QStringLiteral("Else"), QStringLiteral("ElseIf"),
-        QStringLiteral("EndIf"), QStringLiteral("AndIf"), QStringLiteral("OrIf"), QStringLiteral("IfNot"),
-        QStringLiteral("Errors"), QStringLiteral("Silent"), QStringLiteral("FileExists"), QStringLiteral("Cmd"),
-        QStringLiteral("Case"), QStringLiteral("Select"), QStringLiteral("Switch"), QStringLiteral("Do"),
-        QStringLiteral("Loop"), QStringLiteral("For"), QStringLiteral("ForEach"), QStringLiteral("Next"),
-        QStringLiteral("Break"), QStringLiteral("Continue"), QStringLiteral("While"), QStringLiteral("EndWhile"),
-        QStringLiteral("RunningX64"), QStringLiteral("IsNativeAMD64"), QStringLiteral("IsNativeARM64"),
-        QStringLiteral("IsNativeIA32"), QStringLiteral("SectionIsSelected"), QStringLiteral("UNINSTALL_KEY"),
-        QStringLiteral("UNINSTALL_ROOT"), QStringLiteral("GetSize"), QStringLiteral("DisableX64FSRedirection"),
-        QStringLiteral("EnableX64FSRedirection"), QStringLiteral("Abort"), QStringLiteral("Reboot"),
+        QStringLiteral("If"),
+        QStringLiteral("Unless"),
+        QStringLiteral("Else"),
+        QStringLiteral("ElseIf"),
+        QStringLiteral("EndIf"),
+        QStringLiteral("AndIf"),
+        QStringLiteral("OrIf"),
+        QStringLiteral("IfNot"),
+        QStringLiteral("Errors"),
+        QStringLiteral("Silent"),
+        QStringLiteral("FileExists"),
+        QStringLiteral("Cmd"),
+        QStringLiteral("Case"),
+        QStringLiteral("Select"),
+        QStringLiteral("Switch"),
+        QStringLiteral("Do"),
+        QStringLiteral("Loop"),
+        QStringLiteral("For"),
+        QStringLiteral("ForEach"),
+        QStringLiteral("Next"),
+        QStringLiteral("Break"),
+        QStringLiteral("Continue"),
+        QStringLiteral("While"),
+        QStringLiteral("EndWhile"),
+        QStringLiteral("RunningX64"),
+        QStringLiteral("IsNativeAMD64"),
+        QStringLiteral("IsNativeARM64"),
+        QStringLiteral("IsNativeIA32"),
+        QStringLiteral("SectionIsSelected"),
+        QStringLiteral("UNINSTALL_KEY"),
+        QStringLiteral("UNINSTALL_ROOT"),
+        QStringLiteral("GetSize"),
+        QStringLiteral("DisableX64FSRedirection"),
+        QStringLiteral("EnableX64FSRedirection"),
+        QStringLiteral("Abort"),
+        QStringLiteral("Reboot"),
     };
     return names;
 }
@@ -175,9 +202,9 @@ void ConstantMapper::setMode(const Mode &mode)
 
 QString ConstantMapper::defineName(const QString &issName)
 {
-    static const QStringList prefixes = {QStringLiteral("NSIS"), QStringLiteral("MUI_"), QStringLiteral("__"),
-                                         QStringLiteral("LANG_"), QStringLiteral("SF_"), QStringLiteral("SW_"),
-                                         QStringLiteral("MB_"), QStringLiteral("ISS_FILE_VERSION")};
+    static const QStringList prefixes = {
+        QStringLiteral("NSIS"), QStringLiteral("MUI_"), QStringLiteral("__"),  QStringLiteral("LANG_"),
+        QStringLiteral("SF_"),  QStringLiteral("SW_"),  QStringLiteral("MB_"), QStringLiteral("ISS_FILE_VERSION")};
     for (const QString &p : prefixes) {
         if (issName.startsWith(p, Qt::CaseInsensitive) && !issName.startsWith(QLatin1String("ISS_FILE_VERSION_")))
             return QStringLiteral("ISS_") + issName;
@@ -217,13 +244,14 @@ QString ConstantMapper::map(const QString &inno, const SourceRef &at, ShellScope
 {
     // Defaults and message arguments are mapped in turn; a deep nest is not followed.
     if (m_depth >= 32) {
-        m_report.notConverted(at, QStringLiteral("constants nested too deeply in \"%1\"; kept as text")
-                                      .arg(ConversionReport::excerpt(inno)));
+        m_report.notConverted(
+            at,
+            QStringLiteral("constants nested too deeply in \"%1\"; kept as text").arg(ConversionReport::excerpt(inno)));
         return nsisEscape(inno);
     }
     struct Depth {
         int &d;
-        explicit Depth(int &d) : d(++d) {}
+        explicit Depth(int &d) : d(++d) { }
         ~Depth() { --d; }
     } depth(m_depth);
     QString out;
@@ -318,7 +346,8 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
         return QStringLiteral("$PLUGINSDIR");
     }
     if (lower == QLatin1String("sd")) {
-        if (std::none_of(m_runtime.cbegin(), m_runtime.cend(), [](const RuntimeVar &v) { return v.var == QLatin1String("SystemDrive"); }))
+        if (std::none_of(m_runtime.cbegin(), m_runtime.cend(),
+                         [](const RuntimeVar &v) { return v.var == QLatin1String("SystemDrive"); }))
             m_runtime.append({QStringLiteral("SystemDrive"), {}, {}});
         return QStringLiteral("$SystemDrive");
     }
@@ -327,7 +356,8 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
     if (lower == QLatin1String("computername"))
         return environment(QStringLiteral("COMPUTERNAME"), {}, at);
     if (lower == QLatin1String("language")) {
-        m_report.partial(at, QStringLiteral("{language} became $LANGUAGE, the numeric language id, not the language's name"));
+        m_report.partial(
+            at, QStringLiteral("{language} became $LANGUAGE, the numeric language id, not the language's name"));
         return QStringLiteral("$LANGUAGE");
     }
     const auto it = m_table.constFind(lower);
@@ -344,7 +374,8 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
             m_report.partial(at, QStringLiteral("{%1} was replaced by its default value").arg(body));
             return map(body.mid(bar + 1), at, scope);
         }
-        m_report.notConverted(at, QStringLiteral("{%1}: the value is read when Inno Setup installs; left empty").arg(body));
+        m_report.notConverted(at,
+                              QStringLiteral("{%1}: the value is read when Inno Setup installs; left empty").arg(body));
         return {};
     }
     if (kind == QLatin1String("code")) {
@@ -352,8 +383,10 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
         return {};
     }
     if (kind == QLatin1String("drive") || kind == QLatin1String("log") || kind.startsWith(QLatin1String("userinfo"))
-        || kind.startsWith(QLatin1String("dotnet")) || kind == QLatin1String("break") || kind == QLatin1String("olddata")) {
-        m_report.notConverted(at, QStringLiteral("the constant {%1} has no NSIS counterpart here; left empty").arg(body));
+        || kind.startsWith(QLatin1String("dotnet")) || kind == QLatin1String("break")
+        || kind == QLatin1String("olddata")) {
+        m_report.notConverted(at,
+                              QStringLiteral("the constant {%1} has no NSIS counterpart here; left empty").arg(body));
         return {};
     }
     m_report.notConverted(at, QStringLiteral("unknown constant {%1}, kept as text").arg(body));
@@ -395,7 +428,7 @@ QString ConstantMapper::message(const QString &body, const SourceRef &at)
     for (const MessageUse &u : m_messages)
         sameName += u.name == name ? 1 : 0;
     use.langString = sameName == 0 && use.args.isEmpty() ? QStringLiteral("cm_%1").arg(name)
-                                                          : QStringLiteral("cm_%1_%2").arg(name).arg(sameName + 1);
+                                                         : QStringLiteral("cm_%1_%2").arg(name).arg(sameName + 1);
     m_messageIndex.insert(key, int(m_messages.size()));
     m_messages.append(use);
     return QStringLiteral("$(%1)").arg(use.langString);

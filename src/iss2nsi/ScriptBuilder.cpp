@@ -2,10 +2,10 @@
 
 namespace {
 // Parameters every entry section accepts besides its own (conditions are handled by place()).
-const QStringList commonParams = {QStringLiteral("components"), QStringLiteral("tasks"),
-                                  QStringLiteral("languages"),  QStringLiteral("check"),
+const QStringList commonParams = {QStringLiteral("components"),    QStringLiteral("tasks"),
+                                  QStringLiteral("languages"),     QStringLiteral("check"),
                                   QStringLiteral("beforeinstall"), QStringLiteral("afterinstall"),
-                                  QStringLiteral("minversion"), QStringLiteral("onlybelowversion")};
+                                  QStringLiteral("minversion"),    QStringLiteral("onlybelowversion")};
 
 QStringList indented(const QStringList &lines)
 {
@@ -60,14 +60,18 @@ QString ScriptBuilder::build()
 
     for (const IssSection &s : m_script.sections) {
         if (!isInnoSection(s.key))
-            m_report.notConverted(s.at, QStringLiteral("the unknown section [%1] (%2 %3)")
-                                            .arg(s.name).arg(s.lines.size())
-                                            .arg(s.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
+            m_report.notConverted(s.at,
+                                  QStringLiteral("the unknown section [%1] (%2 %3)")
+                                      .arg(s.name)
+                                      .arg(s.lines.size())
+                                      .arg(s.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
         else if (s.key == QLatin1String("langoptions"))
-            m_report.notConverted(s.at, QStringLiteral("[LangOptions]: the fonts and sizes of the wizard are NSIS's own"));
+            m_report.notConverted(s.at,
+                                  QStringLiteral("[LangOptions]: the fonts and sizes of the wizard are NSIS's own"));
     }
     for (const IssSourceLine &l : m_script.outside)
-        m_report.notConverted(l.at, QStringLiteral("\"%1\" is outside any section").arg(ConversionReport::excerpt(l.text)));
+        m_report.notConverted(l.at,
+                              QStringLiteral("\"%1\" is outside any section").arg(ConversionReport::excerpt(l.text)));
     return write();
 }
 
@@ -107,18 +111,19 @@ bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, con
                                        .arg(QLatin1String(section), p.value));
         } else if (p.name == QLatin1String("beforeinstall") || p.name == QLatin1String("afterinstall")) {
             m_report.partial(e.at, QStringLiteral("[%1] %2: %3 is Pascal script and is not called")
-                                       .arg(QLatin1String(section), p.name == QLatin1String("beforeinstall")
-                                                                         ? QStringLiteral("BeforeInstall")
-                                                                         : QStringLiteral("AfterInstall"),
+                                       .arg(QLatin1String(section),
+                                            p.name == QLatin1String("beforeinstall") ? QStringLiteral("BeforeInstall")
+                                                                                     : QStringLiteral("AfterInstall"),
                                             p.value));
         } else if (p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion")) {
             m_report.partial(e.at, QStringLiteral("[%1] %2: %3: the Windows version is not checked")
-                                       .arg(QLatin1String(section), p.name == QLatin1String("minversion")
-                                                                         ? QStringLiteral("MinVersion")
-                                                                         : QStringLiteral("OnlyBelowVersion"),
+                                       .arg(QLatin1String(section),
+                                            p.name == QLatin1String("minversion") ? QStringLiteral("MinVersion")
+                                                                                  : QStringLiteral("OnlyBelowVersion"),
                                             p.value));
         } else if (!commonParams.contains(p.name)) {
-            m_report.notConverted(e.at, QStringLiteral("[%1] the unknown parameter %2").arg(QLatin1String(section), p.name));
+            m_report.notConverted(e.at,
+                                  QStringLiteral("[%1] the unknown parameter %2").arg(QLatin1String(section), p.name));
         }
     }
     return true;
@@ -163,7 +168,8 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
     }
     p.condition = Condition::all(parts);
     p.hasCondition = true;
-    if (intoSections && p.condition.kind == Condition::Kind::Name && !p.condition.name.startsWith(QLatin1String("l:"))) {
+    if (intoSections && p.condition.kind == Condition::Kind::Name
+        && !p.condition.name.startsWith(QLatin1String("l:"))) {
         if (SectionNode *node = findNode(p.condition.name)) {
             p.code = &node->code;
             return p;
@@ -236,10 +242,9 @@ LeafTest ScriptBuilder::uninstallLeaves()
     return {[](const QString &) { return QString(); },
             [this](const QString &name, const QString &reg) {
                 if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))) {
-                    return QStringList{
-                        QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
-                            .arg(reg, selectionValue(name)),
-                        QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
+                    return QStringList{QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
+                                           .arg(reg, selectionValue(name)),
+                                       QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
                 }
                 return leafEvaluate(name, reg);
             }};
@@ -254,11 +259,11 @@ QString ScriptBuilder::leafTest(const QString &name)
         if (!node) {
             if (!m_reportedLeaves.contains(name)) {
                 m_reportedLeaves.insert(name);
-                m_report.notConverted(m_conditionAt, QStringLiteral("the %1 \"%2\" named in a condition does not exist; taken as "
-                                                         "not selected")
-                                              .arg(kind == QLatin1String("c:") ? QStringLiteral("component")
-                                                                               : QStringLiteral("task"),
-                                                   bare));
+                m_report.notConverted(
+                    m_conditionAt,
+                    QStringLiteral("the %1 \"%2\" named in a condition does not exist; taken as "
+                                   "not selected")
+                        .arg(kind == QLatin1String("c:") ? QStringLiteral("component") : QStringLiteral("task"), bare));
             }
             return QStringLiteral("0 = 1");
         }
@@ -272,7 +277,9 @@ QString ScriptBuilder::leafTest(const QString &name)
         }
         if (!m_reportedLeaves.contains(name)) {
             m_reportedLeaves.insert(name);
-            m_report.notConverted(m_conditionAt, QStringLiteral("the language \"%1\" named in Languages: is not in [Languages]").arg(bare));
+            m_report.notConverted(
+                m_conditionAt,
+                QStringLiteral("the language \"%1\" named in Languages: is not in [Languages]").arg(bare));
         }
         return QStringLiteral("0 = 1");
     }
@@ -291,7 +298,8 @@ QString ScriptBuilder::leafTest(const QString &name)
         return QStringLiteral("1 = 1");
     if (!m_reportedLeaves.contains(name)) {
         m_reportedLeaves.insert(name);
-        m_report.notConverted(m_conditionAt, QStringLiteral("the architecture \"%1\" is not known to NSIS; taken as absent").arg(bare));
+        m_report.notConverted(
+            m_conditionAt, QStringLiteral("the architecture \"%1\" is not known to NSIS; taken as absent").arg(bare));
     }
     return QStringLiteral("0 = 1");
 }
@@ -332,8 +340,9 @@ bool ScriptBuilder::knownPath(const QString &mapped, const IssEntry &e, const ch
 {
     if (!mapped.isEmpty() && !mapped.startsWith(QLatin1Char('\\')))
         return true;
-    m_report.notConverted(e.at, QStringLiteral("[%1] the entry's path is not known when converting; the entry is left out")
-                                    .arg(QLatin1String(section)));
+    m_report.notConverted(e.at,
+                          QStringLiteral("[%1] the entry's path is not known when converting; the entry is left out")
+                              .arg(QLatin1String(section)));
     return false;
 }
 

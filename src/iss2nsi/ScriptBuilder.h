@@ -13,13 +13,13 @@
 
 // One NSIS section or section group made from a component, a task, or a task group.
 struct SectionNode {
-    QString issName;     // as in the .iss, "" for a task group heading
-    QString id;          // SEC_main, TASK_desktopicon; the group's own files go to id + "_files"
-    QString title;       // NSIS content
+    QString issName; // as in the .iss, "" for a task group heading
+    QString id; // SEC_main, TASK_desktopicon; the group's own files go to id + "_files"
+    QString title; // NSIS content
     bool optional = false;
     bool readOnly = false;
     bool task = false;
-    QList<int> types;    // 1-based InstType numbers
+    QList<int> types; // 1-based InstType numbers
     qint64 addSizeKb = 0;
     QStringList code;
     QList<SectionNode> children;
@@ -66,7 +66,7 @@ struct SetupInfo {
 };
 
 struct LanguageInfo {
-    QString issName;  // Name: of [Languages]
+    QString issName; // Name: of [Languages]
     QString nsisName; // MUI_LANGUAGE argument
     QString licenseFile, infoBefore, infoAfter;
     SourceRef at;
@@ -86,8 +86,8 @@ struct FinishAction {
 class ScriptBuilder
 {
 public:
-    ScriptBuilder(ConversionReport &report, const PreprocessedIss &pre, const IssScript &script,
-                  const QString &baseDir, const QString &sourcePrefix);
+    ScriptBuilder(ConversionReport &report, const PreprocessedIss &pre, const IssScript &script, const QString &baseDir,
+                  const QString &sourcePrefix);
     // The .iss's file name, for the comment at the top of the script.
     void setOrigin(const QString &issName) { m_origin = issName; }
     QString build();
@@ -180,8 +180,8 @@ private:
     QString m_origin;
     const PreprocessedIss &m_pre;
     const IssScript &m_script;
-    QString m_baseDir;       // the .iss's folder, where its files are looked at
-    QString m_sourcePrefix;  // the same folder as the NSIS script reaches it, "" when beside it
+    QString m_baseDir; // the .iss's folder, where its files are looked at
+    QString m_sourcePrefix; // the same folder as the NSIS script reaches it, "" when beside it
     QString m_sourceDirLiteral;
     ConstantMapper m_mapper;
     SetupInfo m_setup;
@@ -189,8 +189,8 @@ private:
 
     QList<LanguageInfo> m_languages;
     QHash<QString, QHash<QString, QString>> m_messages; // language ("" for all) -> name -> text
-    QList<QPair<QString, bool>> m_types;                // description, custom
-    QStringList m_typeNames;                            // lower case, same order
+    QList<QPair<QString, bool>> m_types; // description, custom
+    QStringList m_typeNames; // lower case, same order
     QList<SectionNode> m_components;
     QList<SectionNode> m_tasks;
     QHash<QString, SectionNode *> m_nodeIndex; // "c:" or "t:" + lower-case name

@@ -76,7 +76,8 @@ void ScriptBuilder::writeSections(QStringList &out)
     for (const QString &name : remembered) {
         // The uninstaller undoes an entry that depended on a choice only if it was made.
         post << leafEvaluate(name, QStringLiteral("$R0"))
-             << QStringLiteral("WriteRegDWORD ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%1\" $R0").arg(selectionValue(name));
+             << QStringLiteral("WriteRegDWORD ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%1\" $R0")
+                    .arg(selectionValue(name));
     }
     if (m_setup.uninstallable) {
         const QString exe = m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
@@ -89,12 +90,14 @@ void ScriptBuilder::writeSections(QStringList &out)
         if (m_setup.uninstallRegKey) {
             QList<QPair<QString, QString>> values = m_setup.uninstallValues;
             const auto has = [&](const char *name) {
-                return std::any_of(values.cbegin(), values.cend(), [&](const auto &v) { return v.first == QLatin1String(name); });
+                return std::any_of(values.cbegin(), values.cend(),
+                                   [&](const auto &v) { return v.first == QLatin1String(name); });
             };
             if (!has("DisplayName")) {
                 QString shown = m_setup.verName;
                 if (shown.isEmpty())
-                    shown = m_setup.appVersion.isEmpty() ? m_setup.appName : m_setup.appName + QLatin1Char(' ') + m_setup.appVersion;
+                    shown = m_setup.appVersion.isEmpty() ? m_setup.appName
+                                                         : m_setup.appName + QLatin1Char(' ') + m_setup.appVersion;
                 values.prepend({QStringLiteral("DisplayName"), shown});
             }
             if (!has("DisplayIcon"))
@@ -103,7 +106,8 @@ void ScriptBuilder::writeSections(QStringList &out)
                 value(v.first, v.second);
             value(QStringLiteral("UninstallString"), QLatin1Char('"') + exe + QLatin1Char('"'));
             value(QStringLiteral("QuietUninstallString"), QLatin1Char('"') + exe + QStringLiteral("\" /S"));
-            post << QStringLiteral("WriteRegDWORD %1 \"NoModify\" 1").arg(key) << QStringLiteral("WriteRegDWORD %1 \"NoRepair\" 1").arg(key);
+            post << QStringLiteral("WriteRegDWORD %1 \"NoModify\" 1").arg(key)
+                 << QStringLiteral("WriteRegDWORD %1 \"NoRepair\" 1").arg(key);
             if (m_setup.estimatedSizeKb >= 0) {
                 post << QStringLiteral("WriteRegDWORD %1 \"EstimatedSize\" %2").arg(key).arg(m_setup.estimatedSizeKb);
             } else {
@@ -143,12 +147,16 @@ void ScriptBuilder::writeSectionNode(QStringList &out, const SectionNode &node, 
         return indent(lines, depth + 1);
     };
     if (node.children.isEmpty()) {
-        out << pad + QStringLiteral("Section %1%2 %3").arg(node.optional ? QStringLiteral("/o ") : QString(), quoted(node.title), node.id)
+        out << pad
+                   + QStringLiteral("Section %1%2 %3")
+                         .arg(node.optional ? QStringLiteral("/o ") : QString(), quoted(node.title), node.id)
             << body(node) << pad + QStringLiteral("SectionEnd");
     } else {
         out << pad + QStringLiteral("SectionGroup /e %1 %2").arg(quoted(node.title), node.id);
         if (!node.code.isEmpty() || node.readOnly) {
-            out << pad + QStringLiteral("  Section %1%2 %3_files").arg(node.optional ? QStringLiteral("/o ") : QString(), quoted(node.title), node.id)
+            out << pad
+                       + QStringLiteral("  Section %1%2 %3_files")
+                             .arg(node.optional ? QStringLiteral("/o ") : QString(), quoted(node.title), node.id)
                 << indent(body(node)) << pad + QStringLiteral("  SectionEnd");
         }
         for (const SectionNode &child : node.children)
@@ -189,7 +197,8 @@ void ScriptBuilder::writeFunctions(QStringList &out)
             QStringList open;
             if (openCondition(m_setup.x64Mode, installLeaves(), &open))
                 lines << open << QStringLiteral("  StrCpy $Is64BitMode 1") << QStringLiteral("  SetRegView 64")
-                      << QStringLiteral("${Else}") << QStringLiteral("  StrCpy $Is64BitMode 0") << QStringLiteral("${EndIf}");
+                      << QStringLiteral("${Else}") << QStringLiteral("  StrCpy $Is64BitMode 0")
+                      << QStringLiteral("${EndIf}");
         }
         for (const RuntimeVar &v : m_mapper.runtimeVars()) {
             if (v.environmentName.isEmpty()) {
@@ -211,7 +220,8 @@ void ScriptBuilder::writeFunctions(QStringList &out)
         Condition notAllowed{Condition::Kind::Not, {}, {m_setup.architectures}};
         if (openCondition(notAllowed, installLeaves(), &open))
             init << open
-                 << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program can only be installed on: %1\" /SD IDOK")
+                 << QStringLiteral(
+                        "  MessageBox MB_OK|MB_ICONSTOP \"This program can only be installed on: %1\" /SD IDOK")
                         .arg(m_setup.architecturesText)
                  << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     }
@@ -242,10 +252,11 @@ void ScriptBuilder::writeFunctions(QStringList &out)
                 extra << a.code;
         }
         if (run)
-            out << QStringLiteral("Function FinishRun") << indent(run->code) << QStringLiteral("FunctionEnd") << QString();
-        if (second)
-            out << QStringLiteral("Function FinishSecond") << indent(second->code + extra) << QStringLiteral("FunctionEnd")
+            out << QStringLiteral("Function FinishRun") << indent(run->code) << QStringLiteral("FunctionEnd")
                 << QString();
+        if (second)
+            out << QStringLiteral("Function FinishSecond") << indent(second->code + extra)
+                << QStringLiteral("FunctionEnd") << QString();
     }
 
     if (m_setup.uninstallable) {
@@ -270,7 +281,8 @@ void ScriptBuilder::writeUninstaller(QStringList &out)
         body << QStringLiteral("${If} $Is64BitMode == 1") << QStringLiteral("  ${DisableX64FSRedirection}")
              << QStringLiteral("${EndIf}");
     if (m_mapper.usesGroup())
-        body << QStringLiteral("ReadRegStr $StartMenuFolder ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"StartMenuFolder\"");
+        body << QStringLiteral(
+            "ReadRegStr $StartMenuFolder ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"StartMenuFolder\"");
     body << m_uninstallRun;
     for (qsizetype i = m_uninstallBlocks.size() - 1; i >= 0; --i)
         body << m_uninstallBlocks[i];
@@ -284,7 +296,8 @@ void ScriptBuilder::writeUninstaller(QStringList &out)
     body << QStringLiteral("Delete %1").arg(quoted(m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe")));
     if (m_setup.uninstallDir != QLatin1String("$INSTDIR"))
         body << QStringLiteral("RMDir %1").arg(quoted(m_setup.uninstallDir));
-    body << QStringLiteral("RMDir \"$INSTDIR\"") << QStringLiteral("DeleteRegKey ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\"");
+    body << QStringLiteral("RMDir \"$INSTDIR\"")
+         << QStringLiteral("DeleteRegKey ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\"");
     if (m_setup.changesAssociations)
         body << QStringLiteral("System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'");
     if (m_setup.changesEnvironment)
@@ -295,9 +308,12 @@ void ScriptBuilder::writeUninstaller(QStringList &out)
 void ScriptBuilder::writeCode(QStringList &out)
 {
     for (const IssSection *s : sections("code")) {
-        m_report.notConverted(s->at, QStringLiteral("[Code]: %1 lines of Pascal script, kept as a comment at the end of "
-                                                    "the NSIS script").arg(s->lines.size()));
-        out << QStringLiteral("; [Code] of the Inno Setup script, line %1: Pascal script is not converted.").arg(s->at.line);
+        m_report.notConverted(s->at,
+                              QStringLiteral("[Code]: %1 lines of Pascal script, kept as a comment at the end of "
+                                             "the NSIS script")
+                                  .arg(s->lines.size()));
+        out << QStringLiteral("; [Code] of the Inno Setup script, line %1: Pascal script is not converted.")
+                   .arg(s->at.line);
         for (const IssSourceLine &l : s->lines) {
             QString text = l.text;
             // A backslash at the end would join the next line to this comment.

@@ -13,7 +13,8 @@ void infoPage(QStringList &out, const QString &file, bool before)
         << define(QStringLiteral("MUI_PAGE_HEADER_SUBTEXT"),
                   before ? QStringLiteral("Please read the following important information before continuing.")
                          : QStringLiteral("Please read the following important information."))
-        << define(QStringLiteral("MUI_LICENSEPAGE_TEXT_TOP"), QStringLiteral("When you are ready to continue, click Next."))
+        << define(QStringLiteral("MUI_LICENSEPAGE_TEXT_TOP"),
+                  QStringLiteral("When you are ready to continue, click Next."))
         << define(QStringLiteral("MUI_LICENSEPAGE_TEXT_BOTTOM"), QStringLiteral(" "))
         << define(QStringLiteral("MUI_LICENSEPAGE_BUTTON"), QStringLiteral("$(^NextBtn)"))
         << QStringLiteral("!insertmacro MUI_PAGE_LICENSE %1").arg(quoted(file));
@@ -82,8 +83,8 @@ QString ScriptBuilder::write()
 void ScriptBuilder::writeHeader(QStringList &out)
 {
     out << QStringLiteral("; NSIS script converted from the Inno Setup script %1 by iss2nsi.").arg(m_origin)
-        << QStringLiteral("; Compile it with makensis 3; the converter's report lists what it left out.")
-        << QString() << QStringLiteral("Unicode True") << QString();
+        << QStringLiteral("; Compile it with makensis 3; the converter's report lists what it left out.") << QString()
+        << QStringLiteral("Unicode True") << QString();
 
     QStringList defines;
     for (const QString &name : m_pre.defineOrder) {
@@ -127,16 +128,17 @@ void ScriptBuilder::writeHeader(QStringList &out)
         QString posix = outDir;
         posix.replace(QLatin1Char('\\'), QLatin1Char('/'));
         out << QStringLiteral("!ifdef NSIS_WIN32_MAKENSIS")
-            << QStringLiteral("  !system 'if not exist \"%1\" mkdir \"%1\"'").arg(outDir)
-            << QStringLiteral("!else") << QStringLiteral("  !system 'mkdir -p \"%1\"'").arg(posix)
-            << QStringLiteral("!endif");
+            << QStringLiteral("  !system 'if not exist \"%1\" mkdir \"%1\"'").arg(outDir) << QStringLiteral("!else")
+            << QStringLiteral("  !system 'mkdir -p \"%1\"'").arg(posix) << QStringLiteral("!endif");
     }
-    out << QStringLiteral("OutFile %1").arg(quoted((outDir.isEmpty() ? QString() : outDir + QLatin1Char('\\'))
-                                                   + m_setup.outFile + QStringLiteral(".exe")));
+    out << QStringLiteral("OutFile %1")
+               .arg(quoted((outDir.isEmpty() ? QString() : outDir + QLatin1Char('\\')) + m_setup.outFile
+                           + QStringLiteral(".exe")));
     out << QStringLiteral("InstallDir %1").arg(quoted(m_setup.installDir));
     if (m_setup.uninstallable && m_setup.usePreviousAppDir)
         out << QStringLiteral("InstallDirRegKey ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"InstallLocation\"");
-    out << QStringLiteral("RequestExecutionLevel %1").arg(m_setup.admin ? QStringLiteral("admin") : QStringLiteral("user"));
+    out << QStringLiteral("RequestExecutionLevel %1")
+               .arg(m_setup.admin ? QStringLiteral("admin") : QStringLiteral("user"));
     out << m_setup.compressor << QString();
 
     QStringList vars;
@@ -192,8 +194,9 @@ void ScriptBuilder::writePages(QStringList &out)
         out << QStringLiteral("!define MUI_STARTMENUPAGE_NODISABLE")
             << QStringLiteral("!insertmacro MUI_PAGE_STARTMENU Application $StartMenuFolder");
         if (m_setup.allowNoIcons && m_directives.contains(QStringLiteral("allownoicons")))
-            m_report.partial(m_directives[QStringLiteral("allownoicons")].at,
-                             QStringLiteral("[Setup] AllowNoIcons: the Start menu page has no box to skip the shortcuts"));
+            m_report.partial(
+                m_directives[QStringLiteral("allownoicons")].at,
+                QStringLiteral("[Setup] AllowNoIcons: the Start menu page has no box to skip the shortcuts"));
     }
     out << QStringLiteral("!insertmacro MUI_PAGE_INSTFILES");
     if (anyLanguageHas(m_languages, &LanguageInfo::infoAfter))
@@ -217,11 +220,14 @@ void ScriptBuilder::writePages(QStringList &out)
             else if (!second)
                 second = &a;
             else
-                m_report.partial(a.at, QStringLiteral("[Run] the finish page has two check boxes; this entry runs with the "
-                                                      "second one, from line %1").arg(second->at.line));
+                m_report.partial(a.at,
+                                 QStringLiteral("[Run] the finish page has two check boxes; this entry runs with the "
+                                                "second one, from line %1")
+                                     .arg(second->at.line));
         }
         if (run) {
-            out << QStringLiteral("!define MUI_FINISHPAGE_RUN") << QStringLiteral("!define MUI_FINISHPAGE_RUN_FUNCTION FinishRun");
+            out << QStringLiteral("!define MUI_FINISHPAGE_RUN")
+                << QStringLiteral("!define MUI_FINISHPAGE_RUN_FUNCTION FinishRun");
             if (!run->text.isEmpty())
                 out << define(QStringLiteral("MUI_FINISHPAGE_RUN_TEXT"), run->text);
             if (run->unchecked)
@@ -286,8 +292,9 @@ void ScriptBuilder::writeLanguages(QStringList &out)
             if (fallback && !text.isEmpty() && l.nsisName != QLatin1String("English")
                 && !englishOnly[l.issName].contains(use.name))
                 englishOnly[l.issName].append(use.name);
-            out << QStringLiteral("LangString %1 %2 %3").arg(use.langString, l.langId(),
-                                                             quoted(messageContent(text.isEmpty() ? use.name : text, use.args)));
+            out << QStringLiteral("LangString %1 %2 %3")
+                       .arg(use.langString, l.langId(),
+                            quoted(messageContent(text.isEmpty() ? use.name : text, use.args)));
         }
         if (!found)
             m_report.notConverted(use.at, QStringLiteral("{cm:%1}: no such message in [CustomMessages]").arg(use.name));
@@ -305,11 +312,12 @@ void ScriptBuilder::writeLanguages(QStringList &out)
             {QStringLiteral("ProductName"), m_setup.appName},
             {QStringLiteral("FileDescription"), m_setup.appName + QStringLiteral(" Setup")},
             {QStringLiteral("FileVersion"), m_setup.appVersion.isEmpty() ? m_setup.productVersion : m_setup.appVersion},
-            {QStringLiteral("ProductVersion"), m_setup.appVersion.isEmpty() ? m_setup.productVersion : m_setup.appVersion}};
+            {QStringLiteral("ProductVersion"),
+             m_setup.appVersion.isEmpty() ? m_setup.productVersion : m_setup.appVersion}};
         if (!m_setup.publisher.isEmpty())
             keys.append({QStringLiteral("CompanyName"), m_setup.publisher});
         // makensis warns when a version resource has no copyright.
-        keys.append({QStringLiteral("LegalCopyright"), !m_setup.copyright.isEmpty() ? m_setup.copyright
+        keys.append({QStringLiteral("LegalCopyright"), !m_setup.copyright.isEmpty()   ? m_setup.copyright
                                                        : !m_setup.publisher.isEmpty() ? m_setup.publisher
                                                                                       : m_setup.appName});
         for (const auto &k : m_setup.versionKeys) {

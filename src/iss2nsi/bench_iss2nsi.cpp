@@ -17,33 +17,48 @@ namespace {
 QByteArray generatedScript(int lines)
 {
     QByteArray s;
-    s += "#define MyAppName \"Bench App\"\n#define MyAppVersion \"1.2.3\"\n#define MyAppExe \"bench.exe\"\n"
-         "[Setup]\nAppName={#MyAppName}\nAppVersion={#MyAppVersion}\nAppPublisher=Bench Ltd\n"
-         "DefaultDirName={autopf}\\{#MyAppName}\nDefaultGroupName={#MyAppName}\nOutputBaseFilename=bench-setup\n"
-         "Compression=lzma2\nSolidCompression=yes\nArchitecturesInstallIn64BitMode=x64compatible\n\n"
-         "[Languages]\nName: \"en\"; MessagesFile: \"compiler:Default.isl\"\n"
-         "Name: \"de\"; MessagesFile: \"compiler:Languages\\German.isl\"\n\n"
-         "[Types]\nName: \"full\"; Description: \"Full\"\nName: \"custom\"; Description: \"Custom\"; Flags: iscustom\n\n"
-         "[Components]\nName: \"main\"; Description: \"Main\"; Types: full custom; Flags: fixed\n"
-         "Name: \"docs\"; Description: \"Docs\"; Types: full\nName: \"docs\\en\"; Description: \"English\"; Types: full\n\n"
-         "[Tasks]\nName: \"desktopicon\"; Description: \"{cm:CreateDesktopIcon}\"; GroupDescription: \"{cm:AdditionalIcons}\"\n\n";
+    s +=
+        "#define MyAppName \"Bench App\"\n#define MyAppVersion \"1.2.3\"\n#define MyAppExe \"bench.exe\"\n"
+        "[Setup]\nAppName={#MyAppName}\nAppVersion={#MyAppVersion}\nAppPublisher=Bench Ltd\n"
+        "DefaultDirName={autopf}\\{#MyAppName}\nDefaultGroupName={#MyAppName}\nOutputBaseFilename=bench-setup\n"
+        "Compression=lzma2\nSolidCompression=yes\nArchitecturesInstallIn64BitMode=x64compatible\n\n"
+        "[Languages]\nName: \"en\"; MessagesFile: \"compiler:Default.isl\"\n"
+        "Name: \"de\"; MessagesFile: \"compiler:Languages\\German.isl\"\n\n"
+        "[Types]\nName: \"full\"; Description: \"Full\"\nName: \"custom\"; Description: \"Custom\"; Flags: iscustom\n\n"
+        "[Components]\nName: \"main\"; Description: \"Main\"; Types: full custom; Flags: fixed\n"
+        "Name: \"docs\"; Description: \"Docs\"; Types: full\nName: \"docs\\en\"; Description: \"English\"; Types: "
+        "full\n\n"
+        "[Tasks]\nName: \"desktopicon\"; Description: \"{cm:CreateDesktopIcon}\"; GroupDescription: "
+        "\"{cm:AdditionalIcons}\"\n\n";
     int n = 40;
     s += "[Files]\n";
     for (int i = 0; n < lines * 7 / 10; ++i, ++n)
-        s += QStringLiteral("Source: \"bin\\sub%1\\file%2.dll\"; DestDir: \"{app}\\sub%1\"; Components: %3; Flags: ignoreversion\n")
-                 .arg(i % 50).arg(i).arg(i % 3 == 0 ? "main" : (i % 3 == 1 ? "docs\\en" : "main or docs"))
-                 .toUtf8();
+        s +=
+            QStringLiteral(
+                "Source: \"bin\\sub%1\\file%2.dll\"; DestDir: \"{app}\\sub%1\"; Components: %3; Flags: ignoreversion\n")
+                .arg(i % 50)
+                .arg(i)
+                .arg(i % 3 == 0 ? "main" : (i % 3 == 1 ? "docs\\en" : "main or docs"))
+                .toUtf8();
     s += "\n[Icons]\n";
     for (int i = 0; n < lines * 75 / 100; ++i, ++n)
-        s += QStringLiteral("Name: \"{group}\\Tool %1\"; Filename: \"{app}\\tool%1.exe\"; WorkingDir: \"{app}\"\n").arg(i).toUtf8();
+        s += QStringLiteral("Name: \"{group}\\Tool %1\"; Filename: \"{app}\\tool%1.exe\"; WorkingDir: \"{app}\"\n")
+                 .arg(i)
+                 .toUtf8();
     s += "\n[Registry]\n";
     for (int i = 0; n < lines * 85 / 100; ++i, ++n)
         s += QStringLiteral("Root: HKA; Subkey: \"Software\\Bench\\Key%1\"; ValueType: string; ValueName: \"V%1\"; "
-                            "ValueData: \"{app}\\data%1\"; Flags: uninsdeletekey; Tasks: desktopicon\n").arg(i).toUtf8();
+                            "ValueData: \"{app}\\data%1\"; Flags: uninsdeletekey; Tasks: desktopicon\n")
+                 .arg(i)
+                 .toUtf8();
     s += "\n[INI]\n";
     for (int i = 0; n < lines * 9 / 10; ++i, ++n)
-        s += QStringLiteral("Filename: \"{app}\\bench.ini\"; Section: \"S%1\"; Key: \"K\"; String: \"{userdocs}\\x%1\"\n").arg(i).toUtf8();
-    s += "\n[Run]\nFilename: \"{app}\\{#MyAppExe}\"; Description: \"{cm:LaunchProgram,{#MyAppName}}\"; Flags: nowait postinstall\n\n[Code]\n";
+        s += QStringLiteral(
+                 "Filename: \"{app}\\bench.ini\"; Section: \"S%1\"; Key: \"K\"; String: \"{userdocs}\\x%1\"\n")
+                 .arg(i)
+                 .toUtf8();
+    s += "\n[Run]\nFilename: \"{app}\\{#MyAppExe}\"; Description: \"{cm:LaunchProgram,{#MyAppName}}\"; Flags: nowait "
+         "postinstall\n\n[Code]\n";
     for (; n < lines; ++n)
         s += "  Log('line');\n";
     return s;

@@ -32,11 +32,14 @@ void TstIss2nsiInput::encodings_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
     const QByteArray body = "\n[Dirs]\r\nName: \"{app}\\";
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[Setup]\r\nAppName=Z\xC3\xBCrich \xE2\x82\xAC") + body + "Z\xC3\xBCrich \xE2\x82\xAC\"\r\n"
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[Setup]\r\nAppName=Z\xC3\xBCrich \xE2\x82\xAC") + body
+                                           + "Z\xC3\xBCrich \xE2\x82\xAC\"\r\n"
                                     << int(IssEncoding::Utf8Bom);
-    QTest::newRow("UTF-8") << QByteArray("[Setup]\nAppName=Z\xC3\xBCrich \xE2\x82\xAC") + body + "Z\xC3\xBCrich \xE2\x82\xAC\"\n"
+    QTest::newRow("UTF-8") << QByteArray("[Setup]\nAppName=Z\xC3\xBCrich \xE2\x82\xAC") + body
+                                  + "Z\xC3\xBCrich \xE2\x82\xAC\"\n"
                            << int(IssEncoding::Utf8);
-    QTest::newRow("ANSI code page") << QByteArray("[Setup]\rAppName=Z\xFCrich \x80\r[Dirs]\rName: \"{app}\\Z\xFCrich \x80\"\r")
+    QTest::newRow("ANSI code page") << QByteArray(
+        "[Setup]\rAppName=Z\xFCrich \x80\r[Dirs]\rName: \"{app}\\Z\xFCrich \x80\"\r")
                                     << int(IssEncoding::Ansi);
     const QString text = QStringLiteral("[Setup]\nAppName=Zürich €\n[Dirs]\nName: \"{app}\\Zürich €\"\n");
     QByteArray utf16("\xFF\xFE");
@@ -71,9 +74,12 @@ void TstIss2nsiInput::notAScript_data()
     QTest::newRow("empty") << QByteArray() << "The file is empty.";
     QTest::newRow("blank lines") << QByteArray(" \r\n\t\n") << "The file is empty.";
     QTest::newRow("a BOM alone") << QByteArray("\xEF\xBB\xBF") << "The file is empty.";
-    QTest::newRow("binary") << QByteArray("MZ\x90\0\x03\0\0\0[Setup]", 15) << "It is a binary file, not an Inno Setup script.";
-    QTest::newRow("an NSIS script") << QByteArray("Name \"x\"\nOutFile \"x.exe\"\nSection\nSectionEnd\n") << "It is not an Inno Setup script";
-    QTest::newRow("an INI file") << QByteArray("[General]\nsize=1\n[Window]\nx=2\n") << "It is not an Inno Setup script";
+    QTest::newRow("binary") << QByteArray("MZ\x90\0\x03\0\0\0[Setup]", 15)
+                            << "It is a binary file, not an Inno Setup script.";
+    QTest::newRow("an NSIS script") << QByteArray("Name \"x\"\nOutFile \"x.exe\"\nSection\nSectionEnd\n")
+                                    << "It is not an Inno Setup script";
+    QTest::newRow("an INI file") << QByteArray("[General]\nsize=1\n[Window]\nx=2\n")
+                                 << "It is not an Inno Setup script";
     QTest::newRow("comments only") << QByteArray("; [Setup]\n; AppName=x\n") << "It is not an Inno Setup script";
 }
 
@@ -111,22 +117,29 @@ void TstIss2nsiInput::hostileInput_data()
     const QString s = minimalSetup();
     const QString mega(1024 * 1024, QLatin1Char('x'));
     QTest::newRow("a 1 MB directive") << minimalSetup("Frob=" + mega + "\n") << "[Setup] Frob=xxx";
-    QTest::newRow("a 1 MB entry with an open quote") << s + "[Files]\nSource: \"" + mega + "\n" << "has no closing quote";
-    QTest::newRow("a 1 MB condition of parentheses")
-        << s + "[Files]\nSource: \"a\"; DestDir: \"{app}\"; Components: " + QString(1024 * 1024, QLatin1Char('(')) + "\n"
-        << "nested too deeply";
-    QTest::newRow("a 1 MB run of braces") << s + "[Dirs]\nName: \"" + QString(1024 * 1024 + 1, QLatin1Char('{')) + "\"\n"
-                                          << "without its \"}\"";
+    QTest::newRow("a 1 MB entry with an open quote") << s + "[Files]\nSource: \"" + mega + "\n"
+                                                     << "has no closing quote";
+    QTest::newRow("a 1 MB condition of parentheses") << s + "[Files]\nSource: \"a\"; DestDir: \"{app}\"; Components: "
+                                                            + QString(1024 * 1024, QLatin1Char('(')) + "\n"
+                                                     << "nested too deeply";
+    QTest::newRow("a 1 MB run of braces")
+        << s + "[Dirs]\nName: \"" + QString(1024 * 1024 + 1, QLatin1Char('{')) + "\"\n"
+        << "without its \"}\"";
     QTest::newRow("constants nested 100,000 deep")
         << s + "[Dirs]\nName: \"" + QStringLiteral("{%A|").repeated(100000) + QString(100000, QLatin1Char('}')) + "\"\n"
         << "constants nested too deeply";
-    QTest::newRow("a 1 MB preprocessor condition") << "#if " + QString(1024 * 1024, QLatin1Char('(')) + "\n#endif\n" + s
-                                                   << "nested too deeply";
-    QTest::newRow("an open {# expression") << s + "[Dirs]\nName: \"{app}\\{#Name\"\n" << "without its closing";
-    QTest::newRow("an #if that never ends") << s + "#ifdef Nothing\n" << "#if without #endif";
-    QTest::newRow("#endif alone") << s + "#endif\n" << "#endif without #if";
+    QTest::newRow("a 1 MB preprocessor condition")
+        << "#if " + QString(1024 * 1024, QLatin1Char('(')) + "\n#endif\n" + s << "nested too deeply";
+    QTest::newRow("an open {# expression") << s + "[Dirs]\nName: \"{app}\\{#Name\"\n"
+                                           << "without its closing";
+    QTest::newRow("an #if that never ends") << s + "#ifdef Nothing\n"
+                                            << "#if without #endif";
+    QTest::newRow("#endif alone") << s + "#endif\n"
+                                  << "#endif without #if";
     QTest::newRow("names with blanks, quotes and other letters")
-        << s + "[Files]\nSource: \"my \"\"best\"\" Größe.txt\"; DestDir: \"{app}\\Ünïcode dir\"; DestName: \"a 'b' `c` \"\"d\"\".txt\"\n"
+        << s
+               + "[Files]\nSource: \"my \"\"best\"\" Größe.txt\"; DestDir: \"{app}\\Ünïcode dir\"; DestName: \"a 'b' "
+                 "`c` \"\"d\"\".txt\"\n"
         << "";
 }
 
@@ -143,9 +156,11 @@ void TstIss2nsiInput::hostileInput()
     if (note.isEmpty()) {
         QVERIFY2(r.notes.isEmpty(), qPrintable(r.notes.join('\n')));
         // Every quote kind in one name: the argument falls back to $\" escapes.
-        QVERIFY(scriptLines(r).contains(QStringLiteral("File \"/oname=a 'b' `c` $\\\"d$\\\".txt\" 'my \"best\" Größe.txt'")));
+        QVERIFY(scriptLines(r).contains(
+            QStringLiteral("File \"/oname=a 'b' `c` $\\\"d$\\\".txt\" 'my \"best\" Größe.txt'")));
     } else {
-        const bool found = std::any_of(r.notes.cbegin(), r.notes.cend(), [&](const QString &n) { return n.contains(note); });
+        const bool found = std::any_of(r.notes.cbegin(), r.notes.cend(),
+                                       [&](const QString &n) { return n.contains(note); });
         QVERIFY2(found, qPrintable(r.notes.join('\n')));
     }
 }
@@ -159,7 +174,8 @@ void TstIss2nsiInput::manyFileEntries()
     QVERIFY(r.converted);
     const QStringList lines = scriptLines(r);
     QCOMPARE(lines.count(QStringLiteral("File \"f99999.dat\"")), 1);
-    QCOMPARE(std::count_if(lines.cbegin(), lines.cend(), [](const QString &l) { return l.startsWith(QLatin1String("File ")); }),
+    QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
+                           [](const QString &l) { return l.startsWith(QLatin1String("File ")); }),
              100000);
     QCOMPARE(r.convertedCount, 100000 + 3);
 }
@@ -171,8 +187,9 @@ void TstIss2nsiInput::includes()
               "#define Shared \"yes\"\n[Dirs]\nName: \"{app}\\{#Shared}\"; Flags: bogus\n#include \"more.iss\"\n");
     writeFile(dir.filePath(QStringLiteral("parts/more.iss")), "[Dirs]\nName: \"{app}\\more\"\n");
     writeFile(dir.filePath(QStringLiteral("self.iss")), "#include \"self.iss\"\n");
-    const ConversionResult r = convertText(minimalSetup() + "#include \"parts\\common.iss\"\n#include \"self.iss\"\n"
-                                                            "#include \"absent.iss\"\n#include \"compiler:Default.isl\"\n",
+    const ConversionResult r = convertText(minimalSetup()
+                                               + "#include \"parts\\common.iss\"\n#include \"self.iss\"\n"
+                                                 "#include \"absent.iss\"\n#include \"compiler:Default.isl\"\n",
                                            dir.path());
     QVERIFY(r.converted);
     const QStringList lines = scriptLines(r);
@@ -180,7 +197,8 @@ void TstIss2nsiInput::includes()
     QVERIFY(lines.contains(QStringLiteral("CreateDirectory \"$INSTDIR\\${Shared}\"")));
     QVERIFY(lines.contains(QStringLiteral("CreateDirectory \"$INSTDIR\\more\"")));
     const QString notes = r.notes.join('\n');
-    QVERIFY2(notes.contains(QStringLiteral("Line 5 (common.iss line 3): not converted: [Dirs] the unknown flag bogus")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("Line 5 (common.iss line 3): not converted: [Dirs] the unknown flag bogus")),
+             qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("includes nested too deeply")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("#include \"absent.iss\": the file does not exist")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("a file of the Inno Setup installation")), qPrintable(notes));
@@ -213,8 +231,9 @@ void TstIss2nsiInput::conditions()
     QCOMPARE(why, error);
     if (!error.isEmpty())
         return;
-    const LeafTest leaves{[](const QString &n) { return QStringLiteral("T(%1)").arg(n); },
-                          [](const QString &n, const QString &reg) { return QStringList{QStringLiteral("Eval %1 %2").arg(n, reg)}; }};
+    const LeafTest leaves{
+        [](const QString &n) { return QStringLiteral("T(%1)").arg(n); },
+        [](const QString &n, const QString &reg) { return QStringList{QStringLiteral("Eval %1 %2").arg(n, reg)}; }};
     QStringList lines;
     QVERIFY(openCondition(c, leaves, &lines));
     if (!open.isEmpty()) {
@@ -231,16 +250,26 @@ void TstIss2nsiInput::preprocessorExpressions_data()
 {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("value"); // "?" when it cannot be evaluated
-    QTest::newRow("concatenation keeps references") << "Name + \" \" + 'v' + Ver" << "{#Name} v{#Ver}";
-    QTest::newRow("numbers add") << "1 + 0x10 - 2" << "15";
-    QTest::newRow("comparison of a define") << "Ver == \"2.0\"" << "1";
-    QTest::newRow("defined") << "defined(Name) && !defined Missing" << "1";
-    QTest::newRow("string functions") << "StringChange(Lowercase(Name), \"a\", \"4\")" << "r4ke";
-    QTest::newRow("backslash added once") << "AddBackslash(SourcePath) + \"bin\"" << ".\\bin";
-    QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\"" << "say \"hi\"";
-    QTest::newRow("unknown function") << "ReadIni(\"a\", \"b\")" << "?";
-    QTest::newRow("undefined name") << "Nothing" << "?";
-    QTest::newRow("unfinished") << "(1 + " << "?";
+    QTest::newRow("concatenation keeps references") << "Name + \" \" + 'v' + Ver"
+                                                    << "{#Name} v{#Ver}";
+    QTest::newRow("numbers add") << "1 + 0x10 - 2"
+                                 << "15";
+    QTest::newRow("comparison of a define") << "Ver == \"2.0\""
+                                            << "1";
+    QTest::newRow("defined") << "defined(Name) && !defined Missing"
+                             << "1";
+    QTest::newRow("string functions") << "StringChange(Lowercase(Name), \"a\", \"4\")"
+                                      << "r4ke";
+    QTest::newRow("backslash added once") << "AddBackslash(SourcePath) + \"bin\""
+                                          << ".\\bin";
+    QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\""
+                                   << "say \"hi\"";
+    QTest::newRow("unknown function") << "ReadIni(\"a\", \"b\")"
+                                      << "?";
+    QTest::newRow("undefined name") << "Nothing"
+                                    << "?";
+    QTest::newRow("unfinished") << "(1 + "
+                                << "?";
 }
 
 void TstIss2nsiInput::preprocessorExpressions()

@@ -14,7 +14,8 @@ struct Run {
 };
 
 // Runs the program as the editor does: its own folder as working folder.
-Run runProgram(const QStringList &arguments, const QString &workingDir = QFileInfo(QStringLiteral(ISS2NSI_PROGRAM)).absolutePath())
+Run runProgram(const QStringList &arguments,
+               const QString &workingDir = QFileInfo(QStringLiteral(ISS2NSI_PROGRAM)).absolutePath())
 {
     QProcess p;
     p.setWorkingDirectory(workingDir);
@@ -84,13 +85,15 @@ void TstIss2nsiProgram::reportLayout()
     const Run r = runProgram({iss});
     QCOMPARE(r.status, 0);
     // Line 1 names what was converted; 2 to 7 are the banner the editor drops; 8 on matter.
-    QCOMPARE(r.out.value(0), QStringLiteral("Converted \"%1\" to \"%2\"").arg(iss, dir.filePath(QStringLiteral("setup.nsi"))));
+    QCOMPARE(r.out.value(0),
+             QStringLiteral("Converted \"%1\" to \"%2\"").arg(iss, dir.filePath(QStringLiteral("setup.nsi"))));
     QVERIFY(r.out.value(1).startsWith(QLatin1String("iss2nsi ")));
     QVERIFY(r.out.value(6).startsWith(QLatin1String("-----")));
-    QCOMPARE(r.out.mid(7), (QStringList{
-        "Line 5: not converted: [Setup] SignTool=x: the installer is not signed",
-        "Line 7: not converted: [Files] the unknown flag odd",
-        "Summary: 7 lines read; 4 entries and directives converted; 2 not converted; 0 converted in part."}));
+    QCOMPARE(r.out.mid(7),
+             (QStringList{
+                 "Line 5: not converted: [Setup] SignTool=x: the installer is not signed",
+                 "Line 7: not converted: [Files] the unknown flag odd",
+                 "Summary: 7 lines read; 4 entries and directives converted; 2 not converted; 0 converted in part."}));
     QVERIFY(r.err.isEmpty());
 }
 
@@ -135,7 +138,8 @@ void TstIss2nsiProgram::wrongCommandLines_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("nothing") << QStringList{} << "iss2nsi: no Inno Setup script named";
     QTest::newRow("unknown option") << QStringList{"--fast", "a.iss"} << "iss2nsi: unknown option --fast";
-    QTest::newRow("two scripts") << QStringList{"a.iss", "b.iss"} << "iss2nsi: one script at a time; \"b.iss\" is one too many";
+    QTest::newRow("two scripts") << QStringList{"a.iss", "b.iss"}
+                                 << "iss2nsi: one script at a time; \"b.iss\" is one too many";
     QTest::newRow("output without a name") << QStringList{"a.iss", "--output"} << "iss2nsi: --output needs a file name";
     QTest::newRow("output and stdout") << QStringList{"-o", "x.nsi", "--stdout", "a.iss"}
                                        << "iss2nsi: --output and --stdout do not go together";
@@ -159,12 +163,15 @@ void TstIss2nsiProgram::unreadableScripts_data()
     QTest::newRow("missing") << "missing.iss" << QByteArray("NONE") << "Error: The file does not exist.";
     QTest::newRow("folder") << "folder.iss" << QByteArray("DIR") << "Error: It is a folder, not a file.";
     QTest::newRow("empty") << "empty.iss" << QByteArray() << "Error: The file is empty.";
-    QTest::newRow("binary") << "tool.iss" << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10)
+    QTest::newRow("binary") << "tool.iss"
+                            << QByteArray("\x7F"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10)
                             << "Error: It is a binary file, not an Inno Setup script.";
     QTest::newRow("not inno") << "script.iss" << QByteArray("Name \"x\"\nSection\nSectionEnd\n")
                               << "Error: It is not an Inno Setup script";
-    QTest::newRow("would overwrite itself") << "script.nsi" << goodIss
-                                            << "Error: The NSIS script would overwrite the Inno Setup script itself.";
+    QTest::newRow("would overwrite itself")
+        << "script.nsi" << goodIss << "Error: The NSIS script would overwrite the Inno Setup script itself.";
 }
 
 void TstIss2nsiProgram::unreadableScripts()
@@ -204,7 +211,8 @@ void TstIss2nsiProgram::unwritableOutputLeavesNothing()
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("setup.nsi"))));
     Run r = runProgram({iss});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.out.value(7).startsWith(QLatin1String("Error: The NSIS script could not be written to")), qPrintable(r.out.value(7)));
+    QVERIFY2(r.out.value(7).startsWith(QLatin1String("Error: The NSIS script could not be written to")),
+             qPrintable(r.out.value(7)));
     QCOMPARE(filesIn(dir.path()), QStringList{"setup.iss"});
     r = runProgram({QStringLiteral("--output"), dir.filePath(QStringLiteral("no/such/folder/x.nsi")), iss});
     QCOMPARE(r.status, 1);
@@ -220,7 +228,8 @@ void TstIss2nsiProgram::namesWithBlanksQuotesAndLetters()
     // As the editor starts it: the field's quoted text split into one argument.
     const Run r = runProgram({iss});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out.value(0), QStringLiteral("Converted \"%1\" to \"%2\"").arg(iss, folder + QStringLiteral("/Mission 'é' setup.nsi")));
+    QCOMPARE(r.out.value(0),
+             QStringLiteral("Converted \"%1\" to \"%2\"").arg(iss, folder + QStringLiteral("/Mission 'é' setup.nsi")));
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Mission 'é' setup.nsi")));
 }
 
