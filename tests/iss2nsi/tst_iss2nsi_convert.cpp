@@ -25,10 +25,11 @@ void TstIss2nsiConvert::convert_data()
 
     const QString s = minimalSetup();
     QTest::newRow("application and its uninstall entry")
-        << minimalSetup("AppPublisher=Me & Co\nAppPublisherURL=https://example.com/\nAppId={{ABCD-1234}\n")
-        << QStringList{"Name \"App\"",
+        << "[Setup]\nAppName=Tom & Jerry\nAppVersion=1.0\nAppPublisher=Me & Co\nAppPublisherURL=https://example.com/\n"
+           "AppId={{ABCD-1234}\n"
+        << QStringList{"Name \"Tom & Jerry\" \"Tom && Jerry\"", "InstallDir \"$PROGRAMFILES\\Tom & Jerry\"",
                        "!define UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{ABCD-1234}\"",
-                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"DisplayName\" \"App 1.0\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"DisplayName\" \"Tom & Jerry 1.0\"",
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Publisher\" \"Me & Co\"",
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"URLInfoAbout\" \"https://example.com/\"",
                        "WriteUninstaller \"$INSTDIR\\Uninstall.exe\"",
@@ -126,10 +127,12 @@ void TstIss2nsiConvert::convert_data()
                        "Var env_TEMP", "ReadEnvStr $env_TEMP \"TEMP\"", "StrCpy $env_TEMP \"C:\\t\""}
         << QStringList{"unknown constant {nonsense}", "{code:Fn}: a value from Pascal script"};
     QTest::newRow("defines become !define")
-        << "#define Name \"Tool\"\n#define Exe Name + \".exe\"\n#define Ver GetFileVersion(\"bin\\tool.exe\")\n" + s
-               + "[Files]\nSource: \"bin\\{#Exe}\"; DestDir: \"{app}\"\n"
+        << "#define Name \"Tool\"\n#define Exe Name + \".exe\"\n#define Ver GetFileVersion(\"bin\\tool.exe\")\n"
+               "#define Silent \"50$\"\n" + s
+               + "[Files]\nSource: \"bin\\{#Exe}\"; DestDir: \"{app}\\{#Silent}\"\n"
         << QStringList{"!define Name \"Tool\"", "!define Exe \"${Name}.exe\"", "!getdllversion \"bin\\tool.exe\" Ver_",
-                       "!define Ver \"${Ver_1}.${Ver_2}.${Ver_3}.${Ver_4}\"", "File \"bin\\${Exe}\""}
+                       "!define Ver \"${Ver_1}.${Ver_2}.${Ver_3}.${Ver_4}\"", "File \"bin\\${Exe}\"",
+                       "!define ISS_Silent \"50$$\"", "SetOutPath \"$INSTDIR\\${ISS_Silent}\""}
         << QStringList{};
     QTest::newRow("a define given twice is used by its value at the time")
         << "#define V \"one\"\n" + s + "[Dirs]\nName: \"{app}\\{#V}\"\n#define V \"two\"\nName: \"{app}\\{#V}\"\n"
