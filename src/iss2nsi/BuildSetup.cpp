@@ -1,0 +1,431 @@
+#include "iss2nsi/ScriptBuilder.h"
+
+#include <QRegularExpression>
+
+namespace {
+// Directives whose effect the converted installer already has, or that only tune Inno Setup's
+// own compiler or wizard looks: nothing to write for them.
+const QStringList &noCounterpartNeeded()
+{
+    static const QStringList names = {
+        QStringLiteral("internalcompresslevel"),
+        QStringLiteral("lzmaalgorithm"),
+        QStringLiteral("lzmamatchfinder"),
+        QStringLiteral("lzmablocksize"),
+        QStringLiteral("lzmanumblockthreads"),
+        QStringLiteral("lzmanumfastbytes"),
+        QStringLiteral("lzmausesseparateprocess"),
+        QStringLiteral("compressionthreads"),
+        QStringLiteral("usepreviousgroup"),
+        QStringLiteral("usepreviouslanguage"),
+        QStringLiteral("usepreviousprivileges"),
+        QStringLiteral("useprevioussetuptype"),
+        QStringLiteral("useprevioustasks"),
+        QStringLiteral("useprevioususerinfo"),
+        QStringLiteral("appenddefaultdirname"),
+        QStringLiteral("appenddefaultgroupname"),
+        QStringLiteral("alwaysshowcomponentslist"),
+        QStringLiteral("alwaysshowdironreadypage"),
+        QStringLiteral("alwaysshowgrouponreadypage"),
+        QStringLiteral("flatcomponentslist"),
+        QStringLiteral("showcomponentsizes"),
+        QStringLiteral("showtaskstreelines"),
+        QStringLiteral("disablereadypage"),
+        QStringLiteral("disablereadymemo"),
+        QStringLiteral("languagedetectionmethod"),
+        QStringLiteral("uninstalllogmode"),
+        QStringLiteral("wizardstyle"),
+        QStringLiteral("wizardresizable"),
+        QStringLiteral("wizardsizepercent"),
+        QStringLiteral("wizardimagestretch"),
+        QStringLiteral("wizardimagealphaformat"),
+        QStringLiteral("wizardimagebackcolor"),
+        QStringLiteral("wizardsmallimagebackcolor"),
+        QStringLiteral("direxistswarning"),
+        QStringLiteral("enabledirdoesntexistwarning"),
+        QStringLiteral("allowrootdirectory"),
+        QStringLiteral("allowuncpath"),
+        QStringLiteral("allownetworkdrive"),
+        QStringLiteral("restartifneededbyrun"),
+        QStringLiteral("missingmessageswarning"),
+        QStringLiteral("notrecognizedmessageswarning"),
+        QStringLiteral("usesetupldr"),
+        QStringLiteral("timestamprounding"),
+        QStringLiteral("timestampsinutc"),
+        QStringLiteral("aslrcompatible"),
+        QStringLiteral("depcompatible"),
+        QStringLiteral("terminalservicesaware"),
+        QStringLiteral("disablestartupprompt"),
+        QStringLiteral("allowcancelduringinstall"),
+        QStringLiteral("setuparchitecture"),
+        QStringLiteral("uninstallstyle"),
+        QStringLiteral("showundisplayablelanguages"),
+    };
+    return names;
+}
+
+QString versionQuad(const QString &version)
+{
+    static const QRegularExpression numeric(QStringLiteral("^\\d+(\\.\\d+){0,3}$"));
+    if (!numeric.match(version).hasMatch())
+        return {};
+    QStringList parts = version.split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts.append(QStringLiteral("0"));
+    return parts.join(QLatin1Char('.'));
+}
+} // namespace
+
+bool ScriptBuilder::yesNo(const IssDirective &d, bool *value)
+{
+    const QString v = m_mapper.literal(d.value).trimmed().toLower();
+    if (v == QLatin1String("yes") || v == QLatin1String("true") || v == QLatin1String("1")) {
+        *value = true;
+        return true;
+    }
+    if (v == QLatin1String("no") || v == QLatin1String("false") || v == QLatin1String("0")) {
+        *value = false;
+        return true;
+    }
+    m_report.notConverted(
+        d.at, QStringLiteral("[Setup] %1=%2: expected yes or no").arg(d.key, ConversionReport::excerpt(d.value)));
+    return false;
+}
+
+QString ScriptBuilder::compileTimePath(const QString &inno, const SourceRef &at, bool optional)
+{
+    const QString text = inno.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (text.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive)) {
+        if (!optional)
+            m_report.notConverted(at, QStringLiteral("\"%1\" is a file of the Inno Setup installation").arg(text));
+        return {};
+    }
+    const auto absolute = [](const QString &p) {
+        return p.startsWith(QLatin1Char('\\')) || p.startsWith(QLatin1Char('/'))
+               || (p.size() > 1 && p[1] == QLatin1Char(':')) || p.startsWith(QLatin1String("${"));
+    };
+    QString path = m_mapper.mapCompileTime(text, at);
+    if (!absolute(path) && !m_setup.sourceDir.isEmpty())
+        path = m_setup.sourceDir + QLatin1Char('\\') + path;
+    if (!absolute(path) && !m_sourcePrefix.isEmpty())
+        path = m_sourcePrefix + QLatin1Char('\\') + path;
+    return path;
+}
+
+void ScriptBuilder::readSetup()
+{
+    QList<IssDirective> all;
+    for (const IssSection *s : sections("setup")) {
+        for (const IssSourceLine &line : s->lines) {
+            IssDirective d;
+            QString error;
+            if (!parseDirective(line, &d, &error)) {
+                m_report.notConverted(line.at, QStringLiteral("[Setup] \"%1\": %2").arg(line.text, error));
+                continue;
+            }
+            all.append(d);
+            m_directives.insert(d.key.toLower(), d);
+        }
+    }
+    // The install mode decides what {autopf} and HKA mean, so it is read first.
+    ConstantMapper::Mode mode;
+    if (m_directives.contains(QStringLiteral("privilegesrequired"))) {
+        const IssDirective &d = m_directives[QStringLiteral("privilegesrequired")];
+        const QString v = m_mapper.literal(d.value).trimmed().toLower();
+        if (v == QLatin1String("lowest") || v == QLatin1String("none"))
+            mode.admin = false;
+        else if (v != QLatin1String("admin") && v != QLatin1String("poweruser"))
+            m_report.notConverted(
+                d.at, QStringLiteral("[Setup] PrivilegesRequired=%1: expected admin or lowest").arg(d.value));
+    }
+    if (m_directives.contains(QStringLiteral("architecturesinstallin64bitmode"))) {
+        const IssDirective &d = m_directives[QStringLiteral("architecturesinstallin64bitmode")];
+        const QString v = m_mapper.literal(d.value).trimmed();
+        QString error;
+        if (v.isEmpty()) {
+        } else if (parseCondition(v, &m_setup.x64Mode, &error)) {
+            m_setup.x64Mode = tagged(m_setup.x64Mode, QStringLiteral("a:"));
+            m_setup.has64BitMode = true;
+            mode.x64 = true;
+            m_needsX64 = true;
+        } else {
+            m_report.notConverted(d.at, QStringLiteral("[Setup] ArchitecturesInstallIn64BitMode=%1: %2").arg(v, error));
+        }
+    }
+    m_setup.admin = mode.admin;
+    if (m_directives.contains(QStringLiteral("sourcedir"))) {
+        QString dir = m_mapper.mapCompileTime(m_directives[QStringLiteral("sourcedir")].value,
+                                              m_directives[QStringLiteral("sourcedir")].at);
+        while (dir.endsWith(QLatin1Char('\\')))
+            dir.chop(1);
+        m_setup.sourceDir = dir;
+        m_sourceDirLiteral = m_mapper.literal(m_directives[QStringLiteral("sourcedir")].value).trimmed();
+    }
+    if (m_directives.contains(QStringLiteral("uninstallfilesdir"))) {
+        const IssDirective &d = m_directives[QStringLiteral("uninstallfilesdir")];
+        m_setup.uninstallDir = m_mapper.map(d.value, d.at);
+    }
+    mode.uninstallExe = m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
+    m_mapper.setMode(mode);
+    // Inno Setup's default output folder, beside the script like every relative name.
+    m_setup.outputDir = compileTimePath(QStringLiteral("Output"), {});
+    for (const IssDirective &d : all)
+        setupDirective(d);
+}
+
+void ScriptBuilder::setupDirective(const IssDirective &d)
+{
+    const QString key = d.key.toLower();
+    const auto text = [&] { return m_mapper.map(d.value, d.at); };
+    bool b = false;
+    if (key == QLatin1String("appname")) {
+        m_setup.appName = text();
+    } else if (key == QLatin1String("appversion")) {
+        m_setup.appVersion = text();
+        m_setup.uninstallValues.append({QStringLiteral("DisplayVersion"), m_setup.appVersion});
+        if (m_setup.productVersion.isEmpty())
+            m_setup.productVersion = versionQuad(m_mapper.literal(d.value).trimmed());
+    } else if (key == QLatin1String("appvername")) {
+        m_setup.verName = text();
+    } else if (key == QLatin1String("apppublisher")) {
+        m_setup.publisher = text();
+        m_setup.uninstallValues.append({QStringLiteral("Publisher"), m_setup.publisher});
+    } else if (key == QLatin1String("apppublisherurl")) {
+        m_setup.uninstallValues.append({QStringLiteral("URLInfoAbout"), text()});
+    } else if (key == QLatin1String("appsupporturl")) {
+        m_setup.uninstallValues.append({QStringLiteral("HelpLink"), text()});
+    } else if (key == QLatin1String("appupdatesurl")) {
+        m_setup.uninstallValues.append({QStringLiteral("URLUpdateInfo"), text()});
+    } else if (key == QLatin1String("appcontact")) {
+        m_setup.uninstallValues.append({QStringLiteral("Contact"), text()});
+    } else if (key == QLatin1String("appsupportphone")) {
+        m_setup.uninstallValues.append({QStringLiteral("HelpTelephone"), text()});
+    } else if (key == QLatin1String("appcomments")) {
+        m_setup.uninstallValues.append({QStringLiteral("Comments"), text()});
+    } else if (key == QLatin1String("appreadmefile")) {
+        m_setup.uninstallValues.append({QStringLiteral("Readme"), text()});
+    } else if (key == QLatin1String("appmodifypath")) {
+        m_setup.uninstallValues.append({QStringLiteral("ModifyPath"), text()});
+    } else if (key == QLatin1String("appcopyright")) {
+        m_setup.copyright = text();
+    } else if (key == QLatin1String("appid")) {
+        m_setup.appId = text();
+    } else if (key == QLatin1String("defaultdirname")) {
+        m_setup.installDir = text();
+    } else if (key == QLatin1String("defaultgroupname")) {
+        m_setup.groupName = text();
+    } else if (key == QLatin1String("disableprogramgrouppage")) {
+        const QString v = m_mapper.literal(d.value).trimmed().toLower();
+        if (v != QLatin1String("auto") && yesNo(d, &b))
+            m_setup.groupPage = !b;
+    } else if (key == QLatin1String("allownoicons")) {
+        if (yesNo(d, &b))
+            m_setup.allowNoIcons = b;
+    } else if (key == QLatin1String("disabledirpage")) {
+        const QString v = m_mapper.literal(d.value).trimmed().toLower();
+        if (v != QLatin1String("auto") && yesNo(d, &b))
+            m_setup.dirPage = !b;
+    } else if (key == QLatin1String("disablewelcomepage")) {
+        if (yesNo(d, &b))
+            m_setup.welcomePage = !b;
+    } else if (key == QLatin1String("disablefinishedpage")) {
+        if (yesNo(d, &b))
+            m_setup.finishPage = !b;
+    } else if (key == QLatin1String("outputdir")) {
+        QString v = d.value.trimmed();
+        if (v.startsWith(QLatin1String("userdocs:"), Qt::CaseInsensitive)) {
+            v = v.mid(9);
+            m_report.partial(d.at,
+                             QStringLiteral("[Setup] OutputDir: \"userdocs:\" is not known to makensis; the folder "
+                                            "is taken beside the script"));
+        }
+        m_setup.outputDir = compileTimePath(v, d.at);
+    } else if (key == QLatin1String("outputbasefilename")) {
+        m_setup.outFile = m_mapper.mapCompileTime(d.value, d.at);
+    } else if (key == QLatin1String("compression") || key == QLatin1String("solidcompression")
+               || key == QLatin1String("lzmadictionarysize")) {
+        // Read together in finishSetup().
+    } else if (key == QLatin1String("licensefile")) {
+        m_setup.licenseFile = compileTimePath(d.value, d.at);
+    } else if (key == QLatin1String("infobeforefile")) {
+        m_setup.infoBefore = compileTimePath(d.value, d.at);
+    } else if (key == QLatin1String("infoafterfile")) {
+        m_setup.infoAfter = compileTimePath(d.value, d.at);
+    } else if (key == QLatin1String("setupiconfile")) {
+        m_setup.icon = compileTimePath(d.value, d.at);
+    } else if (key == QLatin1String("wizardimagefile") || key == QLatin1String("wizardsmallimagefile")) {
+        const QStringList files = d.value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (files.size() > 1)
+            m_report.partial(d.at, QStringLiteral("[Setup] %1: only the first of the images is used").arg(d.key));
+        const QString path = files.isEmpty() ? QString() : compileTimePath(files.first(), d.at);
+        (key == QLatin1String("wizardimagefile") ? m_setup.wizardImage : m_setup.wizardSmallImage) = path;
+    } else if (key == QLatin1String("uninstalldisplayicon")) {
+        m_setup.uninstallValues.append({QStringLiteral("DisplayIcon"), text()});
+    } else if (key == QLatin1String("uninstalldisplayname")) {
+        m_setup.uninstallValues.append({QStringLiteral("DisplayName"), text()});
+    } else if (key == QLatin1String("uninstalldisplaysize")) {
+        bool ok = false;
+        const qint64 bytes = m_mapper.literal(d.value).trimmed().toLongLong(&ok);
+        if (ok)
+            m_setup.estimatedSizeKb = bytes / 1024;
+        else
+            m_report.notConverted(d.at, QStringLiteral("[Setup] UninstallDisplaySize=%1: not a number").arg(d.value));
+    } else if (key == QLatin1String("privilegesrequired") || key == QLatin1String("architecturesinstallin64bitmode")
+               || key == QLatin1String("sourcedir") || key == QLatin1String("uninstallfilesdir")) {
+        // Read first, in readSetup().
+    } else if (key == QLatin1String("privilegesrequiredoverridesallowed")) {
+        m_report.partial(
+            d.at, QStringLiteral("[Setup] PrivilegesRequiredOverridesAllowed: the installer always installs %1")
+                      .arg(m_setup.admin ? QStringLiteral("for all users") : QStringLiteral("for the current user")));
+    } else if (key == QLatin1String("architecturesallowed")) {
+        const QString v = m_mapper.literal(d.value).trimmed();
+        QString error;
+        if (!v.isEmpty() && parseCondition(v, &m_setup.architectures, &error)) {
+            m_setup.architectures = tagged(m_setup.architectures, QStringLiteral("a:"));
+            m_setup.hasArchitectures = true;
+            m_setup.architecturesText = nsisEscape(v);
+            m_needsX64 = true;
+        } else if (!v.isEmpty()) {
+            m_report.notConverted(d.at, QStringLiteral("[Setup] ArchitecturesAllowed=%1: %2").arg(v, error));
+        }
+    } else if (key == QLatin1String("uninstallable")) {
+        const QString v = m_mapper.literal(d.value).trimmed();
+        if (v.startsWith(QLatin1Char('{')) || v.contains(QLatin1Char('('))) {
+            m_report.partial(d.at, QStringLiteral("[Setup] Uninstallable=%1 is decided by Pascal script; the installer "
+                                                  "always writes an uninstaller")
+                                       .arg(v));
+        } else if (yesNo(d, &b)) {
+            m_setup.uninstallable = b;
+        }
+    } else if (key == QLatin1String("createuninstallregkey")) {
+        if (yesNo(d, &b))
+            m_setup.uninstallRegKey = b;
+    } else if (key == QLatin1String("showlanguagedialog")) {
+        const QString v = m_mapper.literal(d.value).trimmed().toLower();
+        m_setup.languageDialog = v != QLatin1String("no") && v != QLatin1String("false") && v != QLatin1String("0");
+    } else if (key == QLatin1String("changesassociations")) {
+        if (yesNo(d, &b))
+            m_setup.changesAssociations = b;
+    } else if (key == QLatin1String("changesenvironment")) {
+        if (yesNo(d, &b))
+            m_setup.changesEnvironment = b;
+    } else if (key == QLatin1String("alwaysrestart")) {
+        if (yesNo(d, &b))
+            m_setup.alwaysRestart = b;
+    } else if (key == QLatin1String("usepreviousappdir")) {
+        if (yesNo(d, &b))
+            m_setup.usePreviousAppDir = b;
+    } else if (key == QLatin1String("createappdir")) {
+        if (yesNo(d, &b))
+            m_setup.createAppDir = b;
+        if (!m_setup.createAppDir)
+            m_report.partial(d.at,
+                             QStringLiteral("[Setup] CreateAppDir=no: the installer still has an installation folder "
+                                            "for its uninstaller"));
+    } else if (key == QLatin1String("extradiskspacerequired")) {
+        bool ok = false;
+        const qint64 bytes = m_mapper.literal(d.value).trimmed().toLongLong(&ok);
+        if (ok)
+            m_setup.extraDiskKb = (bytes + 1023) / 1024;
+        else
+            m_report.notConverted(d.at, QStringLiteral("[Setup] ExtraDiskSpaceRequired=%1: not a number").arg(d.value));
+    } else if (key == QLatin1String("versioninfoversion")) {
+        m_setup.productVersion = versionQuad(m_mapper.literal(d.value).trimmed());
+        if (m_setup.productVersion.isEmpty())
+            m_report.notConverted(d.at, QStringLiteral("[Setup] VersionInfoVersion=%1: not a version of up to four "
+                                                       "numbers")
+                                            .arg(d.value));
+    } else if (key.startsWith(QLatin1String("versioninfo"))) {
+        static const QHash<QString, QString> keys = {
+            {QStringLiteral("versioninfocompany"), QStringLiteral("CompanyName")},
+            {QStringLiteral("versioninfodescription"), QStringLiteral("FileDescription")},
+            {QStringLiteral("versioninfocopyright"), QStringLiteral("LegalCopyright")},
+            {QStringLiteral("versioninfoproductname"), QStringLiteral("ProductName")},
+            {QStringLiteral("versioninfoproductversion"), QStringLiteral("ProductVersion")},
+            {QStringLiteral("versioninfoproducttextversion"), QStringLiteral("ProductVersion")},
+            {QStringLiteral("versioninfotextversion"), QStringLiteral("FileVersion")},
+            {QStringLiteral("versioninfooriginalfilename"), QStringLiteral("OriginalFilename")},
+        };
+        if (keys.contains(key))
+            m_setup.versionKeys.append({keys.value(key), text()});
+        else
+            m_report.notConverted(d.at, QStringLiteral("[Setup] the unknown directive %1").arg(d.key));
+    } else if (noCounterpartNeeded().contains(key)) {
+        m_report.countConverted();
+        return;
+    } else {
+        static const QHash<QString, QString> reasons = {
+            {QStringLiteral("signtool"), QStringLiteral("the installer is not signed")},
+            {QStringLiteral("signeduninstaller"), QStringLiteral("the uninstaller is not signed")},
+            {QStringLiteral("password"), QStringLiteral("the installer asks for no password")},
+            {QStringLiteral("encryption"), QStringLiteral("the files are not encrypted")},
+            {QStringLiteral("diskspanning"), QStringLiteral("the installer is one file")},
+            {QStringLiteral("minversion"), QStringLiteral("the Windows version is not checked")},
+            {QStringLiteral("onlybelowversion"), QStringLiteral("the Windows version is not checked")},
+            {QStringLiteral("appmutex"), QStringLiteral("the installer does not look for the running program")},
+            {QStringLiteral("closeapplications"), QStringLiteral("running programs are not closed")},
+            {QStringLiteral("userinfopage"), QStringLiteral("there is no user information page")},
+            {QStringLiteral("setuplogging"), QStringLiteral("the installer writes no log")},
+        };
+        const QString why = reasons.value(key, QStringLiteral("no counterpart in the converted script"));
+        m_report.notConverted(d.at,
+                              QStringLiteral("[Setup] %1=%2: %3").arg(d.key, ConversionReport::excerpt(d.value), why));
+        return;
+    }
+    m_report.countConverted();
+}
+
+void ScriptBuilder::finishSetup()
+{
+    const auto directive = [this](const char *key) { return m_directives.value(QLatin1String(key)); };
+    if (m_setup.appName.isEmpty()) {
+        m_setup.appName = QStringLiteral("Setup");
+        const SourceRef at = m_script.sections.isEmpty() ? SourceRef{1, {}, 0} : m_script.sections.first().at;
+        m_report.notConverted(at, QStringLiteral("[Setup] has no AppName; the installer is called \"Setup\""));
+    }
+    if (m_setup.appId.isEmpty())
+        m_setup.appId = m_setup.appName;
+    if (m_setup.installDir.isEmpty())
+        m_setup.installDir = (m_setup.admin ? QStringLiteral("$PROGRAMFILES")
+                                            : QStringLiteral("$LOCALAPPDATA\\Programs"))
+                             + QLatin1Char('\\') + m_setup.appName;
+    if (m_setup.outFile.isEmpty())
+        m_setup.outFile = QStringLiteral("mysetup");
+    if (m_setup.groupName.isEmpty() && m_mapper.usesGroup())
+        m_setup.groupName = m_setup.appName;
+
+    // Compression: Inno Setup's default is LZMA, so a script without the directive gets it too.
+    const IssDirective compression = directive("compression");
+    const QString method = m_mapper.literal(compression.value).trimmed().toLower();
+    bool solid = false;
+    if (m_directives.contains(QStringLiteral("solidcompression"))) {
+        const IssDirective s = directive("solidcompression");
+        yesNo(s, &solid);
+    }
+    const QString family = method.section(QLatin1Char('/'), 0, 0);
+    QString compressor;
+    if (family.isEmpty() || family == QLatin1String("lzma") || family == QLatin1String("lzma2"))
+        compressor = QStringLiteral("lzma");
+    else if (family == QLatin1String("zip"))
+        compressor = QStringLiteral("zlib");
+    else if (family == QLatin1String("bzip"))
+        compressor = QStringLiteral("bzip2");
+    if (family == QLatin1String("none")) {
+        m_setup.compressor.append(QStringLiteral("SetCompress off"));
+    } else if (compressor.isEmpty()) {
+        m_report.notConverted(compression.at, QStringLiteral("[Setup] Compression=%1: unknown method; NSIS's default "
+                                                             "is used")
+                                                  .arg(compression.value));
+    } else {
+        m_setup.compressor.append(
+            QStringLiteral("SetCompressor %1%2").arg(solid ? QStringLiteral("/SOLID ") : QString(), compressor));
+        if (m_directives.contains(QStringLiteral("lzmadictionarysize")) && compressor == QLatin1String("lzma")) {
+            bool ok = false;
+            const qint64 kb = m_mapper.literal(directive("lzmadictionarysize").value).trimmed().toLongLong(&ok);
+            if (ok && kb >= 1024)
+                m_setup.compressor.append(QStringLiteral("SetCompressorDictSize %1").arg(kb / 1024));
+        }
+    }
+}

@@ -1,0 +1,374 @@
+#include "iss2nsi/ScriptBuilder.h"
+
+namespace {
+// Inno Setup writes "ctrl+alt+k"; CreateShortcut wants "CONTROL|ALT|K".
+QString hotKey(const QString &text, bool *ok)
+{
+    QStringList out;
+    *ok = true;
+    for (const QString &part : text.toLower().split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        const QString p = part.trimmed();
+        if (p == QLatin1String("ctrl") || p == QLatin1String("control"))
+            out.append(QStringLiteral("CONTROL"));
+        else if (p == QLatin1String("alt"))
+            out.append(QStringLiteral("ALT"));
+        else if (p == QLatin1String("shift"))
+            out.append(QStringLiteral("SHIFT"));
+        else if (p.size() == 1 && p[0].isLetterOrNumber())
+            out.append(p.toUpper());
+        else if (p.size() <= 3 && p.startsWith(QLatin1Char('f')) && p.mid(1).toInt() >= 1 && p.mid(1).toInt() <= 24)
+            out.append(p.toUpper());
+        else
+            *ok = false;
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+bool isUrl(const QString &s)
+{
+    return s.contains(QLatin1String("://")) || s.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
+    return cut < 0 ? QString() : path.left(cut);
+}
+
+// Registry roots; HKA is the install mode's root.
+QString registryRoot(QString root, bool admin, QString *view)
+{
+    root = root.toUpper();
+    view->clear();
+    if (root.endsWith(QLatin1String("32")) || root.endsWith(QLatin1String("64"))) {
+        *view = root.right(2);
+        root.chop(2);
+    }
+    static const QHash<QString, QString> names = {{QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKLM")},
+                                                  {QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("HKCU")},
+                                                  {QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral("HKCR")},
+                                                  {QStringLiteral("HKEY_USERS"), QStringLiteral("HKU")},
+                                                  {QStringLiteral("HKEY_CURRENT_CONFIG"), QStringLiteral("HKCC")},
+                                                  {QStringLiteral("HKEY_AUTO"), QStringLiteral("HKA")}};
+    root = names.value(root, root);
+    if (root == QLatin1String("HKA"))
+        return admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
+    static const QStringList known = {QStringLiteral("HKLM"), QStringLiteral("HKCU"), QStringLiteral("HKCR"),
+                                      QStringLiteral("HKU"), QStringLiteral("HKCC")};
+    return known.contains(root) ? root : QString();
+}
+
+// REG_MULTI_SZ data in the hex form of WriteRegMultiStr /REGEDIT5: UTF-16LE strings, each
+// ended by a null, and a final null.
+QString multiStringHex(const QStringList &strings)
+{
+    QStringList bytes;
+    const auto add = [&](char16_t c) {
+        bytes.append(QStringLiteral("%1").arg(c & 0xFF, 2, 16, QLatin1Char('0')));
+        bytes.append(QStringLiteral("%1").arg(c >> 8, 2, 16, QLatin1Char('0')));
+    };
+    for (const QString &s : strings) {
+        for (const QChar c : s)
+            add(c.unicode());
+        add(0);
+    }
+    add(0);
+    return bytes.join(QLatin1Char(','));
+}
+} // namespace
+
+void ScriptBuilder::convertIcons()
+{
+    static const QStringList known = {
+        QStringLiteral("name"),           QStringLiteral("filename"),
+        QStringLiteral("parameters"),     QStringLiteral("workingdir"),
+        QStringLiteral("hotkey"),         QStringLiteral("comment"),
+        QStringLiteral("iconfilename"),   QStringLiteral("iconindex"),
+        QStringLiteral("appusermodelid"), QStringLiteral("appusermodeltoastactivatorclsid"),
+        QStringLiteral("flags")};
+    for (const IssEntry &e : entries("icons")) {
+        checkParams(e, known, "Icons");
+        ShellScope scope = ShellScope::Any;
+        const QString name = m_mapper.map(e.value(QLatin1StringView("name")), e.at, &scope);
+        const QString targetText = e.value(QLatin1StringView("filename"));
+        if (name.isEmpty() || targetText.isEmpty()) {
+            m_report.notConverted(e.at, QStringLiteral("[Icons] an entry needs Name and Filename"));
+            continue;
+        }
+        if (!knownPath(name, e, "Icons"))
+            continue;
+        const QString target = m_mapper.map(targetText, e.at, &scope);
+        const QStringList fl = flags(e);
+        QString show = QStringLiteral("SW_SHOWNORMAL");
+        bool keep = false;
+        bool onlyIfExists = false;
+        for (const QString &f : fl) {
+            if (f == QLatin1String("runminimized"))
+                show = QStringLiteral("SW_SHOWMINIMIZED");
+            else if (f == QLatin1String("runmaximized"))
+                show = QStringLiteral("SW_SHOWMAXIMIZED");
+            else if (f == QLatin1String("uninsneveruninstall"))
+                keep = true;
+            else if (f == QLatin1String("createonlyiffileexists"))
+                onlyIfExists = true;
+            else if (f == QLatin1String("closeonexit") || f == QLatin1String("dontcloseonexit"))
+                continue; // only MS-DOS programs' shortcuts had this setting
+            else if (f == QLatin1String("foldershortcut") || f == QLatin1String("excludefromshowinnewinstall")
+                     || f == QLatin1String("preventpinning") || f == QLatin1String("useapppaths"))
+                reportFlag(e, f, "Icons", QStringLiteral("a plain shortcut is made"));
+            else
+                reportFlag(e, f, "Icons");
+        }
+        if (e.has(QLatin1StringView("appusermodelid")) || e.has(QLatin1StringView("appusermodeltoastactivatorclsid")))
+            m_report.partial(e.at, QStringLiteral("[Icons] AppUserModelID: the shortcut has no application id"));
+
+        QStringList body;
+        QString link;
+        const QString folder = parentOf(name);
+        if (folder.contains(QLatin1Char('\\')))
+            body.append(QStringLiteral("CreateDirectory %1").arg(quoted(folder)));
+        if (isUrl(m_mapper.literal(targetText))) {
+            // A web address gets an Internet shortcut, as Inno Setup makes.
+            link = name + QStringLiteral(".url");
+            body.append(
+                QStringLiteral("WriteINIStr %1 \"InternetShortcut\" \"URL\" %2").arg(quoted(link), quoted(target)));
+        } else {
+            link = name + QStringLiteral(".lnk");
+            const QString workingDir = e.value(QLatin1StringView("workingdir"));
+            if (!workingDir.isEmpty()) {
+                body.append(QStringLiteral("SetOutPath %1").arg(quoted(m_mapper.map(workingDir, e.at, &scope))));
+                m_outPath.clear();
+            }
+            QString keys;
+            if (e.has(QLatin1StringView("hotkey"))) {
+                bool ok = false;
+                keys = hotKey(m_mapper.literal(e.value(QLatin1StringView("hotkey"))), &ok);
+                if (!ok) {
+                    m_report.partial(e.at, QStringLiteral("[Icons] HotKey: %1 is not a key NSIS knows")
+                                               .arg(e.value(QLatin1StringView("hotkey"))));
+                    keys.clear();
+                }
+            }
+            QString icon = e.value(QLatin1StringView("iconfilename"));
+            icon = icon.isEmpty() ? QString() : m_mapper.map(icon, e.at, &scope);
+            const QString index = m_mapper.literal(e.value(QLatin1StringView("iconindex"))).trimmed();
+            body.append(QStringLiteral("CreateShortcut %1 %2 %3 %4 %5 %6 %7 %8")
+                            .arg(quoted(link), quoted(target),
+                                 quoted(m_mapper.map(e.value(QLatin1StringView("parameters")), e.at, &scope)),
+                                 quoted(icon), index.isEmpty() ? QStringLiteral("0") : index, show, quoted(keys),
+                                 quoted(m_mapper.map(e.value(QLatin1StringView("comment")), e.at, &scope))));
+        }
+        if (onlyIfExists) {
+            QStringList guarded{QStringLiteral("${If} ${FileExists} %1").arg(quoted(target))};
+            for (const QString &l : body)
+                guarded.append(QStringLiteral("  ") + l);
+            guarded.append(QStringLiteral("${EndIf}"));
+            body = guarded;
+        }
+        const Placement p = place(e, true, false);
+        QStringList wrapped;
+        withScope(scope, e.at, &wrapped, body);
+        emitInstall(p, wrapped);
+        if (!keep) {
+            QStringList undo;
+            withScope(scope, e.at, &undo, {QStringLiteral("Delete %1").arg(quoted(link))});
+            emitUninstall(p, undo, false);
+            // Only folders of the program's own are removed, not a shell folder left empty.
+            if (folder.contains(QLatin1String("$StartMenuFolder")) || folder.startsWith(QLatin1String("$INSTDIR\\")))
+                noteDir(folder);
+        }
+        m_report.countConverted();
+    }
+}
+
+void ScriptBuilder::convertIni()
+{
+    for (const IssEntry &e : entries("ini")) {
+        checkParams(e,
+                    {QStringLiteral("filename"), QStringLiteral("section"), QStringLiteral("key"),
+                     QStringLiteral("string"), QStringLiteral("flags")},
+                    "INI");
+        ShellScope scope = ShellScope::Any;
+        const QString file = m_mapper.map(e.value(QLatin1StringView("filename")), e.at, &scope);
+        const QString section = m_mapper.map(e.value(QLatin1StringView("section")), e.at, &scope);
+        if (e.value(QLatin1StringView("filename")).isEmpty() || section.isEmpty()) {
+            m_report.notConverted(e.at, QStringLiteral("[INI] an entry needs Filename and Section"));
+            continue;
+        }
+        if (!knownPath(file, e, "INI"))
+            continue;
+        const bool hasKey = e.has(QLatin1StringView("key"));
+        const QString key = m_mapper.map(e.value(QLatin1StringView("key")), e.at, &scope);
+        const QString value = m_mapper.map(e.value(QLatin1StringView("string")), e.at, &scope);
+        const QStringList fl = flags(e);
+        QStringList body, undo;
+        const QString write =
+            QStringLiteral("WriteINIStr %1 %2 %3 %4").arg(quoted(file), quoted(section), quoted(key), quoted(value));
+        if (!hasKey) {
+            m_report.partial(e.at, QStringLiteral("[INI] an entry without Key: the empty section is not written"));
+        } else if (fl.contains(QLatin1String("createkeyifdoesntexist"))) {
+            body << QStringLiteral("ClearErrors")
+                 << QStringLiteral("ReadINIStr $R0 %1 %2 %3").arg(quoted(file), quoted(section), quoted(key))
+                 << QStringLiteral("${If} ${Errors}") << QStringLiteral("  ") + write << QStringLiteral("${EndIf}");
+        } else {
+            body << write;
+        }
+        for (const QString &f : fl) {
+            if (f == QLatin1String("uninsdeleteentry") && hasKey)
+                undo.append(QStringLiteral("DeleteINIStr %1 %2 %3").arg(quoted(file), quoted(section), quoted(key)));
+            else if (f == QLatin1String("uninsdeletesection"))
+                undo.append(QStringLiteral("DeleteINISec %1 %2").arg(quoted(file), quoted(section)));
+            else if (f == QLatin1String("uninsdeletesectionifempty"))
+                reportFlag(e, f, "INI", QStringLiteral("the section is left in place"));
+            else if (f != QLatin1String("createkeyifdoesntexist") && f != QLatin1String("uninsdeleteentry"))
+                reportFlag(e, f, "INI");
+        }
+        if (body.isEmpty())
+            continue;
+        const Placement p = place(e, true, false);
+        QStringList wrapped, undoWrapped;
+        withScope(scope, e.at, &wrapped, body);
+        emitInstall(p, wrapped);
+        if (!undo.isEmpty()) {
+            withScope(scope, e.at, &undoWrapped, undo);
+            emitUninstall(p, undoWrapped, true);
+        }
+        m_report.countConverted();
+    }
+}
+
+void ScriptBuilder::convertRegistry()
+{
+    for (const IssEntry &e : entries("registry")) {
+        checkParams(e,
+                    {QStringLiteral("root"), QStringLiteral("subkey"), QStringLiteral("valuetype"),
+                     QStringLiteral("valuename"), QStringLiteral("valuedata"), QStringLiteral("permissions"),
+                     QStringLiteral("flags")},
+                    "Registry");
+        QString view;
+        const QString rootText = m_mapper.literal(e.value(QLatin1StringView("root"))).trimmed();
+        const QString root = registryRoot(rootText, m_setup.admin, &view);
+        const QString subkey = m_mapper.map(e.value(QLatin1StringView("subkey")), e.at);
+        if (root.isEmpty() || subkey.isEmpty()) {
+            m_report.notConverted(e.at, QStringLiteral("[Registry] Root \"%1\" and Subkey are needed").arg(rootText));
+            continue;
+        }
+        const QStringList fl = flags(e);
+        for (const QString &f : fl) {
+            if (f == QLatin1String("32bit") || f == QLatin1String("64bit"))
+                view = f.left(2);
+        }
+        const QString type = m_mapper.literal(e.value(QLatin1StringView("valuetype"))).trimmed().toLower();
+        const QString valueName = quoted(m_mapper.map(e.value(QLatin1StringView("valuename")), e.at));
+        const QString rawData = e.value(QLatin1StringView("valuedata"));
+        const bool olddata = rawData.contains(QLatin1String("{olddata}"), Qt::CaseInsensitive);
+        const QString key = quoted(subkey);
+        const QString where = QStringLiteral("%1 %2").arg(root, key);
+        if (e.has(QLatin1StringView("permissions")))
+            m_report.partial(e.at,
+                             QStringLiteral("[Registry] Permissions: the key's access rights are left as they are"));
+
+        QStringList body;
+        if (fl.contains(QLatin1String("deletekey")))
+            body.append(QStringLiteral("DeleteRegKey %1").arg(where));
+        if (fl.contains(QLatin1String("deletevalue")))
+            body.append(QStringLiteral("DeleteRegValue %1 %2").arg(where, valueName));
+        QString write;
+        QString readBack = QStringLiteral("ReadRegStr");
+        if (type.isEmpty() || type == QLatin1String("none")) {
+            // NSIS cannot create a bare key; writing and removing a value makes it.
+            if (!fl.contains(QLatin1String("deletekey")) && !fl.contains(QLatin1String("deletevalue"))) {
+                body.append(QStringLiteral("WriteRegDWORD %1 \"iss2nsi-created\" 0").arg(where));
+                body.append(QStringLiteral("DeleteRegValue %1 \"iss2nsi-created\"").arg(where));
+            }
+        } else if (type == QLatin1String("string") || type == QLatin1String("expandsz")) {
+            const QString data = quoted(m_mapper.map(rawData, e.at, nullptr, olddata));
+            write = QStringLiteral("%1 %2 %3 %4")
+                        .arg(type == QLatin1String("string") ? QStringLiteral("WriteRegStr")
+                                                             : QStringLiteral("WriteRegExpandStr"),
+                             where, valueName, data);
+        } else if (type == QLatin1String("dword")) {
+            QString number = m_mapper.literal(rawData).trimmed();
+            if (number.startsWith(QLatin1Char('$')))
+                number = QStringLiteral("0x") + number.mid(1);
+            write = QStringLiteral("WriteRegDWORD %1 %2 %3").arg(where, valueName, quoted(m_mapper.map(number, e.at)));
+            readBack = QStringLiteral("ReadRegDWORD");
+        } else if (type == QLatin1String("binary")) {
+            QString hex = m_mapper.literal(rawData);
+            hex.remove(QLatin1Char(' '));
+            write = QStringLiteral("WriteRegBin %1 %2 %3")
+                        .arg(where, valueName, hex.isEmpty() ? QStringLiteral("\"\"") : hex);
+        } else if (type == QLatin1String("multisz")) {
+            if (m_mapper.hasRuntimeConstant(rawData.toLower().replace(QLatin1String("{break}"), QString()))) {
+                m_report.notConverted(e.at,
+                                      QStringLiteral("[Registry] a multisz value with constants: NSIS writes only "
+                                                     "fixed text there"));
+            } else {
+                const QStringList parts = m_mapper.literal(rawData).split(QStringLiteral("{break}"), Qt::KeepEmptyParts,
+                                                                          Qt::CaseInsensitive);
+                write =
+                    QStringLiteral("WriteRegMultiStr /REGEDIT5 %1 %2 %3").arg(where, valueName, multiStringHex(parts));
+            }
+        } else if (type == QLatin1String("qword")) {
+            m_report.notConverted(e.at, QStringLiteral("[Registry] ValueType: qword: NSIS writes no 64-bit values"));
+        } else {
+            m_report.notConverted(e.at, QStringLiteral("[Registry] ValueType: %1 is not a registry type").arg(type));
+            continue;
+        }
+        // With deletevalue the entry only deletes, whatever its type.
+        if (fl.contains(QLatin1String("deletevalue")))
+            write.clear();
+        if (!write.isEmpty() && olddata && type != QLatin1String("string") && type != QLatin1String("expandsz"))
+            m_report.partial(e.at, QStringLiteral("[Registry] {olddata} works only in string values here"));
+        if (!write.isEmpty() && olddata)
+            body.append(QStringLiteral("ReadRegStr $R0 %1 %2").arg(where, valueName));
+        if (!write.isEmpty() && fl.contains(QLatin1String("createvalueifdoesntexist"))) {
+            body << QStringLiteral("ClearErrors") << QStringLiteral("%1 $R1 %2 %3").arg(readBack, where, valueName)
+                 << QStringLiteral("${If} ${Errors}") << QStringLiteral("  ") + write << QStringLiteral("${EndIf}");
+        } else if (!write.isEmpty()) {
+            body << write;
+        }
+        if (fl.contains(QLatin1String("dontcreatekey"))) {
+            QStringList guarded{QStringLiteral("ClearErrors"), QStringLiteral("EnumRegKey $R1 %1 0").arg(where),
+                                QStringLiteral("${IfNot} ${Errors}")};
+            for (const QString &l : body)
+                guarded.append(QStringLiteral("  ") + l);
+            guarded.append(QStringLiteral("${EndIf}"));
+            body = guarded;
+        }
+        QStringList undo;
+        for (const QString &f : fl) {
+            if (f == QLatin1String("uninsdeletekey"))
+                undo.append(QStringLiteral("DeleteRegKey %1").arg(where));
+            else if (f == QLatin1String("uninsdeletekeyifempty"))
+                undo.append(QStringLiteral("DeleteRegKey /ifempty %1").arg(where));
+            else if (f == QLatin1String("uninsdeletevalue"))
+                undo.append(QStringLiteral("DeleteRegValue %1 %2").arg(where, valueName));
+            else if (f == QLatin1String("uninsclearvalue"))
+                undo.append(QStringLiteral("WriteRegStr %1 %2 \"\"").arg(where, valueName));
+            else if (f == QLatin1String("preservestringtype"))
+                reportFlag(e, f, "Registry", QStringLiteral("the value is written with the entry's own type"));
+            else if (f == QLatin1String("noerror"))
+                continue; // NSIS never stops on a registry error
+            else if (f != QLatin1String("deletekey") && f != QLatin1String("deletevalue")
+                     && f != QLatin1String("createvalueifdoesntexist") && f != QLatin1String("dontcreatekey")
+                     && f != QLatin1String("32bit") && f != QLatin1String("64bit"))
+                reportFlag(e, f, "Registry");
+        }
+        // Another registry view for one entry, then back to the installer's own.
+        const auto inView = [&](const QStringList &lines) {
+            if (view.isEmpty() || lines.isEmpty())
+                return lines;
+            QStringList out{QStringLiteral("SetRegView %1").arg(view)};
+            out.append(lines);
+            out.append(QStringLiteral("SetRegView lastused"));
+            return out;
+        };
+        if (body.isEmpty() && undo.isEmpty())
+            continue;
+        const Placement p = place(e, true, false);
+        emitInstall(p, inView(body));
+        emitUninstall(p, inView(undo), true);
+        m_report.countConverted();
+    }
+}

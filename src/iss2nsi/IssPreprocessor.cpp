@@ -1,0 +1,417 @@
+#include "iss2nsi/IssPreprocessor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "iss2nsi/IssText.h"
+
+namespace {
+constexpr int maxIncludeDepth = 16;
+constexpr qint64 maxIncludeBytes = 64 * 1024 * 1024;
+
+// The directive word and what follows it, from a line starting with '#'.
+void splitDirective(const QString &body, QString *word, QString *rest)
+{
+    qsizetype i = 0;
+    while (i < body.size() && body[i].isSpace())
+        ++i;
+    const qsizetype start = i;
+    while (i < body.size() && (body[i].isLetter() || body[i] == QLatin1Char('_')))
+        ++i;
+    *word = body.mid(start, i - start).toLower();
+    *rest = body.mid(i).trimmed();
+}
+
+QString leadingName(const QString &text, qsizetype *end)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == QLatin1Char('_')))
+        ++i;
+    *end = i;
+    return text.left(i);
+}
+
+// Lines of a text, whatever its line breaks.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// Index of the '}' closing the "{#" at open, skipping quoted text and nested braces; -1 if none.
+qsizetype closingBrace(const QString &line, qsizetype open)
+{
+    int nesting = 0;
+    QChar quote;
+    for (qsizetype i = open + 2; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        else if (c == QLatin1Char('{'))
+            ++nesting;
+        else if (c == QLatin1Char('}')) {
+            if (nesting == 0)
+                return i;
+            --nesting;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDir)
+    : m_report(report), m_baseDir(baseDir),
+      m_eval(m_out.defines, [this](const QString &key) { return m_setupValues.value(key.toLower()); })
+{
+}
+
+PreprocessedIss IssPreprocessor::run(const QString &text)
+{
+    // A first run tells which names end up defined once: only those may stay ${Name}.
+    if (!m_firstRun) {
+        ConversionReport scratch;
+        IssPreprocessor first(scratch, m_baseDir);
+        first.m_firstRun = true;
+        first.run(text);
+        m_definitionCount = first.m_executed;
+    }
+    processText(text, QString(), SourceRef(), 0);
+    for (const Frame &f : m_frames)
+        m_report.notConverted(f.at, QStringLiteral("#if without #endif"));
+    m_frames.clear();
+    return std::move(m_out);
+}
+
+void IssPreprocessor::processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth)
+{
+    const QString dir = fileName.isEmpty() ? m_baseDir : QFileInfo(fileName).absolutePath();
+    const QStringList lines = splitLines(text);
+    const qsizetype framesAtStart = m_frames.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SourceRef at;
+        if (fileName.isEmpty()) {
+            at.line = int(i + 1);
+        } else {
+            at = includedAt;
+            at.includedFile = QFileInfo(fileName).fileName();
+            at.includedLine = int(i + 1);
+        }
+        const QString &line = lines[i];
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('#'))) {
+            QString body = trimmed.mid(1);
+            // A directive goes on over lines ending in a backslash.
+            while (body.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
+                body.chop(1);
+                body += QLatin1Char(' ') + lines[++i].trimmed();
+            }
+            directive(body, at, dir, depth);
+            continue;
+        }
+        if (!active())
+            continue;
+        const QString expanded = line.contains(QLatin1String("{#")) ? expandInline(line, at) : line;
+        trackSetup(expanded);
+        m_out.lines.append({at, expanded});
+    }
+    // An included file cannot leave an #if open in the file that included it.
+    while (m_frames.size() > framesAtStart) {
+        m_report.notConverted(m_frames.last().at, QStringLiteral("#if without #endif"));
+        m_frames.removeLast();
+    }
+}
+
+void IssPreprocessor::trackSetup(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+        m_inSetup = t.compare(QLatin1String("[Setup]"), Qt::CaseInsensitive) == 0;
+        return;
+    }
+    if (!m_inSetup || t.startsWith(QLatin1Char(';')))
+        return;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return;
+    QString value = t.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    m_setupValues.insert(t.left(eq).trimmed().toLower(), value);
+}
+
+void IssPreprocessor::directive(const QString &body, const SourceRef &at, const QString &dir, int depth)
+{
+    QString word, rest;
+    splitDirective(body, &word, &rest);
+    const bool parentActive = active();
+
+    if (word == QLatin1String("if") || word == QLatin1String("ifdef") || word == QLatin1String("ifndef")
+        || word == QLatin1String("ifexist") || word == QLatin1String("ifnexist")) {
+        Frame f{parentActive, false, true, false, at};
+        if (parentActive) {
+            bool value = true;
+            if (word == QLatin1String("ifdef") || word == QLatin1String("ifndef")) {
+                const auto it = m_out.defines.constFind(rest.trimmed());
+                value = (it != m_out.defines.cend() && !it->undefined) == (word == QLatin1String("ifdef"));
+            } else if (word == QLatin1String("ifexist") || word == QLatin1String("ifnexist")) {
+                const IsppValue v = m_eval.evaluate(rest);
+                QString path;
+                if (v.type == IsppValue::Type::Text && m_eval.expand(v.text, &path)) {
+                    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+                    value = QFileInfo::exists(QDir(dir).filePath(path)) == (word == QLatin1String("ifexist"));
+                } else {
+                    m_report.partial(
+                        at, QStringLiteral("#%1 %2: the file name is not known; the first branch was converted")
+                                .arg(word, rest));
+                }
+            } else {
+                bool known = false;
+                QString why;
+                value = m_eval.truth(rest, &known, &why);
+                if (!known) {
+                    m_report.partial(at, QStringLiteral("#if %1: %2; the first branch was converted")
+                                             .arg(ConversionReport::excerpt(rest), why));
+                    value = true;
+                }
+            }
+            f.active = value;
+            f.taken = value;
+        }
+        m_frames.append(f);
+        return;
+    }
+    if (word == QLatin1String("elif") || word == QLatin1String("else") || word == QLatin1String("endif")) {
+        if (m_frames.isEmpty()) {
+            m_report.notConverted(at, QStringLiteral("#%1 without #if").arg(word));
+            return;
+        }
+        Frame &f = m_frames.last();
+        if (word == QLatin1String("endif")) {
+            m_frames.removeLast();
+            return;
+        }
+        if (f.seenElse) {
+            m_report.notConverted(at, QStringLiteral("#%1 after #else").arg(word));
+            f.active = false;
+            return;
+        }
+        if (word == QLatin1String("else")) {
+            f.seenElse = true;
+            f.active = f.parentActive && !f.taken;
+            f.taken = true;
+            return;
+        }
+        if (!f.parentActive || f.taken) {
+            f.active = false;
+            return;
+        }
+        bool known = false;
+        QString why;
+        bool value = m_eval.truth(rest, &known, &why);
+        if (!known) {
+            m_report.partial(
+                at,
+                QStringLiteral("#elif %1: %2; this branch was converted").arg(ConversionReport::excerpt(rest), why));
+            value = true;
+        }
+        f.active = value;
+        f.taken = value;
+        return;
+    }
+    if (!parentActive)
+        return;
+
+    if (word == QLatin1String("define")) {
+        define(rest, at);
+    } else if (word == QLatin1String("undef")) {
+        auto it = m_out.defines.find(rest.trimmed());
+        if (it != m_out.defines.end())
+            it->undefined = true;
+        m_executed[rest.trimmed()] += 2;
+    } else if (word == QLatin1String("include")) {
+        include(rest, at, dir, depth);
+    } else if (word == QLatin1String("pragma") || word == QLatin1String("preproc")) {
+        // Options of the preprocessor itself: nothing in the installer depends on them.
+    } else if (word == QLatin1String("error")) {
+        m_report.notConverted(at, QStringLiteral("#error %1").arg(rest));
+    } else {
+        m_report.notConverted(at, QStringLiteral("the preprocessor directive #%1").arg(word.isEmpty() ? body : word));
+    }
+}
+
+void IssPreprocessor::define(const QString &text, const SourceRef &at)
+{
+    QString rest = text;
+    for (const char *scope : {"public ", "private ", "protected "}) {
+        if (rest.startsWith(QLatin1String(scope), Qt::CaseInsensitive))
+            rest = rest.mid(qsizetype(strlen(scope))).trimmed();
+    }
+    qsizetype end = 0;
+    const QString name = leadingName(rest, &end);
+    if (!IsppEvaluator::isName(name)) {
+        m_report.notConverted(at, QStringLiteral("#define %1: not a name").arg(rest));
+        return;
+    }
+    if (end < rest.size() && rest[end] == QLatin1Char('(')) {
+        m_report.notConverted(at, QStringLiteral("#define %1: a preprocessor macro with parameters").arg(name));
+        return;
+    }
+    QString expression = rest.mid(end).trimmed();
+    if (expression.startsWith(QLatin1Char('=')))
+        expression = expression.mid(1).trimmed();
+
+    IssDefine def;
+    if (!expression.isEmpty()) {
+        const IsppValue v = m_eval.evaluate(expression);
+        if (v.type == IsppValue::Type::FileVersion) {
+            def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});
+        } else if (v.type == IsppValue::Type::Text) {
+            def.text = stableTemplate(v);
+        } else if (!expression.contains(QLatin1Char('"')) && !expression.contains(QLatin1Char('('))) {
+            def.text = expression;
+            m_report.partial(at, QStringLiteral("#define %1 %2: %3; the value was taken as plain text")
+                                     .arg(name, ConversionReport::excerpt(expression), v.why));
+        } else {
+            m_report.notConverted(
+                at, QStringLiteral("#define %1 %2: %3").arg(name, ConversionReport::excerpt(expression), v.why));
+            return;
+        }
+    }
+    m_executed[name] += 1;
+    auto it = m_out.defines.find(name);
+    if (it == m_out.defines.end()) {
+        def.order = int(m_out.defineOrder.size());
+        m_out.defineOrder.append(name);
+    } else {
+        def.order = it->order;
+        def.definitions = it->definitions;
+    }
+    def.definitions += 1;
+    m_out.defines.insert(name, def);
+    m_report.countConverted();
+}
+
+void IssPreprocessor::include(const QString &rest, const SourceRef &at, const QString &dir, int depth)
+{
+    const IsppValue v = m_eval.evaluate(rest);
+    QString name;
+    if (v.type != IsppValue::Type::Text || !m_eval.expand(v.text, &name)) {
+        m_report.notConverted(at, QStringLiteral("#include %1: the file name is not known").arg(rest));
+        return;
+    }
+    if (name.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive)) {
+        m_report.notConverted(at, QStringLiteral("#include \"%1\": a file of the Inno Setup installation").arg(name));
+        return;
+    }
+    if (depth >= maxIncludeDepth) {
+        m_report.notConverted(at, QStringLiteral("#include \"%1\": includes nested too deeply").arg(name));
+        return;
+    }
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo info(QDir(dir).filePath(path));
+    QFile file(info.absoluteFilePath());
+    QString problem;
+    if (!info.exists())
+        problem = QStringLiteral("the file does not exist");
+    else if (info.isDir())
+        problem = QStringLiteral("it is a folder");
+    else if (info.size() > maxIncludeBytes)
+        problem = QStringLiteral("the file is too large");
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    if (!problem.isEmpty()) {
+        m_report.notConverted(at, QStringLiteral("#include \"%1\": %2").arg(name, problem));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (looksBinary(bytes)) {
+        m_report.notConverted(at, QStringLiteral("#include \"%1\": a binary file").arg(name));
+        return;
+    }
+    processText(decodeIss(bytes).text, info.absoluteFilePath(), at, depth + 1);
+}
+
+QString IssPreprocessor::stableTemplate(const IsppValue &value) const
+{
+    if (value.literal)
+        return value.text;
+    // A reference to a name defined more than once is replaced by the value it has now.
+    bool allStable = true;
+    for (qsizetype at = value.text.indexOf(QLatin1String("{#")); at >= 0;
+         at = value.text.indexOf(QLatin1String("{#"), at + 2)) {
+        const qsizetype close = value.text.indexOf(QLatin1Char('}'), at);
+        if (close < 0)
+            break;
+        const QString name = value.text.mid(at + 2, close - at - 2);
+        if (m_definitionCount.value(name) != 1)
+            allStable = false;
+    }
+    QString literal;
+    if (!allStable && m_eval.expand(value.text, &literal))
+        return literal;
+    return value.text;
+}
+
+QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
+{
+    QString out;
+    qsizetype pos = 0;
+    for (qsizetype open = line.indexOf(QLatin1String("{#")); open >= 0; open = line.indexOf(QLatin1String("{#"), pos)) {
+        const qsizetype close = closingBrace(line, open);
+        if (close < 0) {
+            m_report.notConverted(at, QStringLiteral("\"{#\" without its closing \"}\""));
+            break;
+        }
+        out += QStringView(line).mid(pos, open - pos);
+        pos = close + 1;
+        QString expression = line.mid(open + 2, close - open - 2).trimmed();
+        if (expression.startsWith(QLatin1String("emit "), Qt::CaseInsensitive))
+            expression = expression.mid(5).trimmed();
+        const auto it = m_out.defines.constFind(expression);
+        if (it != m_out.defines.cend() && !it->undefined && m_definitionCount.value(expression) == 1) {
+            out += QStringLiteral("{#%1}").arg(expression);
+            continue;
+        }
+        const IsppValue v = m_eval.evaluate(expression);
+        if (v.type == IsppValue::Type::Text) {
+            out += stableTemplate(v);
+        } else if (v.type == IsppValue::Type::FileVersion) {
+            // A version read in place becomes a define of its own, read by makensis.
+            const QString name = QStringLiteral("ISS_FILE_VERSION_%1").arg(m_out.defineOrder.size() + 1);
+            IssDefine def;
+            def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});
+            def.definitions = 1;
+            def.order = int(m_out.defineOrder.size());
+            m_out.defineOrder.append(name);
+            m_out.defines.insert(name, def);
+            m_definitionCount.insert(name, 1);
+            m_executed.insert(name, 1);
+            out += QStringLiteral("{#%1}").arg(name);
+        } else {
+            m_report.notConverted(at, QStringLiteral("{#%1}: %2").arg(ConversionReport::excerpt(expression), v.why));
+            out += QStringView(line).mid(open, close + 1 - open);
+        }
+    }
+    out += QStringView(line).mid(pos);
+    return out;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "iss2nsi/ConversionReport.h"
+#include "iss2nsi/IsppExpression.h"
+
+struct IssSourceLine {
+    SourceRef at;
+    QString text;
+};
+
+struct PreprocessedIss {
+    QList<IssSourceLine> lines;
+    QHash<QString, IssDefine> defines;
+    // Names of the defines that become !define, in the order they were first defined.
+    QStringList defineOrder;
+};
+
+// Runs the preprocessor lines of an .iss: #define/#undef, #if family, #include; inside other
+// lines a {#Name} of a define that keeps one value stays as it is (it becomes ${Name}), any
+// other {#expression} is replaced by its value. What cannot be evaluated is reported.
+class IssPreprocessor
+{
+public:
+    IssPreprocessor(ConversionReport &report, const QString &baseDir);
+    PreprocessedIss run(const QString &text);
+
+private:
+    struct Frame {
+        bool parentActive;
+        bool active;
+        bool taken;
+        bool seenElse;
+        SourceRef at;
+    };
+
+    void processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth);
+    void directive(const QString &body, const SourceRef &at, const QString &dir, int depth);
+    void define(const QString &rest, const SourceRef &at);
+    void include(const QString &rest, const SourceRef &at, const QString &dir, int depth);
+    QString expandInline(const QString &line, const SourceRef &at);
+    QString stableTemplate(const IsppValue &value) const;
+    bool active() const { return m_frames.isEmpty() || m_frames.last().active; }
+    void trackSetup(const QString &line);
+
+    ConversionReport &m_report;
+    QString m_baseDir;
+    PreprocessedIss m_out;
+    QList<Frame> m_frames;
+    QHash<QString, int> m_definitionCount; // from the first run: redefined names are inlined
+    QHash<QString, int> m_executed; // definitions seen in this run
+    bool m_firstRun = false;
+    QHash<QString, QString> m_setupValues;
+    bool m_inSetup = false;
+    IsppEvaluator m_eval;
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "iss2nsi/ConversionReport.h"
+#include "iss2nsi/IsppExpression.h"
+
+// NSIS string content: '$' doubled, line breaks and tabs as $\r $\n $\t. Quotes stay as they
+// are: quoted() picks the delimiter.
+QString nsisEscape(const QString &literal);
+// The content as one NSIS argument in the first of ", ', ` it does not contain.
+QString quoted(const QString &content);
+
+// Which shell-folder context a path needs: NSIS's $DOCUMENTS, $SMSTARTUP, $FAVORITES, $APPDATA
+// follow SetShellVarContext, so an instruction naming the all-users folder runs inside "all".
+enum class ShellScope { Any, User, Common, Both };
+
+// A {cm:Name,args} seen in the script; each distinct use becomes one LangString.
+struct MessageUse {
+    QString name;
+    QStringList args; // NSIS content
+    QString langString;
+    SourceRef at;
+};
+
+// A run-time value the installer reads in .onInit (an environment variable, the system drive).
+struct RuntimeVar {
+    QString var;
+    QString environmentName; // empty: the system drive
+    QString fallback; // NSIS content
+};
+
+// Turns Inno Setup text with constants into NSIS text, reporting constants it cannot carry over.
+class ConstantMapper
+{
+public:
+    struct Mode {
+        bool admin = true;
+        bool x64 = false;
+        QString uninstallExe = QStringLiteral("$INSTDIR\\Uninstall.exe");
+    };
+
+    ConstantMapper(ConversionReport &report, const QHash<QString, IssDefine> &defines);
+    struct KnownConstant {
+        QString text;
+        ShellScope scope = ShellScope::Any;
+    };
+
+    void setMode(const Mode &mode);
+    const Mode &mode() const { return m_mode; }
+
+    // Text the installer evaluates while it runs. olddata: "{olddata}" is the value read into $R0.
+    QString map(const QString &inno, const SourceRef &at, ShellScope *scope = nullptr, bool olddata = false);
+    // Text makensis evaluates (source files, bitmaps): only {#Name} and {{ mean something there.
+    QString mapCompileTime(const QString &inno, const SourceRef &at);
+    // The text with defines expanded, for values whose meaning the converter needs (yes/no, flags).
+    QString literal(const QString &inno) const;
+    bool hasRuntimeConstant(const QString &inno) const;
+
+    // The NSIS name of an .iss define: names NSIS or its headers own get a prefix.
+    static QString defineName(const QString &issName);
+
+    const QList<MessageUse> &messageUses() const { return m_messages; }
+    const QList<RuntimeVar> &runtimeVars() const { return m_runtime; }
+    bool usesGroup() const { return m_usesGroup; }
+    bool usesPluginsDir() const { return m_usesTmp; }
+
+private:
+    QString constant(const QString &body, const SourceRef &at, ShellScope *scope, bool olddata);
+    QString message(const QString &body, const SourceRef &at);
+    QString environment(const QString &name, const QString &fallback, const SourceRef &at);
+    QString define(const QString &name) const;
+
+    ConversionReport &m_report;
+    const QHash<QString, IssDefine> &m_defines;
+    IsppEvaluator m_eval;
+    Mode m_mode;
+    QList<MessageUse> m_messages;
+    QHash<QString, int> m_messageIndex;
+    QList<RuntimeVar> m_runtime;
+    QHash<QString, KnownConstant> m_table;
+    int m_depth = 0; // constants inside constants, e.g. {%A|{%B|x}}
+    bool m_usesGroup = false;
+    bool m_usesTmp = false;
+};

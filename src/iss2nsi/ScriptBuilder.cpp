@@ -1,0 +1,359 @@
+#include "iss2nsi/ScriptBuilder.h"
+
+namespace {
+// Parameters every entry section accepts besides its own (conditions are handled by place()).
+const QStringList commonParams = {QStringLiteral("components"),    QStringLiteral("tasks"),
+                                  QStringLiteral("languages"),     QStringLiteral("check"),
+                                  QStringLiteral("beforeinstall"), QStringLiteral("afterinstall"),
+                                  QStringLiteral("minversion"),    QStringLiteral("onlybelowversion")};
+
+QStringList indented(const QStringList &lines)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &l : lines)
+        out.append(QStringLiteral("  ") + l);
+    return out;
+}
+
+// How many folders deep a path is below its first part ($INSTDIR\a\b is 2).
+int depthOf(const QString &dir)
+{
+    return int(dir.count(QLatin1Char('\\')));
+}
+} // namespace
+
+QString ScriptBuilder::selectionValue(const QString &name)
+{
+    return (name.startsWith(QLatin1String("c:")) ? QStringLiteral("Component ") : QStringLiteral("Task "))
+           + nsisEscape(name.mid(2).toLower());
+}
+
+ScriptBuilder::ScriptBuilder(ConversionReport &report, const PreprocessedIss &pre, const IssScript &script,
+                             const QString &baseDir, const QString &sourcePrefix)
+    : m_report(report), m_pre(pre), m_script(script), m_baseDir(baseDir), m_sourcePrefix(sourcePrefix),
+      m_mapper(report, pre.defines)
+{
+}
+
+QString ScriptBuilder::build()
+{
+    // The main section starts by setting the installation folder.
+    m_outPath.insert(&m_mainCode, QStringLiteral("$INSTDIR"));
+    readSetup();
+    readLanguages();
+    readMessages();
+    readTypes();
+    readComponents();
+    readTasks();
+    // Inno Setup installs in this order whatever the order of the sections in the script.
+    convertDeletes("installdelete", false);
+    convertDirs();
+    convertFiles();
+    convertIcons();
+    convertIni();
+    convertRegistry();
+    convertRun();
+    convertDeletes("uninstalldelete", true);
+    convertUninstallRun();
+    finishSetup();
+
+    for (const IssSection &s : m_script.sections) {
+        if (!isInnoSection(s.key))
+            m_report.notConverted(s.at,
+                                  QStringLiteral("the unknown section [%1] (%2 %3)")
+                                      .arg(s.name)
+                                      .arg(s.lines.size())
+                                      .arg(s.lines.size() == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
+        else if (s.key == QLatin1String("langoptions"))
+            m_report.notConverted(s.at,
+                                  QStringLiteral("[LangOptions]: the fonts and sizes of the wizard are NSIS's own"));
+    }
+    for (const IssSourceLine &l : m_script.outside)
+        m_report.notConverted(l.at,
+                              QStringLiteral("\"%1\" is outside any section").arg(ConversionReport::excerpt(l.text)));
+    return write();
+}
+
+QList<const IssSection *> ScriptBuilder::sections(const char *key) const
+{
+    QList<const IssSection *> out;
+    for (const IssSection &s : m_script.sections) {
+        if (s.key == QLatin1String(key))
+            out.append(&s);
+    }
+    return out;
+}
+
+QList<IssEntry> ScriptBuilder::entries(const char *key)
+{
+    QList<IssEntry> out;
+    for (const IssSection *s : sections(key)) {
+        for (const IssSourceLine &line : s->lines) {
+            IssEntry e;
+            QString error;
+            if (parseEntry(line, &e, &error))
+                out.append(e);
+            else
+                m_report.notConverted(line.at, QStringLiteral("[%1] entry: %2").arg(s->name, error));
+        }
+    }
+    return out;
+}
+
+bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, const char *section)
+{
+    for (const IssEntry::Param &p : e.params) {
+        if (known.contains(p.name))
+            continue;
+        if (p.name == QLatin1String("check")) {
+            m_report.partial(e.at, QStringLiteral("[%1] Check: %2 is Pascal script; the entry is always carried out")
+                                       .arg(QLatin1String(section), p.value));
+        } else if (p.name == QLatin1String("beforeinstall") || p.name == QLatin1String("afterinstall")) {
+            m_report.partial(e.at, QStringLiteral("[%1] %2: %3 is Pascal script and is not called")
+                                       .arg(QLatin1String(section),
+                                            p.name == QLatin1String("beforeinstall") ? QStringLiteral("BeforeInstall")
+                                                                                     : QStringLiteral("AfterInstall"),
+                                            p.value));
+        } else if (p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion")) {
+            m_report.partial(e.at, QStringLiteral("[%1] %2: %3: the Windows version is not checked")
+                                       .arg(QLatin1String(section),
+                                            p.name == QLatin1String("minversion") ? QStringLiteral("MinVersion")
+                                                                                  : QStringLiteral("OnlyBelowVersion"),
+                                            p.value));
+        } else if (!commonParams.contains(p.name)) {
+            m_report.notConverted(e.at,
+                                  QStringLiteral("[%1] the unknown parameter %2").arg(QLatin1String(section), p.name));
+        }
+    }
+    return true;
+}
+
+QStringList ScriptBuilder::flags(const IssEntry &e)
+{
+    return m_mapper.literal(e.value(QLatin1StringView("flags"))).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+void ScriptBuilder::reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why)
+{
+    if (why.isEmpty())
+        m_report.notConverted(e.at, QStringLiteral("[%1] the unknown flag %2").arg(QLatin1String(section), flag));
+    else
+        m_report.partial(e.at, QStringLiteral("[%1] flag %2: %3").arg(QLatin1String(section), flag, why));
+}
+
+ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSections, bool post)
+{
+    Placement p;
+    QList<Condition> parts;
+    const auto add = [&](const char *param, const char *prefix, const char *shown) {
+        const QString text = m_mapper.literal(e.value(QLatin1StringView(param))).trimmed();
+        if (text.isEmpty())
+            return;
+        Condition c;
+        QString error;
+        if (!parseCondition(text, &c, &error)) {
+            m_report.notConverted(e.at, QStringLiteral("%1: %2: %3; the entry does not depend on it")
+                                            .arg(QLatin1String(shown), ConversionReport::excerpt(text), error));
+            return;
+        }
+        parts.append(tagged(c, QLatin1String(prefix)));
+    };
+    add("components", "c:", "Components");
+    add("tasks", "t:", "Tasks");
+    add("languages", "l:", "Languages");
+    if (parts.isEmpty()) {
+        p.code = post ? &m_postCode : &m_mainCode;
+        return p;
+    }
+    p.condition = Condition::all(parts);
+    p.hasCondition = true;
+    if (intoSections && p.condition.kind == Condition::Kind::Name
+        && !p.condition.name.startsWith(QLatin1String("l:"))) {
+        if (SectionNode *node = findNode(p.condition.name)) {
+            p.code = &node->code;
+            return p;
+        }
+    }
+    // Entries with a condition wait until every component's and task's section has run.
+    p.code = &m_postCode;
+    m_conditionAt = e.at;
+    if (openCondition(p.condition, installLeaves(), &p.open)) {
+        p.conditional = true;
+    } else {
+        m_report.partial(e.at, QStringLiteral("the condition is nested too deeply; the entry is always carried out"));
+    }
+    return p;
+}
+
+void ScriptBuilder::setOutPath(QStringList &lines, const Placement &p, const QString &dir)
+{
+    // Consecutive files to one folder need one SetOutPath; a conditional block may not run,
+    // so what it sets is forgotten.
+    if (!p.conditional && m_outPath.value(p.code) == dir)
+        return;
+    lines.append(QStringLiteral("SetOutPath %1").arg(quoted(dir)));
+    if (p.conditional)
+        m_outPath.remove(p.code);
+    else
+        m_outPath.insert(p.code, dir);
+}
+
+void ScriptBuilder::emitInstall(const Placement &p, const QStringList &lines)
+{
+    if (!p.conditional) {
+        p.code->append(lines);
+        return;
+    }
+    p.code->append(p.open);
+    p.code->append(indented(lines));
+    p.code->append(QStringLiteral("${EndIf}"));
+}
+
+void ScriptBuilder::emitUninstall(const Placement &p, const QStringList &lines, bool guarded)
+{
+    if (lines.isEmpty())
+        return;
+    m_uninstallBlocks.append(guarded ? uninstallGuarded(p, lines) : lines);
+}
+
+QStringList ScriptBuilder::uninstallGuarded(const Placement &p, const QStringList &lines)
+{
+    QStringList block;
+    if (!p.hasCondition || !m_setup.uninstallable || !openCondition(p.condition, uninstallLeaves(), &block))
+        return lines;
+    for (const QString &name : p.condition.names()) {
+        if (!name.startsWith(QLatin1String("l:")))
+            m_remembered.insert(name);
+    }
+    block.append(indented(lines));
+    block.append(QStringLiteral("${EndIf}"));
+    return block;
+}
+
+LeafTest ScriptBuilder::installLeaves()
+{
+    return {[this](const QString &name) { return leafTest(name); },
+            [this](const QString &name, const QString &reg) { return leafEvaluate(name, reg); }};
+}
+
+LeafTest ScriptBuilder::uninstallLeaves()
+{
+    return {[](const QString &) { return QString(); },
+            [this](const QString &name, const QString &reg) {
+                if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))) {
+                    return QStringList{QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
+                                           .arg(reg, selectionValue(name)),
+                                       QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
+                }
+                return leafEvaluate(name, reg);
+            }};
+}
+
+QString ScriptBuilder::leafTest(const QString &name)
+{
+    const QString kind = name.left(2);
+    const QString bare = name.mid(2);
+    if (kind == QLatin1String("c:") || kind == QLatin1String("t:")) {
+        const SectionNode *node = findNode(name);
+        if (!node) {
+            if (!m_reportedLeaves.contains(name)) {
+                m_reportedLeaves.insert(name);
+                m_report.notConverted(
+                    m_conditionAt,
+                    QStringLiteral("the %1 \"%2\" named in a condition does not exist; taken as "
+                                   "not selected")
+                        .arg(kind == QLatin1String("c:") ? QStringLiteral("component") : QStringLiteral("task"), bare));
+            }
+            return QStringLiteral("0 = 1");
+        }
+        // A parent counts as chosen when any of its children is: its flags need a look of their own.
+        return node->children.isEmpty() ? QStringLiteral("${SectionIsSelected} ${%1}").arg(node->id) : QString();
+    }
+    if (kind == QLatin1String("l:")) {
+        for (const LanguageInfo &l : m_languages) {
+            if (l.issName.compare(bare, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("$LANGUAGE = %1").arg(l.langId());
+        }
+        if (!m_reportedLeaves.contains(name)) {
+            m_reportedLeaves.insert(name);
+            m_report.notConverted(
+                m_conditionAt,
+                QStringLiteral("the language \"%1\" named in Languages: is not in [Languages]").arg(bare));
+        }
+        return QStringLiteral("0 = 1");
+    }
+    // Architectures of ArchitecturesAllowed and ArchitecturesInstallIn64BitMode.
+    const QString arch = bare.toLower();
+    m_needsX64 = true;
+    if (arch == QLatin1String("x64") || arch == QLatin1String("x64os"))
+        return QStringLiteral("${IsNativeAMD64}");
+    if (arch == QLatin1String("x64compatible") || arch == QLatin1String("win64"))
+        return QStringLiteral("${RunningX64}");
+    if (arch == QLatin1String("arm64"))
+        return QStringLiteral("${IsNativeARM64}");
+    if (arch == QLatin1String("x86") || arch == QLatin1String("x86os"))
+        return QStringLiteral("${IsNativeIA32}");
+    if (arch == QLatin1String("x86compatible"))
+        return QStringLiteral("1 = 1");
+    if (!m_reportedLeaves.contains(name)) {
+        m_reportedLeaves.insert(name);
+        m_report.notConverted(
+            m_conditionAt, QStringLiteral("the architecture \"%1\" is not known to NSIS; taken as absent").arg(bare));
+    }
+    return QStringLiteral("0 = 1");
+}
+
+QStringList ScriptBuilder::leafEvaluate(const QString &name, const QString &reg)
+{
+    const QString test = leafTest(name);
+    if (test.isEmpty()) {
+        const SectionNode *node = findNode(name);
+        return {QStringLiteral("SectionGetFlags ${%1} %2").arg(node->id, reg),
+                QStringLiteral("IntOp %1 %1 & 33").arg(reg), // selected or partly selected
+                QStringLiteral("IntOp %1 %1 !").arg(reg), QStringLiteral("IntOp %1 %1 !").arg(reg)};
+    }
+    return {QStringLiteral("StrCpy %1 0").arg(reg), QStringLiteral("${If} %1").arg(test),
+            QStringLiteral("  StrCpy %1 1").arg(reg), QStringLiteral("${EndIf}")};
+}
+
+void ScriptBuilder::noteDir(const QString &dir)
+{
+    // Folders the installer may have created are removed when empty, deepest first; the
+    // roots ($INSTDIR, $SYSDIR, ...) are left alone.
+    QString d = dir;
+    while (d.endsWith(QLatin1Char('\\')))
+        d.chop(1);
+    while (depthOf(d) >= 1 && !d.endsWith(QLatin1Char(':'))) {
+        if (d.compare(m_setup.uninstallDir, Qt::CaseInsensitive) == 0 || d.compare(QLatin1String("$INSTDIR")) == 0)
+            break;
+        const QString key = d.toLower();
+        if (!m_uninstallDirSet.contains(key)) {
+            m_uninstallDirSet.insert(key);
+            m_uninstallDirs.append(d);
+        }
+        d = d.left(d.lastIndexOf(QLatin1Char('\\')));
+    }
+}
+
+bool ScriptBuilder::knownPath(const QString &mapped, const IssEntry &e, const char *section)
+{
+    if (!mapped.isEmpty() && !mapped.startsWith(QLatin1Char('\\')))
+        return true;
+    m_report.notConverted(e.at,
+                          QStringLiteral("[%1] the entry's path is not known when converting; the entry is left out")
+                              .arg(QLatin1String(section)));
+    return false;
+}
+
+void ScriptBuilder::withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body)
+{
+    if (scope == ShellScope::Both)
+        m_report.partial(at, QStringLiteral("the entry names a folder of the current user and one of all users; "
+                                            "both are the current user's"));
+    if (scope == ShellScope::Common)
+        lines->append(QStringLiteral("SetShellVarContext all"));
+    lines->append(body);
+    if (scope == ShellScope::Common)
+        lines->append(QStringLiteral("SetShellVarContext current"));
+}

@@ -1,0 +1,343 @@
+#include "iss2nsi/ScriptBuilder.h"
+
+namespace {
+QString define(const QString &name, const QString &content)
+{
+    return QStringLiteral("!define %1 %2").arg(name, quoted(content));
+}
+
+// A page that shows a text file with a Next button: Inno Setup's information pages.
+void infoPage(QStringList &out, const QString &file, bool before)
+{
+    out << define(QStringLiteral("MUI_PAGE_HEADER_TEXT"), QStringLiteral("Information"))
+        << define(QStringLiteral("MUI_PAGE_HEADER_SUBTEXT"),
+                  before ? QStringLiteral("Please read the following important information before continuing.")
+                         : QStringLiteral("Please read the following important information."))
+        << define(QStringLiteral("MUI_LICENSEPAGE_TEXT_TOP"),
+                  QStringLiteral("When you are ready to continue, click Next."))
+        << define(QStringLiteral("MUI_LICENSEPAGE_TEXT_BOTTOM"), QStringLiteral(" "))
+        << define(QStringLiteral("MUI_LICENSEPAGE_BUTTON"), QStringLiteral("$(^NextBtn)"))
+        << QStringLiteral("!insertmacro MUI_PAGE_LICENSE %1").arg(quoted(file));
+}
+
+bool anyLanguageHas(const QList<LanguageInfo> &languages, QString LanguageInfo::*field)
+{
+    for (const LanguageInfo &l : languages) {
+        if (!(l.*field).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Message text with %1..%9 replaced by NSIS arguments and %n by a line break.
+QString messageContent(const QString &text, const QStringList &args)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    plain.remove(QLatin1Char('&'));
+    plain.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    QString out;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = plain[i];
+        if (c == QLatin1Char('%') && i + 1 < plain.size()) {
+            const QChar n = plain[i + 1];
+            if (n.isDigit() && n != QLatin1Char('0')) {
+                out += args.value(n.digitValue() - 1);
+                ++i;
+                continue;
+            }
+            if (n == QLatin1Char('n')) {
+                out += QLatin1String("$\\r$\\n");
+                ++i;
+                continue;
+            }
+            if (n == QLatin1Char('%')) {
+                out += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+        }
+        out += nsisEscape(QString(c));
+    }
+    return out;
+}
+} // namespace
+
+QString ScriptBuilder::write()
+{
+    // The header's includes depend on what the sections will need.
+    m_needsFileFunc = m_setup.uninstallable && m_setup.uninstallRegKey && m_setup.estimatedSizeKb < 0;
+    m_needsWinMessages = m_setup.changesEnvironment;
+    QStringList out;
+    writeHeader(out);
+    writePages(out);
+    writeLanguages(out);
+    writeSections(out);
+    writeDescriptions(out);
+    writeFunctions(out);
+    writeUninstaller(out);
+    writeCode(out);
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void ScriptBuilder::writeHeader(QStringList &out)
+{
+    out << QStringLiteral("; NSIS script converted from the Inno Setup script %1 by iss2nsi.").arg(m_origin)
+        << QStringLiteral("; Compile it with makensis 3; the converter's report lists what it left out.") << QString()
+        << QStringLiteral("Unicode True") << QString();
+
+    QStringList defines;
+    for (const QString &name : m_pre.defineOrder) {
+        const IssDefine &d = m_pre.defines[name];
+        if (d.undefined)
+            continue;
+        const QString nsisName = ConstantMapper::defineName(name);
+        if (!d.fileVersionOf.isEmpty()) {
+            // The version is read from the file when makensis runs, as the preprocessor did.
+            const QString path = compileTimePath(d.fileVersionOf, {});
+            defines << QStringLiteral("!getdllversion %1 %2_").arg(quoted(path), nsisName)
+                    << define(nsisName, QStringLiteral("${%1_1}.${%1_2}.${%1_3}.${%1_4}").arg(nsisName));
+        } else {
+            defines << define(nsisName, m_mapper.map(d.text, {}));
+        }
+    }
+    if (!defines.isEmpty())
+        out << defines << QString();
+
+    out << define(QStringLiteral("UNINSTALL_ROOT"), m_setup.admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU"))
+        << define(QStringLiteral("UNINSTALL_KEY"),
+                  QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + m_setup.appId)
+        << QString();
+
+    out << QStringLiteral("!include \"MUI2.nsh\"") << QStringLiteral("!include \"LogicLib.nsh\"")
+        << QStringLiteral("!include \"Sections.nsh\"");
+    if (m_needsX64)
+        out << QStringLiteral("!include \"x64.nsh\"");
+    if (m_needsFileFunc)
+        out << QStringLiteral("!include \"FileFunc.nsh\"");
+    if (m_needsWinMessages)
+        out << QStringLiteral("!include \"WinMessages.nsh\"");
+    out << QString();
+
+    // Labels read "&" as an accelerator; Name's second form is for them.
+    if (m_setup.appName.contains(QLatin1Char('&')))
+        out << QStringLiteral("Name %1 %2").arg(quoted(m_setup.appName),
+                                               quoted(QString(m_setup.appName).replace(QLatin1String("&"), QLatin1String("&&"))));
+    else
+        out << QStringLiteral("Name %1").arg(quoted(m_setup.appName));
+    QString outDir = m_setup.outputDir;
+    while (outDir.endsWith(QLatin1Char('\\')))
+        outDir.chop(1);
+    if (!outDir.isEmpty()) {
+        // makensis does not make the output folder itself.
+        QString posix = outDir;
+        posix.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        out << QStringLiteral("!ifdef NSIS_WIN32_MAKENSIS")
+            << QStringLiteral("  !system 'if not exist \"%1\" mkdir \"%1\"'").arg(outDir) << QStringLiteral("!else")
+            << QStringLiteral("  !system 'mkdir -p \"%1\"'").arg(posix) << QStringLiteral("!endif");
+    }
+    out << QStringLiteral("OutFile %1")
+               .arg(quoted((outDir.isEmpty() ? QString() : outDir + QLatin1Char('\\')) + m_setup.outFile
+                           + QStringLiteral(".exe")));
+    out << QStringLiteral("InstallDir %1").arg(quoted(m_setup.installDir));
+    if (m_setup.uninstallable && m_setup.usePreviousAppDir)
+        out << QStringLiteral("InstallDirRegKey ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"InstallLocation\"");
+    out << QStringLiteral("RequestExecutionLevel %1")
+               .arg(m_setup.admin ? QStringLiteral("admin") : QStringLiteral("user"));
+    out << m_setup.compressor << QString();
+
+    QStringList vars;
+    if (m_mapper.usesGroup())
+        vars << QStringLiteral("Var StartMenuFolder");
+    if (m_setup.has64BitMode)
+        vars << QStringLiteral("Var Is64BitMode");
+    for (const RuntimeVar &v : m_mapper.runtimeVars())
+        vars << QStringLiteral("Var %1").arg(v.var);
+    if (!vars.isEmpty())
+        out << vars << QString();
+
+    out << QStringLiteral("!define MUI_ABORTWARNING");
+    if (!m_setup.icon.isEmpty())
+        out << define(QStringLiteral("MUI_ICON"), m_setup.icon) << define(QStringLiteral("MUI_UNICON"), m_setup.icon);
+    if (!m_setup.wizardImage.isEmpty())
+        out << define(QStringLiteral("MUI_WELCOMEFINISHPAGE_BITMAP"), m_setup.wizardImage)
+            << define(QStringLiteral("MUI_UNWELCOMEFINISHPAGE_BITMAP"), m_setup.wizardImage);
+    if (!m_setup.wizardSmallImage.isEmpty())
+        out << QStringLiteral("!define MUI_HEADERIMAGE") << QStringLiteral("!define MUI_HEADERIMAGE_RIGHT")
+            << define(QStringLiteral("MUI_HEADERIMAGE_BITMAP"), m_setup.wizardSmallImage);
+    if (m_languages.size() > 1 && m_setup.languageDialog && m_setup.uninstallable)
+        out << QStringLiteral("!define MUI_LANGDLL_REGISTRY_ROOT \"${UNINSTALL_ROOT}\"")
+            << QStringLiteral("!define MUI_LANGDLL_REGISTRY_KEY \"${UNINSTALL_KEY}\"")
+            << QStringLiteral("!define MUI_LANGDLL_REGISTRY_VALUENAME \"Installer Language\"");
+    out << QString();
+}
+
+void ScriptBuilder::writePages(QStringList &out)
+{
+    if (m_setup.welcomePage)
+        out << QStringLiteral("!insertmacro MUI_PAGE_WELCOME");
+    const bool ownLicenses = anyLanguageHas(m_languages, &LanguageInfo::licenseFile);
+    if (ownLicenses)
+        out << QStringLiteral("!insertmacro MUI_PAGE_LICENSE \"$(LicenseFile)\"");
+    else if (!m_setup.licenseFile.isEmpty())
+        out << QStringLiteral("!insertmacro MUI_PAGE_LICENSE %1").arg(quoted(m_setup.licenseFile));
+    if (anyLanguageHas(m_languages, &LanguageInfo::infoBefore))
+        infoPage(out, QStringLiteral("$(InfoBeforeFile)"), true);
+    else if (!m_setup.infoBefore.isEmpty())
+        infoPage(out, m_setup.infoBefore, true);
+    if (!m_components.isEmpty() || !m_tasks.isEmpty())
+        out << QStringLiteral("!insertmacro MUI_PAGE_COMPONENTS");
+    if (m_setup.dirPage)
+        out << QStringLiteral("!insertmacro MUI_PAGE_DIRECTORY");
+    if (m_mapper.usesGroup() && m_setup.groupPage) {
+        out << define(QStringLiteral("MUI_STARTMENUPAGE_DEFAULTFOLDER"), m_setup.groupName);
+        if (m_setup.uninstallable)
+            out << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"${UNINSTALL_ROOT}\"")
+                << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_KEY \"${UNINSTALL_KEY}\"")
+                << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_VALUENAME \"StartMenuFolder\"");
+        // Skipping the shortcuts would need every shortcut made conditional; the box is not offered.
+        out << QStringLiteral("!define MUI_STARTMENUPAGE_NODISABLE")
+            << QStringLiteral("!insertmacro MUI_PAGE_STARTMENU Application $StartMenuFolder");
+        if (m_setup.allowNoIcons && m_directives.contains(QStringLiteral("allownoicons")))
+            m_report.partial(
+                m_directives[QStringLiteral("allownoicons")].at,
+                QStringLiteral("[Setup] AllowNoIcons: the Start menu page has no box to skip the shortcuts"));
+    }
+    out << QStringLiteral("!insertmacro MUI_PAGE_INSTFILES");
+    if (anyLanguageHas(m_languages, &LanguageInfo::infoAfter))
+        infoPage(out, QStringLiteral("$(InfoAfterFile)"), false);
+    else if (!m_setup.infoAfter.isEmpty())
+        infoPage(out, m_setup.infoAfter, false);
+    if (m_setup.finishPage) {
+        // The finish page has two check boxes: the first program goes on "run", a readme or a
+        // second program on "show readme"; any further entry runs with the second box.
+        const FinishAction *run = nullptr;
+        const FinishAction *second = nullptr;
+        for (const FinishAction &a : m_finish) {
+            if (a.readme && !second)
+                second = &a;
+        }
+        for (const FinishAction &a : m_finish) {
+            if (a.readme && &a == second)
+                continue;
+            if (!run)
+                run = &a;
+            else if (!second)
+                second = &a;
+            else
+                m_report.partial(a.at,
+                                 QStringLiteral("[Run] the finish page has two check boxes; this entry runs with the "
+                                                "second one, from line %1")
+                                     .arg(second->at.line));
+        }
+        if (run) {
+            out << QStringLiteral("!define MUI_FINISHPAGE_RUN")
+                << QStringLiteral("!define MUI_FINISHPAGE_RUN_FUNCTION FinishRun");
+            if (!run->text.isEmpty())
+                out << define(QStringLiteral("MUI_FINISHPAGE_RUN_TEXT"), run->text);
+            if (run->unchecked)
+                out << QStringLiteral("!define MUI_FINISHPAGE_RUN_NOTCHECKED");
+        }
+        if (second) {
+            out << QStringLiteral("!define MUI_FINISHPAGE_SHOWREADME")
+                << QStringLiteral("!define MUI_FINISHPAGE_SHOWREADME_FUNCTION FinishSecond");
+            if (!second->text.isEmpty())
+                out << define(QStringLiteral("MUI_FINISHPAGE_SHOWREADME_TEXT"), second->text);
+            if (second->unchecked)
+                out << QStringLiteral("!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED");
+        }
+        out << QStringLiteral("!insertmacro MUI_PAGE_FINISH");
+    }
+    if (m_setup.uninstallable)
+        out << QStringLiteral("!insertmacro MUI_UNPAGE_CONFIRM") << QStringLiteral("!insertmacro MUI_UNPAGE_INSTFILES");
+    out << QString();
+}
+
+void ScriptBuilder::writeLanguages(QStringList &out)
+{
+    for (const LanguageInfo &l : m_languages)
+        out << QStringLiteral("!insertmacro MUI_LANGUAGE %1").arg(quoted(l.nsisName));
+    if (m_languages.size() > 1 && m_setup.languageDialog)
+        out << QStringLiteral("!insertmacro MUI_RESERVEFILE_LANGDLL");
+    const struct {
+        QString LanguageInfo::*field;
+        const char *name;
+        QString fallback;
+    } perLanguage[] = {{&LanguageInfo::licenseFile, "LicenseFile", m_setup.licenseFile},
+                       {&LanguageInfo::infoBefore, "InfoBeforeFile", m_setup.infoBefore},
+                       {&LanguageInfo::infoAfter, "InfoAfterFile", m_setup.infoAfter}};
+    for (const auto &kind : perLanguage) {
+        if (!anyLanguageHas(m_languages, kind.field))
+            continue;
+        for (const LanguageInfo &l : m_languages) {
+            QString file = (l.*kind.field).isEmpty() ? kind.fallback : l.*kind.field;
+            if (file.isEmpty()) {
+                m_report.partial(l.at, QStringLiteral("[Languages] %1 has no %2; the first language's is used")
+                                           .arg(l.issName, QLatin1String(kind.name)));
+                for (const LanguageInfo &o : m_languages) {
+                    if (!(o.*kind.field).isEmpty()) {
+                        file = o.*kind.field;
+                        break;
+                    }
+                }
+            }
+            out << QStringLiteral("LicenseLangString %1 %2 %3").arg(QLatin1String(kind.name), l.langId(), quoted(file));
+        }
+    }
+    // Inno Setup's language files translate the standard messages; NSIS has only the English
+    // wording here, which is noted once per language.
+    QHash<QString, QStringList> englishOnly; // language -> messages
+    for (const MessageUse &use : m_mapper.messageUses()) {
+        bool found = false;
+        for (const LanguageInfo &l : m_languages) {
+            bool fallback = false;
+            const QString text = messageText(l.issName, use.name, &fallback);
+            if (!text.isEmpty())
+                found = true;
+            if (fallback && !text.isEmpty() && l.nsisName != QLatin1String("English")
+                && !englishOnly[l.issName].contains(use.name))
+                englishOnly[l.issName].append(use.name);
+            out << QStringLiteral("LangString %1 %2 %3")
+                       .arg(use.langString, l.langId(),
+                            quoted(messageContent(text.isEmpty() ? use.name : text, use.args)));
+        }
+        if (!found)
+            m_report.notConverted(use.at, QStringLiteral("{cm:%1}: no such message in [CustomMessages]").arg(use.name));
+    }
+    for (const LanguageInfo &l : m_languages) {
+        if (!englishOnly.value(l.issName).isEmpty())
+            m_report.partial(l.at, QStringLiteral("[Languages] %1: the standard messages %2 are in English")
+                                       .arg(l.issName, englishOnly.value(l.issName).join(QStringLiteral(", "))));
+    }
+    if (!m_setup.productVersion.isEmpty()) {
+        const QString lang = QStringLiteral("/LANG=%1").arg(m_languages.first().langId());
+        out << QStringLiteral("VIProductVersion \"%1\"").arg(m_setup.productVersion)
+            << QStringLiteral("VIFileVersion \"%1\"").arg(m_setup.productVersion);
+        QList<QPair<QString, QString>> keys = {
+            {QStringLiteral("ProductName"), m_setup.appName},
+            {QStringLiteral("FileDescription"), m_setup.appName + QStringLiteral(" Setup")},
+            {QStringLiteral("FileVersion"), m_setup.appVersion.isEmpty() ? m_setup.productVersion : m_setup.appVersion},
+            {QStringLiteral("ProductVersion"),
+             m_setup.appVersion.isEmpty() ? m_setup.productVersion : m_setup.appVersion}};
+        if (!m_setup.publisher.isEmpty())
+            keys.append({QStringLiteral("CompanyName"), m_setup.publisher});
+        // makensis warns when a version resource has no copyright.
+        keys.append({QStringLiteral("LegalCopyright"), !m_setup.copyright.isEmpty()   ? m_setup.copyright
+                                                       : !m_setup.publisher.isEmpty() ? m_setup.publisher
+                                                                                      : m_setup.appName});
+        for (const auto &k : m_setup.versionKeys) {
+            bool replaced = false;
+            for (auto &existing : keys) {
+                if (existing.first == k.first) {
+                    existing.second = k.second;
+                    replaced = true;
+                }
+            }
+            if (!replaced)
+                keys.append(k);
+        }
+        for (const auto &k : keys)
+            out << QStringLiteral("VIAddVersionKey %1 %2 %3").arg(lang, quoted(k.first), quoted(k.second));
+    }
+    out << QString();
+}
