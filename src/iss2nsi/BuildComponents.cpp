@@ -1,6 +1,6 @@
-#include "iss2nsi/ScriptBuilder.h"
-
 #include <algorithm>
+
+#include "iss2nsi/ScriptBuilder.h"
 
 namespace {
 // The NSIS language files (Contrib/Language files/*.nlf) of NSIS 3.

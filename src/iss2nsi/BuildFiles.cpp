@@ -1,10 +1,10 @@
-#include "iss2nsi/ScriptBuilder.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
 
 #include <algorithm>
+
+#include "iss2nsi/ScriptBuilder.h"
 
 namespace {
 constexpr int maxListedFiles = 20000;
@@ -286,12 +286,11 @@ void ScriptBuilder::convertFiles()
         const QString fontName = e.value(QLatin1StringView("fontinstall"));
         if (!fontName.isEmpty()) {
             const QString root = m_setup.admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
-            const QString valueName = m_mapper.map(fontName, e.at)
-                                      + (fl.contains(QLatin1String("fontisnttruetype"))
-                                             ? QString()
-                                             : QStringLiteral(" (TrueType)"));
-            const QString data = dest.compare(QLatin1String("$FONTS"), Qt::CaseInsensitive) == 0 ? installedName
-                                                                                                 : target;
+            const QString valueName =
+                m_mapper.map(fontName, e.at)
+                + (fl.contains(QLatin1String("fontisnttruetype")) ? QString() : QStringLiteral(" (TrueType)"));
+            const QString data =
+                dest.compare(QLatin1String("$FONTS"), Qt::CaseInsensitive) == 0 ? installedName : target;
             const QString fontsKey = QStringLiteral("\"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\"");
             body.append(QStringLiteral("WriteRegStr %1 %2 %3 %4").arg(root, fontsKey, quoted(valueName), quoted(data)));
             body.append(QStringLiteral("System::Call 'gdi32::AddFontResource(t \"%1\") i'").arg(target));

@@ -68,8 +68,8 @@ QStringList ScriptBuilder::runCode(const IssEntry &e, const QStringList &fl, con
                         .arg(wait ? QStringLiteral("ExecShellWait") : QStringLiteral("ExecShell"), quoted(verb),
                              quoted(file), quoted(params), show));
     } else {
-        const QString commandLine = QLatin1Char('"') + file + QLatin1Char('"')
-                                    + (params.isEmpty() ? QString() : QLatin1Char(' ') + params);
+        const QString commandLine =
+            QLatin1Char('"') + file + QLatin1Char('"') + (params.isEmpty() ? QString() : QLatin1Char(' ') + params);
         if (show != QLatin1String("SW_SHOWNORMAL")) {
             if (show == QLatin1String("SW_HIDE") && !noWait) {
                 body.append(QStringLiteral("nsExec::Exec %1").arg(quoted(commandLine)));

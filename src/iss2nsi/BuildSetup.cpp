@@ -1,6 +1,6 @@
-#include "iss2nsi/ScriptBuilder.h"
-
 #include <QRegularExpression>
+
+#include "iss2nsi/ScriptBuilder.h"
 
 namespace {
 // Directives whose effect the converted installer already has, or that only tune Inno Setup's
@@ -388,9 +388,9 @@ void ScriptBuilder::finishSetup()
     if (m_setup.appId.isEmpty())
         m_setup.appId = m_setup.appName;
     if (m_setup.installDir.isEmpty())
-        m_setup.installDir = (m_setup.admin ? QStringLiteral("$PROGRAMFILES")
-                                            : QStringLiteral("$LOCALAPPDATA\\Programs"))
-                             + QLatin1Char('\\') + m_setup.appName;
+        m_setup.installDir =
+            (m_setup.admin ? QStringLiteral("$PROGRAMFILES") : QStringLiteral("$LOCALAPPDATA\\Programs"))
+            + QLatin1Char('\\') + m_setup.appName;
     if (m_setup.outFile.isEmpty())
         m_setup.outFile = QStringLiteral("mysetup");
     if (m_setup.groupName.isEmpty() && m_mapper.usesGroup())

@@ -304,8 +304,8 @@ void ScriptBuilder::convertRegistry()
                                       QStringLiteral("[Registry] a multisz value with constants: NSIS writes only "
                                                      "fixed text there"));
             } else {
-                const QStringList parts = m_mapper.literal(rawData).split(QStringLiteral("{break}"), Qt::KeepEmptyParts,
-                                                                          Qt::CaseInsensitive);
+                const QStringList parts =
+                    m_mapper.literal(rawData).split(QStringLiteral("{break}"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
                 write =
                     QStringLiteral("WriteRegMultiStr /REGEDIT5 %1 %2 %3").arg(where, valueName, multiStringHex(parts));
             }

@@ -6,7 +6,9 @@ constexpr int maxNesting = 64;
 class ConditionParser
 {
 public:
-    explicit ConditionParser(const QString &s) : m_s(s) { }
+    explicit ConditionParser(const QString &s)
+        : m_s(s)
+    {}
 
     bool parse(Condition *out, QString *error)
     {
@@ -140,9 +142,7 @@ bool evaluate(const Condition &c, const LeafTest &leaves, int reg, QStringList *
         return false;
     const QString r = QStringLiteral("$R%1").arg(reg);
     switch (c.kind) {
-    case Condition::Kind::Name:
-        lines->append(leaves.evaluate(c.name, r));
-        return true;
+    case Condition::Kind::Name: lines->append(leaves.evaluate(c.name, r)); return true;
     case Condition::Kind::Not:
         if (!evaluate(c.items.first(), leaves, reg, lines))
             return false;
@@ -207,9 +207,8 @@ bool openCondition(const Condition &c, const LeafTest &leaves, QStringList *line
     // Plain names joined by one kind of operator read best as a LogicLib chain.
     if (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not || isFlat(c, Condition::Kind::And)
         || isFlat(c, Condition::Kind::Or)) {
-        const QList<Condition> items = (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not)
-                                           ? QList<Condition>{c}
-                                           : c.items;
+        const QList<Condition> items =
+            (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not) ? QList<Condition>{c} : c.items;
         QStringList chain;
         bool ok = true;
         for (qsizetype i = 0; i < items.size() && ok; ++i) {

@@ -43,8 +43,8 @@ QString ConversionReport::noteLine(const Note &note)
     QString where = QStringLiteral("Line %1").arg(note.at.line);
     if (!note.at.includedFile.isEmpty())
         where += QStringLiteral(" (%1 line %2)").arg(note.at.includedFile).arg(note.at.includedLine);
-    const QString kind = note.kind == Kind::NotConverted ? QStringLiteral("not converted")
-                                                         : QStringLiteral("converted in part");
+    const QString kind =
+        note.kind == Kind::NotConverted ? QStringLiteral("not converted") : QStringLiteral("converted in part");
     return QStringLiteral("%1: %2: %3").arg(where, kind, shortened(note.text));
 }
 

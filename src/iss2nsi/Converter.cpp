@@ -37,8 +37,8 @@ QString sourcePrefix(const ConversionOptions &options)
     if (options.issPath.isEmpty())
         return {};
     const QString issDir = QFileInfo(options.issPath).absolutePath();
-    const QString outDir = options.outputPath.isEmpty() ? QDir::currentPath()
-                                                        : QFileInfo(options.outputPath).absolutePath();
+    const QString outDir =
+        options.outputPath.isEmpty() ? QDir::currentPath() : QFileInfo(options.outputPath).absolutePath();
     QString relative = QDir(outDir).relativeFilePath(issDir);
     if (relative == QLatin1String("."))
         return {};
@@ -111,12 +111,14 @@ ConversionResult convertInnoFile(const ConversionOptions &options)
 
 QStringList conversionReport(const ConversionResult &result, const ConversionOptions &options)
 {
-    const QString input = options.issPath.isEmpty() ? QStringLiteral("standard input")
-                                                    : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(
-                                                        QFileInfo(options.issPath).absoluteFilePath()));
-    const QString output = options.outputPath.isEmpty() ? QStringLiteral("standard output")
-                                                        : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(
-                                                            QFileInfo(options.outputPath).absoluteFilePath()));
+    const QString input =
+        options.issPath.isEmpty()
+            ? QStringLiteral("standard input")
+            : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(QFileInfo(options.issPath).absoluteFilePath()));
+    const QString output =
+        options.outputPath.isEmpty()
+            ? QStringLiteral("standard output")
+            : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(QFileInfo(options.outputPath).absoluteFilePath()));
     QStringList lines;
     if (result.converted)
         lines << QStringLiteral("Converted %1 to %2").arg(input, output);

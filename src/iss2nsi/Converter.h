@@ -17,7 +17,7 @@ struct ConversionOptions {
 
 struct ConversionResult {
     bool converted = false;
-    QString failure; // why nothing was converted
+    QString failure;   // why nothing was converted
     QByteArray script; // UTF-8 with a BOM
     QStringList notes; // "Line 12: not converted: ..." lines, in .iss order
     int linesRead = 0;

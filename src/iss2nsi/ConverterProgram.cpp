@@ -83,8 +83,8 @@ int runIss2nsi(const QStringList &arguments, std::FILE *out, std::FILE *err)
 
     ConversionOptions options;
     options.issPath = QFileInfo(input).absoluteFilePath();
-    options.outputPath = toStdout ? QString()
-                                  : QFileInfo(output.isEmpty() ? defaultOutputPath(input) : output).absoluteFilePath();
+    options.outputPath =
+        toStdout ? QString() : QFileInfo(output.isEmpty() ? defaultOutputPath(input) : output).absoluteFilePath();
     std::FILE *reportTo = toStdout ? err : out;
 
     ConversionResult result;

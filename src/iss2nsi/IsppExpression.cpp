@@ -13,7 +13,9 @@ struct Token {
 class Lexer
 {
 public:
-    explicit Lexer(const QString &s) : m_s(s) { }
+    explicit Lexer(const QString &s)
+        : m_s(s)
+    {}
 
     Token next()
     {
@@ -99,7 +101,10 @@ class Parser
 public:
     Parser(const QString &s, const IsppEvaluator &eval, const QHash<QString, IssDefine> &defines,
            const IsppEvaluator::SetupLookup &setup)
-        : m_lex(s), m_eval(eval), m_defines(defines), m_setup(setup)
+        : m_lex(s)
+        , m_eval(eval)
+        , m_defines(defines)
+        , m_setup(setup)
     {
         m_tok = m_lex.next();
     }
@@ -264,9 +269,7 @@ private:
     {
         const Token t = m_tok;
         switch (t.kind) {
-        case Token::Text:
-            advance();
-            return textValue(t.text);
+        case Token::Text: advance(); return textValue(t.text);
         case Token::Number: {
             advance();
             qint64 n = 0;
@@ -286,13 +289,9 @@ private:
                 return v;
             }
             return IsppValue::unknown(describe(t));
-        case Token::Name:
-            advance();
-            return name(t.text);
-        case Token::End:
-            return IsppValue::unknown(QStringLiteral("an expression that ends too early"));
-        case Token::Bad:
-            break;
+        case Token::Name: advance(); return name(t.text);
+        case Token::End: return IsppValue::unknown(QStringLiteral("an expression that ends too early"));
+        case Token::Bad: break;
         }
         return IsppValue::unknown(describe(t));
     }
@@ -401,9 +400,9 @@ private:
 } // namespace
 
 IsppEvaluator::IsppEvaluator(const QHash<QString, IssDefine> &defines, SetupLookup setup)
-    : m_defines(defines), m_setup(std::move(setup))
-{
-}
+    : m_defines(defines)
+    , m_setup(std::move(setup))
+{}
 
 IsppValue IsppEvaluator::evaluate(const QString &expression) const
 {

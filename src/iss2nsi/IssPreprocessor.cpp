@@ -79,10 +79,10 @@ qsizetype closingBrace(const QString &line, qsizetype open)
 } // namespace
 
 IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDir)
-    : m_report(report), m_baseDir(baseDir),
-      m_eval(m_out.defines, [this](const QString &key) { return m_setupValues.value(key.toLower()); })
-{
-}
+    : m_report(report)
+    , m_baseDir(baseDir)
+    , m_eval(m_out.defines, [this](const QString &key) { return m_setupValues.value(key.toLower()); })
+{}
 
 PreprocessedIss IssPreprocessor::run(const QString &text)
 {

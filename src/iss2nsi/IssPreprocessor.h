@@ -51,7 +51,7 @@ private:
     PreprocessedIss m_out;
     QList<Frame> m_frames;
     QHash<QString, int> m_definitionCount; // from the first run: redefined names are inlined
-    QHash<QString, int> m_executed; // definitions seen in this run
+    QHash<QString, int> m_executed;        // definitions seen in this run
     bool m_firstRun = false;
     QHash<QString, QString> m_setupValues;
     bool m_inSetup = false;

@@ -26,7 +26,7 @@ struct IssDirective {
 
 struct IssSection {
     QString name; // as written between the brackets
-    QString key; // the same in lower case
+    QString key;  // the same in lower case
     SourceRef at;
     // Entry lines; blank and comment lines are left out except in [Code], which keeps every line.
     QList<IssSourceLine> lines;

@@ -59,14 +59,10 @@ IssDecoded decodeIss(const QByteArray &bytes)
 QString encodingName(IssEncoding encoding)
 {
     switch (encoding) {
-    case IssEncoding::Utf8:
-        return QStringLiteral("UTF-8");
-    case IssEncoding::Utf8Bom:
-        return QStringLiteral("UTF-8 with BOM");
-    case IssEncoding::Utf16:
-        return QStringLiteral("UTF-16");
-    case IssEncoding::Ansi:
-        break;
+    case IssEncoding::Utf8: return QStringLiteral("UTF-8");
+    case IssEncoding::Utf8Bom: return QStringLiteral("UTF-8 with BOM");
+    case IssEncoding::Utf16: return QStringLiteral("UTF-16");
+    case IssEncoding::Ansi: break;
     }
     return QStringLiteral("ANSI (Windows-1252)");
 }

@@ -159,20 +159,11 @@ QString nsisEscape(const QString &literal)
     out.reserve(literal.size() + 8);
     for (const QChar c : literal) {
         switch (c.unicode()) {
-        case '$':
-            out += QLatin1String("$$");
-            break;
-        case '\r':
-            out += QLatin1String("$\\r");
-            break;
-        case '\n':
-            out += QLatin1String("$\\n");
-            break;
-        case '\t':
-            out += QLatin1String("$\\t");
-            break;
-        default:
-            out += c;
+        case '$': out += QLatin1String("$$"); break;
+        case '\r': out += QLatin1String("$\\r"); break;
+        case '\n': out += QLatin1String("$\\n"); break;
+        case '\t': out += QLatin1String("$\\t"); break;
+        default: out += c;
         }
     }
     return out;
@@ -190,9 +181,11 @@ QString quoted(const QString &content)
 }
 
 ConstantMapper::ConstantMapper(ConversionReport &report, const QHash<QString, IssDefine> &defines)
-    : m_report(report), m_defines(defines), m_eval(defines, nullptr), m_table(constantTable(m_mode))
-{
-}
+    : m_report(report)
+    , m_defines(defines)
+    , m_eval(defines, nullptr)
+    , m_table(constantTable(m_mode))
+{}
 
 void ConstantMapper::setMode(const Mode &mode)
 {
@@ -251,7 +244,9 @@ QString ConstantMapper::map(const QString &inno, const SourceRef &at, ShellScope
     }
     struct Depth {
         int &d;
-        explicit Depth(int &d) : d(++d) { }
+        explicit Depth(int &d)
+            : d(++d)
+        {}
         ~Depth() { --d; }
     } depth(m_depth);
     QString out;

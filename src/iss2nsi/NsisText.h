@@ -29,7 +29,7 @@ struct MessageUse {
 struct RuntimeVar {
     QString var;
     QString environmentName; // empty: the system drive
-    QString fallback; // NSIS content
+    QString fallback;        // NSIS content
 };
 
 // Turns Inno Setup text with constants into NSIS text, reporting constants it cannot carry over.

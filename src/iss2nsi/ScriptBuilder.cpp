@@ -31,10 +31,13 @@ QString ScriptBuilder::selectionValue(const QString &name)
 
 ScriptBuilder::ScriptBuilder(ConversionReport &report, const PreprocessedIss &pre, const IssScript &script,
                              const QString &baseDir, const QString &sourcePrefix)
-    : m_report(report), m_pre(pre), m_script(script), m_baseDir(baseDir), m_sourcePrefix(sourcePrefix),
-      m_mapper(report, pre.defines)
-{
-}
+    : m_report(report)
+    , m_pre(pre)
+    , m_script(script)
+    , m_baseDir(baseDir)
+    , m_sourcePrefix(sourcePrefix)
+    , m_mapper(report, pre.defines)
+{}
 
 QString ScriptBuilder::build()
 {

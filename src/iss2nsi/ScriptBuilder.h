@@ -14,8 +14,8 @@
 // One NSIS section or section group made from a component, a task, or a task group.
 struct SectionNode {
     QString issName; // as in the .iss, "" for a task group heading
-    QString id; // SEC_main, TASK_desktopicon; the group's own files go to id + "_files"
-    QString title; // NSIS content
+    QString id;      // SEC_main, TASK_desktopicon; the group's own files go to id + "_files"
+    QString title;   // NSIS content
     bool optional = false;
     bool readOnly = false;
     bool task = false;
@@ -66,7 +66,7 @@ struct SetupInfo {
 };
 
 struct LanguageInfo {
-    QString issName; // Name: of [Languages]
+    QString issName;  // Name: of [Languages]
     QString nsisName; // MUI_LANGUAGE argument
     QString licenseFile, infoBefore, infoAfter;
     SourceRef at;
@@ -180,7 +180,7 @@ private:
     QString m_origin;
     const PreprocessedIss &m_pre;
     const IssScript &m_script;
-    QString m_baseDir; // the .iss's folder, where its files are looked at
+    QString m_baseDir;      // the .iss's folder, where its files are looked at
     QString m_sourcePrefix; // the same folder as the NSIS script reaches it, "" when beside it
     QString m_sourceDirLiteral;
     ConstantMapper m_mapper;
@@ -189,8 +189,8 @@ private:
 
     QList<LanguageInfo> m_languages;
     QHash<QString, QHash<QString, QString>> m_messages; // language ("" for all) -> name -> text
-    QList<QPair<QString, bool>> m_types; // description, custom
-    QStringList m_typeNames; // lower case, same order
+    QList<QPair<QString, bool>> m_types;                // description, custom
+    QStringList m_typeNames;                            // lower case, same order
     QList<SectionNode> m_components;
     QList<SectionNode> m_tasks;
     QHash<QString, SectionNode *> m_nodeIndex; // "c:" or "t:" + lower-case name
@@ -211,6 +211,6 @@ private:
     bool m_needsFileFunc = false;
     bool m_needsWinMessages = false;
     QSet<QString> m_reportedLeaves;
-    SourceRef m_conditionAt; // the entry whose condition is being turned into code
+    SourceRef m_conditionAt;                       // the entry whose condition is being turned into code
     QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list
 };

@@ -1,6 +1,6 @@
-#include "iss2nsi/ScriptBuilder.h"
-
 #include <algorithm>
+
+#include "iss2nsi/ScriptBuilder.h"
 
 namespace {
 QStringList indent(const QStringList &lines, int depth = 1)

@@ -121,8 +121,9 @@ void ScriptBuilder::writeHeader(QStringList &out)
 
     // Labels read "&" as an accelerator; Name's second form is for them.
     if (m_setup.appName.contains(QLatin1Char('&')))
-        out << QStringLiteral("Name %1 %2").arg(quoted(m_setup.appName),
-                                               quoted(QString(m_setup.appName).replace(QLatin1String("&"), QLatin1String("&&"))));
+        out << QStringLiteral("Name %1 %2")
+                   .arg(quoted(m_setup.appName),
+                        quoted(QString(m_setup.appName).replace(QLatin1String("&"), QLatin1String("&&"))));
     else
         out << QStringLiteral("Name %1").arg(quoted(m_setup.appName));
     QString outDir = m_setup.outputDir;

@@ -27,7 +27,8 @@ void TstIss2nsiConvert::convert_data()
     QTest::newRow("application and its uninstall entry")
         << "[Setup]\nAppName=Tom & Jerry\nAppVersion=1.0\nAppPublisher=Me & Co\nAppPublisherURL=https://example.com/\n"
            "AppId={{ABCD-1234}\n"
-        << QStringList{"Name \"Tom & Jerry\" \"Tom && Jerry\"", "InstallDir \"$PROGRAMFILES\\Tom & Jerry\"",
+        << QStringList{"Name \"Tom & Jerry\" \"Tom && Jerry\"",
+                       "InstallDir \"$PROGRAMFILES\\Tom & Jerry\"",
                        "!define UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{ABCD-1234}\"",
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"DisplayName\" \"Tom & Jerry 1.0\"",
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Publisher\" \"Me & Co\"",
@@ -128,11 +129,15 @@ void TstIss2nsiConvert::convert_data()
         << QStringList{"unknown constant {nonsense}", "{code:Fn}: a value from Pascal script"};
     QTest::newRow("defines become !define")
         << "#define Name \"Tool\"\n#define Exe Name + \".exe\"\n#define Ver GetFileVersion(\"bin\\tool.exe\")\n"
-               "#define Silent \"50$\"\n" + s
-               + "[Files]\nSource: \"bin\\{#Exe}\"; DestDir: \"{app}\\{#Silent}\"\n"
-        << QStringList{"!define Name \"Tool\"", "!define Exe \"${Name}.exe\"", "!getdllversion \"bin\\tool.exe\" Ver_",
-                       "!define Ver \"${Ver_1}.${Ver_2}.${Ver_3}.${Ver_4}\"", "File \"bin\\${Exe}\"",
-                       "!define ISS_Silent \"50$$\"", "SetOutPath \"$INSTDIR\\${ISS_Silent}\""}
+           "#define Silent \"50$\"\n"
+               + s + "[Files]\nSource: \"bin\\{#Exe}\"; DestDir: \"{app}\\{#Silent}\"\n"
+        << QStringList{"!define Name \"Tool\"",
+                       "!define Exe \"${Name}.exe\"",
+                       "!getdllversion \"bin\\tool.exe\" Ver_",
+                       "!define Ver \"${Ver_1}.${Ver_2}.${Ver_3}.${Ver_4}\"",
+                       "File \"bin\\${Exe}\"",
+                       "!define ISS_Silent \"50$$\"",
+                       "SetOutPath \"$INSTDIR\\${ISS_Silent}\""}
         << QStringList{};
     QTest::newRow("a define given twice is used by its value at the time")
         << "#define V \"one\"\n" + s + "[Dirs]\nName: \"{app}\\{#V}\"\n#define V \"two\"\nName: \"{app}\\{#V}\"\n"
@@ -410,8 +415,8 @@ void TstIss2nsiConvert::convert()
                             + QString::fromUtf8(r.script)));
     }
     for (const QString &note : notes) {
-        const bool found = std::any_of(r.notes.cbegin(), r.notes.cend(),
-                                       [&](const QString &n) { return n.contains(note); });
+        const bool found =
+            std::any_of(r.notes.cbegin(), r.notes.cend(), [&](const QString &n) { return n.contains(note); });
         QVERIFY2(found, qPrintable(QStringLiteral("no note with: ") + note + QStringLiteral("\n--- notes:\n")
                                    + r.notes.join('\n')));
     }
@@ -434,11 +439,11 @@ void TstIss2nsiConvert::reportListsEveryNoteInLineOrder()
 
 void TstIss2nsiConvert::uninstallerUndoesInReverseOrder()
 {
-    const ConversionResult r = convertText(
-        minimalSetup()
-        + "[Files]\nSource: \"first.dll\"; DestDir: \"{app}\\lib\\x\"\n"
-          "Source: \"second.dll\"; DestDir: \"{app}\\lib\"\n"
-          "[Registry]\nRoot: HKCU; Subkey: \"Software\\App\"; Flags: uninsdeletekey\n");
+    const ConversionResult r =
+        convertText(minimalSetup()
+                    + "[Files]\nSource: \"first.dll\"; DestDir: \"{app}\\lib\\x\"\n"
+                      "Source: \"second.dll\"; DestDir: \"{app}\\lib\"\n"
+                      "[Registry]\nRoot: HKCU; Subkey: \"Software\\App\"; Flags: uninsdeletekey\n");
     const QStringList s = scriptLines(r);
     const qsizetype uninstall = s.indexOf("Section \"Uninstall\"");
     QVERIFY(uninstall > 0);
@@ -465,11 +470,11 @@ void TstIss2nsiConvert::wildcardSourcesAreListedForTheUninstaller()
             QDir().mkpath(path);
         }
     }
-    const ConversionResult r = convertText(
-        minimalSetup()
-            + "[Files]\nSource: \"bin\\*.dll\"; DestDir: \"{app}\"; Excludes: \"skip\"; "
-              "Flags: recursesubdirs\n",
-        dir.path());
+    const ConversionResult r =
+        convertText(minimalSetup()
+                        + "[Files]\nSource: \"bin\\*.dll\"; DestDir: \"{app}\"; Excludes: \"skip\"; "
+                          "Flags: recursesubdirs\n",
+                    dir.path());
     const QStringList s = scriptLines(r);
     for (const char *line :
          {"Delete \"$INSTDIR\\a.dll\"", "Delete \"$INSTDIR\\sub\\c.dll\"", "Delete \"$INSTDIR\\sub\\deep\\d.dll\"",

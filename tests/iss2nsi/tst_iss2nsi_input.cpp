@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "IssFixtures.h"
-#include "TestFiles.h"
 #include "iss2nsi/Conditions.h"
 #include "iss2nsi/IsppExpression.h"
+#include "support/TestFiles.h"
 
 class TstIss2nsiInput : public QObject
 {
@@ -159,8 +159,8 @@ void TstIss2nsiInput::hostileInput()
         QVERIFY(scriptLines(r).contains(
             QStringLiteral("File \"/oname=a 'b' `c` $\\\"d$\\\".txt\" 'my \"best\" Größe.txt'")));
     } else {
-        const bool found = std::any_of(r.notes.cbegin(), r.notes.cend(),
-                                       [&](const QString &n) { return n.contains(note); });
+        const bool found =
+            std::any_of(r.notes.cbegin(), r.notes.cend(), [&](const QString &n) { return n.contains(note); });
         QVERIFY2(found, qPrintable(r.notes.join('\n')));
     }
 }

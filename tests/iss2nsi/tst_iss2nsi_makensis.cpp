@@ -4,8 +4,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "TestFiles.h"
 #include "iss2nsi/Converter.h"
+#include "support/TestFiles.h"
 
 namespace {
 // A 1x1 icon: makensis reads the icon it puts into the installer.
@@ -23,8 +23,8 @@ QByteArray tinyIcon()
 QByteArray tinyBitmap()
 {
     QByteArray bmp("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0", 14);
-    bmp += QByteArray("\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
-                      40);
+    bmp +=
+        QByteArray("\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 40);
     bmp += QByteArray("\0\0\xFF\0", 4);
     return bmp;
 }

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 namespace {
 struct Run {
