@@ -142,6 +142,31 @@ private slots:
         QCOMPARE(m_host->busyCalls.size(), 2);
     }
 
+    // The converter that ships: the script it writes is loaded and its report starts with what
+    // matters, the banner gone.
+    void convertsWithTheRealConverter()
+    {
+        QDir().mkpath(BuildCommands::converterDir());
+        QVERIFY(QFile::copy(QStringLiteral(ISS2NSI_PROGRAM), BuildCommands::converterProgram()));
+        const QString source = tmp("my setup/Demo App.iss");
+        writeFile(tmp("my setup/app.txt"), "payload");
+        writeFile(source,
+                  "[Setup]\r\nAppName=Demo App\r\nAppVersion=1.2\r\nDefaultDirName={autopf}\\Demo App\r\n"
+                  "[Files]\r\nSource: \"app.txt\"; DestDir: \"{app}\"\r\n[Code]\r\nprocedure X; begin end;\r\n");
+        convert('"' + source + '"'); // the field holds a command line: blanks need quotes
+
+        QVERIFY2(m_host->errors.isEmpty(), qPrintable(m_host->errors.join('\n')));
+        QCOMPARE(m_host->ScriptFileName, tmp("my setup/Demo App.nsi"));
+        QVERIFY(m_host->editorText.contains("Unicode True"));
+        QVERIFY(m_host->editorText.contains("MUI2.nsh"));
+        QVERIFY(m_host->editorText.contains("Demo App"));
+        const QStringList pane = m_host->pane()->toPlainText().split('\n');
+        QVERIFY2(pane.first().contains("Demo App.iss"), qPrintable(pane.first()));
+        // Right after the first line come the converter's notes: here the [Code] section.
+        QVERIFY2(pane.value(1).startsWith("Line 7: not converted: [Code]"), qPrintable(pane.join('\n')));
+        QVERIFY(pane.last().startsWith("Summary:"));
+    }
+
     void convertAsksToSaveFirst_data()
     {
         QTest::addColumn<QString>("editor");
