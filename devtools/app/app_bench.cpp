@@ -41,7 +41,7 @@ void waitExposed(QWidget *w)
 // The child: the real start sequence without the splash's steps; reports when the window is up.
 int startupChild(QApplication &app)
 {
-    return RunVellumix(app, 0, nullptr, [&app](TForm1 &form) {
+    return runVellumix(app, 0, nullptr, [&app](TForm1 &form) {
         waitExposed(&form);
         form.repaint();
         std::printf("shown\n");

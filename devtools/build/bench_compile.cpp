@@ -136,7 +136,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "capture lost output\n");
 
             clock.restart();
-            ShowReportInPane(host.pane(), report);
+            showReportInPane(host.pane(), report);
             QApplication::processEvents();
             show << clock.nsecsElapsed() / 1e6;
         }

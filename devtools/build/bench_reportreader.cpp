@@ -54,7 +54,7 @@ int main(int argc, char **argv)
             "%-20s wall median %5.1f ms, best %5.1f ms; CPU median %5.1f ms, best %5.1f ms (%lld problems, %d runs)\n",
             what, wall[wall.size() / 2], wall.first(), cpu[cpu.size() / 2], cpu.first(), qlonglong(problems), runs);
     };
-    measure("from captured bytes", [&] { return ReadReport(report, script); });
-    measure("from pane text", [&] { return ReadReport(text, script); });
+    measure("from captured bytes", [&] { return readReport(report, script); });
+    measure("from pane text", [&] { return readReport(text, script); });
     return 0;
 }

@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     }
     // The editor's reading: UTF-8 when the whole file is valid UTF-8 (a byte-order mark is not
     // text), otherwise one byte per character.
-    const bool utf8 = IsValidUtf8(data.data(), qsizetype(data.size()));
+    const bool utf8 = isValidUtf8(data.data(), qsizetype(data.size()));
     std::string_view text(data);
     if (utf8 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);

@@ -11,7 +11,7 @@ namespace {
 const QString kOptions = QStringLiteral("options.ini");
 }
 
-QString OptionsPath()
+QString optionsPath()
 {
     const QString dir = ProgramDir();
     if (QFileInfo(dir).isWritable())
@@ -22,24 +22,24 @@ QString OptionsPath()
     return QDir(config).filePath(kOptions);
 }
 
-bool OptionsExist()
+bool optionsExist()
 {
-    return QFileInfo::exists(OptionsPath());
+    return QFileInfo::exists(optionsPath());
 }
 
 QString GetSavedLang()
 {
-    if (!OptionsExist())
+    if (!optionsExist())
         return QStringLiteral("english");
     IniFile ini;
-    ini.load(OptionsPath());
+    ini.load(optionsPath());
     return ini.value(QStringLiteral("Language"), QStringLiteral("CurrentLang"));
 }
 
-StartupSettings ReadStartupSettings()
+StartupSettings readStartupSettings()
 {
     StartupSettings s;
-    const QString path = OptionsPath();
+    const QString path = optionsPath();
     if (!QFileInfo::exists(path))
         return s;
     s.present = true;
@@ -63,9 +63,9 @@ StartupSettings ReadStartupSettings()
     return s;
 }
 
-bool WriteExitSettings(const QString &fontName, int fontSize, const QStringList &recent, QString *error)
+bool writeExitSettings(const QString &fontName, int fontSize, const QStringList &recent, QString *error)
 {
-    const QString path = OptionsPath();
+    const QString path = optionsPath();
     if (!QFileInfo::exists(path))
         return true;
     IniFile ini;
@@ -78,9 +78,9 @@ bool WriteExitSettings(const QString &fontName, int fontSize, const QStringList 
     return ini.save(path, error);
 }
 
-bool WriteCurrentLang(const QString &name, QString *error)
+bool writeCurrentLang(const QString &name, QString *error)
 {
-    const QString path = OptionsPath();
+    const QString path = optionsPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     IniFile ini;
     if (!ini.load(path, error))

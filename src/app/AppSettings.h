@@ -7,8 +7,8 @@
 // options.ini: beside the program, or in the user's configuration folder when the program's
 // folder cannot be written (an installed copy). Read at start and written at exit only when the
 // file already exists; only the language commands create it.
-QString OptionsPath();
-bool OptionsExist();
+QString optionsPath();
+bool optionsExist();
 
 // [Language] CurrentLang when options.ini exists (empty when the key is missing), else "english".
 QString GetSavedLang();
@@ -23,11 +23,11 @@ struct StartupSettings {
 };
 
 // Reads CurrentLang, FontName and FontSize, in that order, and the recent files.
-StartupSettings ReadStartupSettings();
+StartupSettings readStartupSettings();
 
 // Writes [Options] FontName, FontSize and [MRU] 0..4 in that order, when options.ini exists.
 // Returns false with the reason when the file exists and cannot be written.
-bool WriteExitSettings(const QString &fontName, int fontSize, const QStringList &recent, QString *error);
+bool writeExitSettings(const QString &fontName, int fontSize, const QStringList &recent, QString *error);
 
 // The language commands' write: creates the file when needed.
-bool WriteCurrentLang(const QString &name, QString *error);
+bool writeCurrentLang(const QString &name, QString *error);

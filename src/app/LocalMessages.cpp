@@ -13,7 +13,7 @@ QString languageDir()
 }
 } // namespace
 
-QString LanguageFilePath(const QString &name)
+QString languageFilePath(const QString &name)
 {
     const QString wanted = name + QStringLiteral(".lng");
     const QString exact = languageDir() + wanted;
@@ -29,14 +29,14 @@ QString LanguageFilePath(const QString &name)
 QString ReadLocalMessage(const QString &language, int key)
 {
     IniFile ini;
-    if (language.isEmpty() || !ini.load(LanguageFilePath(language)))
+    if (language.isEmpty() || !ini.load(languageFilePath(language)))
         return QString();
     return ini.value(QStringLiteral("Messages"), QString::number(key));
 }
 
-bool ReadMenuCaptions(const QString &language, MenuCaptions *out)
+bool readMenuCaptions(const QString &language, MenuCaptions *out)
 {
-    const QString path = LanguageFilePath(language);
+    const QString path = languageFilePath(language);
     if (language.isEmpty() || !QFileInfo(path).isFile())
         return false;
     IniFile ini;

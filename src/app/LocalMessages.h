@@ -4,7 +4,7 @@
 
 // The language file of a language name: Language/<name>.lng beside the program. The name is
 // matched without regard to case, as the files were made on a system that ignores it.
-QString LanguageFilePath(const QString &name);
+QString languageFilePath(const QString &name);
 
 // Key 1..8 of [Messages] of that language's file, read afresh each time; empty when the file
 // or the key is missing.
@@ -22,7 +22,7 @@ struct MenuCaptions {
     QString reopen = QStringLiteral("Reopen...");  // MRUAct.Caption
 };
 // False when the language has no file: the captions are then left as they are.
-bool ReadMenuCaptions(const QString &language, MenuCaptions *out);
+bool readMenuCaptions(const QString &language, MenuCaptions *out);
 
 // The interface languages found in the Language folder and the one in use.
 class LanguageManager

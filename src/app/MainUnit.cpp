@@ -56,7 +56,7 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    InitVellumixResources();
+    initVellumixResources();
     if (!prompter) {
         m_ownPrompter = std::make_unique<QtPrompter>(this);
         prompter = m_ownPrompter.get();
@@ -98,7 +98,7 @@ void TForm1::buildWidgets()
     auto *lexer = new NsisLexer(ProgramDir() + QStringLiteral("NSIS.syn"), m_editor);
     lexer->setObjectName(QStringLiteral("SynNSISSyn1"));
     m_lexer = lexer;
-    SetUpScriptEditor(m_editor, m_lexer, m_font);
+    setUpScriptEditor(m_editor, m_lexer, m_font);
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_actions->popupMenu()->exec(m_editor->mapToGlobal(pos)); });
@@ -229,7 +229,7 @@ void TForm1::setDocument(ScriptDocument *document)
 
 void TForm1::FormCreate()
 {
-    const StartupSettings settings = ReadStartupSettings();
+    const StartupSettings settings = readStartupSettings();
     if (settings.present) {
         m_languages.setCurrentLang(settings.currentLang);
         QFont font = m_font;
@@ -251,7 +251,7 @@ void TForm1::FormShow()
 {
     const QString saved = GetSavedLang();
     MenuCaptions captions;
-    if (ReadMenuCaptions(saved, &captions)) {
+    if (readMenuCaptions(saved, &captions)) {
         const QString titles[] = {captions.file, captions.edit, captions.tools, captions.options, captions.help};
         const QList<ActionItem *> top = m_actions->actionBar(MenuBarIndex)->items();
         for (int i = 0; i < 5 && i < top.size(); ++i)
@@ -309,7 +309,7 @@ QString TForm1::statusPanel(int index) const
 
 void TForm1::GetPosition()
 {
-    const ScriptCaret caret = ScriptCaretPosition(m_editor);
+    const ScriptCaret caret = scriptCaretPosition(m_editor);
     setStatusPanel(1, QStringLiteral("%1:%2").arg(caret.line).arg(caret.column));
 }
 
@@ -322,7 +322,7 @@ void TForm1::ApplicationHint(const QString &hint)
 void TForm1::setEditorFont(const QFont &font)
 {
     m_font = font;
-    ApplyScriptEditorFont(m_editor, m_lexer, font);
+    applyScriptEditorFont(m_editor, m_lexer, font);
 }
 
 void TForm1::rebuildReopenMenu()
@@ -363,7 +363,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     QString error;
     const QStringList recent = m_document ? m_document->recentFiles().toStored() : QStringList();
-    if (!WriteExitSettings(m_font.family(), m_font.pointSize(), recent, &error))
+    if (!writeExitSettings(m_font.family(), m_font.pointSize(), recent, &error))
         showError(error); // reported; the program still ends
     event->accept();
 }

@@ -21,7 +21,7 @@ ScriptDocument::ScriptDocument(WindowHost &window, QsciScintilla *editor, QObjec
 
 QString ScriptDocument::text() const
 {
-    return ScriptEditorText(m_editor);
+    return scriptEditorText(m_editor);
 }
 
 bool ScriptDocument::isEmpty() const
@@ -43,22 +43,22 @@ void ScriptDocument::setScriptFileName(const QString &path)
 void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
 {
     m_format = script;
-    SetScriptEditorEol(m_editor, script.lineBreaks);
-    SetScriptEditorText(m_editor, script.text);
+    setScriptEditorEol(m_editor, script.lineBreaks);
+    setScriptEditorText(m_editor, script.text);
     m_unsavedText = false;
     setScriptFileName(path);
 }
 
 void ScriptDocument::putUnsavedText(const QString &text)
 {
-    SetScriptEditorText(m_editor, text);
+    setScriptEditorText(m_editor, text);
     m_unsavedText = !text.isEmpty();
 }
 
 bool ScriptDocument::load(const QString &path, QString *error)
 {
     ScriptText script;
-    if (!ReadScriptFile(path, &script, error))
+    if (!readScriptFile(path, &script, error))
         return false;
     applyLoaded(path, script);
     return true;
@@ -67,7 +67,7 @@ bool ScriptDocument::load(const QString &path, QString *error)
 bool ScriptDocument::write(QString *error)
 {
     const QString content = text();
-    if (!WriteScriptFile(m_scriptFileName, ScriptBytes(content, m_format), error))
+    if (!writeScriptFile(m_scriptFileName, scriptBytes(content, m_format), error))
         return false;
     noteWrittenEncoding(content);
     return true;
@@ -109,7 +109,7 @@ bool ScriptDocument::saveAs()
         return false;
     QString error;
     const QString content = text();
-    if (!WriteScriptFile(path, ScriptBytes(content, m_format), &error)) {
+    if (!writeScriptFile(path, scriptBytes(content, m_format), &error)) {
         m_window.showError(error);
         return false;
     }
@@ -131,7 +131,7 @@ bool ScriptDocument::closeScript()
         default: return false; // Escape or the close box: the user changed their mind
         }
     }
-    SetScriptEditorText(m_editor, QString());
+    setScriptEditorText(m_editor, QString());
     m_unsavedText = false;
     if (QPlainTextEdit *pane = m_window.outputPane())
         pane->clear();
@@ -158,7 +158,7 @@ void ScriptDocument::LoadActExecute()
     m_openDialogFileName = path;
     ScriptText script;
     QString error;
-    if (!ReadScriptFile(path, &script, &error)) {
+    if (!readScriptFile(path, &script, &error)) {
         m_window.showError(error);
         return;
     }
@@ -198,7 +198,7 @@ void ScriptDocument::ReopenActionExecute(int entry)
         return;
     ScriptText script;
     QString error;
-    if (!ReadScriptFile(path, &script, &error)) {
+    if (!readScriptFile(path, &script, &error)) {
         m_window.showError(error);
         return;
     }

@@ -27,7 +27,7 @@ void fitLineNumbers(QsciScintilla *editor)
 }
 } // namespace
 
-void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
+void setUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
 {
     editor->setUtf8(true); // SCI_SETCODEPAGE 65001
     editor->setFrameShape(QFrame::NoFrame);
@@ -35,7 +35,7 @@ void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
     editor->SendScintilla(SCI::SCI_SETPASTECONVERTENDINGS, 1L);
     if (lexer)
         editor->setLexer(lexer);
-    ApplyScriptEditorFont(editor, lexer, font);
+    applyScriptEditorFont(editor, lexer, font);
 
     editor->setMarginType(0, QsciScintilla::NumberMargin);
     editor->setMarginLineNumbers(0, true);
@@ -53,7 +53,7 @@ void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
     editor->SendScintilla(SCI::SCI_ANNOTATIONSETVISIBLE, long(SCI::ANNOTATION_HIDDEN));
 }
 
-void ApplyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
+void applyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
 {
     if (auto *nsis = dynamic_cast<NsisLexer *>(lexer)) {
         nsis->setEditorFont(font);
@@ -67,7 +67,7 @@ void ApplyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont 
     editor->setMarginsFont(gutterFont(font));
 }
 
-QString ScriptEditorText(const QsciScintilla *editor)
+QString scriptEditorText(const QsciScintilla *editor)
 {
     const long length = editor->SendScintilla(SCI::SCI_GETLENGTH);
     if (length <= 0)
@@ -76,7 +76,7 @@ QString ScriptEditorText(const QsciScintilla *editor)
     return QString::fromUtf8(data, length);
 }
 
-void SetScriptEditorText(QsciScintilla *editor, const QString &text)
+void setScriptEditorText(QsciScintilla *editor, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     editor->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 0L);
@@ -89,7 +89,7 @@ void SetScriptEditorText(QsciScintilla *editor, const QString &text)
     editor->setModified(false);
 }
 
-void SetScriptEditorEol(QsciScintilla *editor, LineBreakStyle style)
+void setScriptEditorEol(QsciScintilla *editor, LineBreakStyle style)
 {
     switch (style) {
     case LineBreakStyle::Lf: editor->setEolMode(QsciScintilla::EolUnix); break;
@@ -98,7 +98,7 @@ void SetScriptEditorEol(QsciScintilla *editor, LineBreakStyle style)
     }
 }
 
-ScriptCaret ScriptCaretPosition(const QsciScintilla *editor)
+ScriptCaret scriptCaretPosition(const QsciScintilla *editor)
 {
     const long pos = editor->SendScintilla(SCI::SCI_GETCURRENTPOS);
     const long line = editor->SendScintilla(SCI::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));

@@ -10,19 +10,19 @@ class QWidget;
 
 // The script editor's settings: UTF-8, line numbers, right edge at column 1000, word wrap,
 // the highlighter when there is one.
-void SetUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &font);
+void setUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &font);
 // With a highlighter attached the font goes through it, or its styles would override it.
-void ApplyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font);
+void applyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font);
 
 // The whole text, NUL bytes and line breaks as they are.
-QString ScriptEditorText(const QsciScintilla *editor);
+QString scriptEditorText(const QsciScintilla *editor);
 // Replaces the text without an undo step; the result counts as unmodified.
-void SetScriptEditorText(QsciScintilla *editor, const QString &text);
-void SetScriptEditorEol(QsciScintilla *editor, LineBreakStyle style);
+void setScriptEditorText(QsciScintilla *editor, const QString &text);
+void setScriptEditorEol(QsciScintilla *editor, LineBreakStyle style);
 
 // Line of the text (not the screen row) and character within it, both from 1.
 struct ScriptCaret {
     int line = 1;
     int column = 1;
 };
-ScriptCaret ScriptCaretPosition(const QsciScintilla *editor);
+ScriptCaret scriptCaretPosition(const QsciScintilla *editor);

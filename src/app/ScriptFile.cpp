@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-LineBreakStyle DetectLineBreakStyle(const QString &text)
+LineBreakStyle detectLineBreakStyle(const QString &text)
 {
     bool lf = false, cr = false, crlf = false;
     const qsizetype n = text.size();
@@ -28,7 +28,7 @@ LineBreakStyle DetectLineBreakStyle(const QString &text)
     return LineBreakStyle::CrLf;
 }
 
-QString LineBreakText(LineBreakStyle style)
+QString lineBreakText(LineBreakStyle style)
 {
     switch (style) {
     case LineBreakStyle::Lf: return QStringLiteral("\n");
@@ -45,7 +45,7 @@ QString megabytes(qint64 bytes)
 }
 } // namespace
 
-bool ReadScriptFile(const QString &path, ScriptText *out, QString *error)
+bool readScriptFile(const QString &path, ScriptText *out, QString *error)
 {
     const QFileInfo info(path);
     const QString shown = info.absoluteFilePath();
@@ -74,24 +74,24 @@ bool ReadScriptFile(const QString &path, ScriptText *out, QString *error)
     if (bytes.contains('\0'))
         return fail(QStringLiteral("It is a binary file, not a script."));
 
-    DecodedText decoded = DecodeText(bytes);
+    DecodedText decoded = decodeText(bytes);
     out->text = std::move(decoded.text);
     out->encoding = decoded.encoding;
-    out->lineBreaks = DetectLineBreakStyle(out->text);
+    out->lineBreaks = detectLineBreakStyle(out->text);
     out->finalBreak =
         out->text.isEmpty() || out->text.endsWith(QLatin1Char('\n')) || out->text.endsWith(QLatin1Char('\r'));
     return true;
 }
 
-QByteArray ScriptBytes(const QString &editorText, const ScriptText &format)
+QByteArray scriptBytes(const QString &editorText, const ScriptText &format)
 {
     QString text = editorText;
     if (format.finalBreak && !text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
-        text += LineBreakText(format.lineBreaks);
-    return EncodeText(text, format.encoding);
+        text += lineBreakText(format.lineBreaks);
+    return encodeText(text, format.encoding);
 }
 
-bool WriteScriptFile(const QString &path, const QByteArray &bytes, QString *error)
+bool writeScriptFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QString shown = QFileInfo(path).absoluteFilePath();
     auto fail = [&](const QString &why) {

@@ -9,8 +9,8 @@ enum class LineBreakStyle { CrLf, Lf, Cr };
 
 // LF when every break is a lone LF, CR when every break is a lone CR, CR LF otherwise
 // (CR LF breaks, mixed breaks, no break at all).
-LineBreakStyle DetectLineBreakStyle(const QString &text);
-QString LineBreakText(LineBreakStyle style);
+LineBreakStyle detectLineBreakStyle(const QString &text);
+QString lineBreakText(LineBreakStyle style);
 
 struct ScriptText {
     QString text; // exactly as in the file, line breaks untouched
@@ -26,10 +26,10 @@ inline constexpr qint64 MaxScriptBytes = 16 * 1024 * 1024;
 
 // False with a message for the user in *error: missing or unreadable file, a directory,
 // a binary file (NUL bytes), a file over MaxScriptBytes.
-bool ReadScriptFile(const QString &path, ScriptText *out, QString *error);
+bool readScriptFile(const QString &path, ScriptText *out, QString *error);
 
 // The bytes Save writes for the editor's text.
-QByteArray ScriptBytes(const QString &editorText, const ScriptText &format);
+QByteArray scriptBytes(const QString &editorText, const ScriptText &format);
 
 // Replaces the file atomically: on failure the file on disk is as it was.
-bool WriteScriptFile(const QString &path, const QByteArray &bytes, QString *error);
+bool writeScriptFile(const QString &path, const QByteArray &bytes, QString *error);

@@ -12,7 +12,7 @@
 #include "help/AboutUnit.h"
 #include "ui/QtPrompter.h"
 
-void InitVellumixResources()
+void initVellumixResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(vellumix);
@@ -21,9 +21,9 @@ void InitVellumixResources()
     (void)done;
 }
 
-int RunVellumix(QApplication &app, int splashSteps, Prompter *prompter, const std::function<void(TForm1 &)> &shown)
+int runVellumix(QApplication &app, int splashSteps, Prompter *prompter, const std::function<void(TForm1 &)> &shown)
 {
-    InitVellumixResources();
+    initVellumixResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
     std::unique_ptr<AppRoot> root;
     {

@@ -81,7 +81,7 @@ ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirector
         QStringList extra;
         if (result.outcome == ProcessRunner::Outcome::Stopped)
             extra << StoppedLine;
-        ShowReportInPane(m_host.outputPane(), result.output, extra);
+        showReportInPane(m_host.outputPane(), result.output, extra);
         break;
     }
     }
@@ -119,7 +119,7 @@ void BuildCommands::TestActExecute()
         return;
     QPlainTextEdit *pane = m_host.outputPane();
     const QStringList lines = pane ? pane->toPlainText().split(QLatin1Char('\n')) : QStringList();
-    const QString candidate = InstallerPathFromReport(lines);
+    const QString candidate = installerPathFromReport(lines);
     if (candidate.isEmpty()) {
         showMessage(m_host, 4);
         return;
@@ -127,7 +127,7 @@ void BuildCommands::TestActExecute()
     // Save As may have moved the document since; the report's OutFile is relative to the script
     // that was compiled.
     const QString installer =
-        ResolveInstallerPath(candidate, m_compiledScript.isEmpty() ? m_document.scriptFileName() : m_compiledScript);
+        resolveInstallerPath(candidate, m_compiledScript.isEmpty() ? m_document.scriptFileName() : m_compiledScript);
     m_opener.openFile(installer, QFileInfo(installer).absolutePath());
 }
 
@@ -153,7 +153,7 @@ void BuildCommands::deleteConverterHeader()
     if (lines.size() < 2)
         return;
     lines.remove(1, qMin<qsizetype>(6, lines.size() - 1));
-    ShowInPane(pane, lines.join(QLatin1Char('\n')));
+    showInPane(pane, lines.join(QLatin1Char('\n')));
 }
 
 void BuildCommands::SpeedButton1Click()
@@ -167,14 +167,14 @@ void BuildCommands::SpeedButton1Click()
 
     dialog->setBusy(true);
     const auto outcome =
-        runCaptured(converterDir(), converterProgram(), SplitCommandLine(field), tr("Converting - Esc stops"));
+        runCaptured(converterDir(), converterProgram(), splitCommandLine(field), tr("Converting - Esc stops"));
     dialog->setBusy(false);
     // A stopped converter leaves nothing worth loading.
     if (outcome == ProcessRunner::Outcome::Stopped || outcome == ProcessRunner::Outcome::Busy)
         return;
 
     deleteConverterHeader();
-    const QString converted = ConvertedScriptPath(field);
+    const QString converted = convertedScriptPath(field);
     QString error;
     if (converted.isEmpty())
         error = tr("The name \"%1\" does not end in .iss, so no converted script can be found.").arg(field);

@@ -20,7 +20,7 @@ class BuildCommands : public QObject
     Q_OBJECT
 public:
     BuildCommands(WindowHost &host, Document &document, Opener &opener,
-                  std::unique_ptr<NsisLocator> locator = CreateNsisLocator(), QObject *parent = nullptr);
+                  std::unique_ptr<NsisLocator> locator = createNsisLocator(), QObject *parent = nullptr);
     ~BuildCommands() override;
 
     void CompileActExecute();

@@ -6,7 +6,7 @@
 
 #include "core/TextCodec.h"
 
-QString InstallerPathFromReport(const QStringList &lines)
+QString installerPathFromReport(const QStringList &lines)
 {
     static const QString marker = QStringLiteral("Output:");
     QString candidate;
@@ -22,14 +22,14 @@ QString InstallerPathFromReport(const QStringList &lines)
     return candidate;
 }
 
-QString ResolveInstallerPath(const QString &candidate, const QString &scriptFileName)
+QString resolveInstallerPath(const QString &candidate, const QString &scriptFileName)
 {
     if (candidate.isEmpty() || QDir::isAbsolutePath(candidate) || scriptFileName.isEmpty())
         return candidate;
     return QDir::cleanPath(QFileInfo(scriptFileName).absoluteDir().filePath(candidate));
 }
 
-QString ConvertedScriptPath(const QString &fieldText)
+QString convertedScriptPath(const QString &fieldText)
 {
     static const QString ext = QStringLiteral("iss");
     QString part;
@@ -48,16 +48,16 @@ QString ConvertedScriptPath(const QString &fieldText)
     return part + QStringLiteral("nsi");
 }
 
-QStringList SplitCommandLine(const QString &text)
+QStringList splitCommandLine(const QString &text)
 {
     return QProcess::splitCommand(text);
 }
 
-void ForEachReportPiece(const QByteArray &output, const std::function<void(const QString &)> &take,
+void forEachReportPiece(const QByteArray &output, const std::function<void(const QString &)> &take,
                         qsizetype pieceBytes)
 {
     const char *data = output.constData();
-    const bool utf8 = IsValidUtf8(data, output.size());
+    const bool utf8 = isValidUtf8(data, output.size());
     qsizetype pos = (utf8 && output.startsWith("\xEF\xBB\xBF")) ? 3 : 0;
     // The break after the last line is not a line of its own.
     qsizetype end = output.size();
@@ -93,6 +93,6 @@ void ForEachReportPiece(const QByteArray &output, const std::function<void(const
 QString ReportText(const QByteArray &output)
 {
     QString text;
-    ForEachReportPiece(output, [&text](const QString &piece) { text += piece; });
+    forEachReportPiece(output, [&text](const QString &piece) { text += piece; });
     return text;
 }

@@ -7,18 +7,18 @@
 
 // The installer path of a compiler report, taken by position from every line containing
 // "Output:"; the last such line wins, even when it yields nothing.
-QString InstallerPathFromReport(const QStringList &lines);
+QString installerPathFromReport(const QStringList &lines);
 
 // makensis prints OutFile as the script has it; a relative one is relative to the script's folder.
-QString ResolveInstallerPath(const QString &candidate, const QString &scriptFileName);
+QString resolveInstallerPath(const QString &candidate, const QString &scriptFileName);
 
 // The script the converter writes beside the .iss: the field's name with its "iss" replaced by
 // "nsi" (inside the quotes when the field is quoted). Empty when the field names no .iss.
-QString ConvertedScriptPath(const QString &fieldText);
+QString convertedScriptPath(const QString &fieldText);
 
 // The converter field's text as an argument vector, split like a command line: blanks separate,
 // double quotes group and are removed.
-QStringList SplitCommandLine(const QString &text);
+QStringList splitCommandLine(const QString &text);
 
 // A child's captured bytes as pane text: decoded like script files, CR LF and lone CR turned into
 // line breaks, without the break after the last line (the pane shows one line per output line).
@@ -26,5 +26,5 @@ QString ReportText(const QByteArray &output);
 
 // The same text in pieces of about pieceBytes, each cut after a line break, so a large report
 // never needs a second full-size copy on its way into the pane.
-void ForEachReportPiece(const QByteArray &output, const std::function<void(const QString &)> &take,
+void forEachReportPiece(const QByteArray &output, const std::function<void(const QString &)> &take,
                         qsizetype pieceBytes = 256 * 1024);

@@ -38,7 +38,7 @@ QString countsText(const BuildFacts &facts, bool withErrors)
 }
 } // namespace
 
-BuildOutcome BuildOutcomeOf(const ProcessRunner::Result &result)
+BuildOutcome buildOutcomeOf(const ProcessRunner::Result &result)
 {
     switch (result.outcome) {
     case ProcessRunner::Outcome::Stopped: return BuildOutcome::Stopped;
@@ -49,7 +49,7 @@ BuildOutcome BuildOutcomeOf(const ProcessRunner::Result &result)
     return BuildOutcome::Failed;
 }
 
-QString BuildSummary(const BuildFacts &facts)
+QString buildSummary(const BuildFacts &facts)
 {
     const QString counts = countsText(facts, facts.outcome != BuildOutcome::Built);
     switch (facts.outcome) {
@@ -75,7 +75,7 @@ QString BuildSummary(const BuildFacts &facts)
     return {};
 }
 
-BuildFacts BuildFactsOf(BuildOutcome outcome, const ReportReading &reading, qint64 elapsedMs)
+BuildFacts buildFactsOf(BuildOutcome outcome, const ReportReading &reading, qint64 elapsedMs)
 {
     BuildFacts facts;
     facts.outcome = outcome;

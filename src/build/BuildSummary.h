@@ -8,7 +8,7 @@ enum class BuildOutcome { Built, Failed, Stopped };
 
 // The compiler's exit code decides: a report may hold lines that only look like errors (the
 // script's own !echo), the exit code does not.
-BuildOutcome BuildOutcomeOf(const ProcessRunner::Result &result);
+BuildOutcome buildOutcomeOf(const ProcessRunner::Result &result);
 
 struct BuildFacts {
     BuildOutcome outcome = BuildOutcome::Failed;
@@ -23,7 +23,7 @@ struct BuildFacts {
 //   Built setup.exe (88.9 KiB) in 1.2 s, 2 warnings
 //   Failed: 1 error, 2 warnings
 //   Stopped after 3.4 s: 1 warning
-QString BuildSummary(const BuildFacts &facts);
+QString buildSummary(const BuildFacts &facts);
 
 // The facts of a compile: counts from the reading, the installer and its size on disk.
-BuildFacts BuildFactsOf(BuildOutcome outcome, const ReportReading &reading, qint64 elapsedMs);
+BuildFacts buildFactsOf(BuildOutcome outcome, const ReportReading &reading, qint64 elapsedMs);

@@ -142,7 +142,7 @@ bool CompileOptions::isValidCharset(const QString &name)
     return knownCharsets().contains(name, Qt::CaseInsensitive) || codePage.match(name).hasMatch();
 }
 
-CompileOptions LoadCompileOptions(const QString &iniPath, const QString &scriptFileName)
+CompileOptions loadCompileOptions(const QString &iniPath, const QString &scriptFileName)
 {
     CompileOptions options;
     if (scriptFileName.isEmpty() || !QFileInfo::exists(iniPath))
@@ -180,7 +180,7 @@ CompileOptions LoadCompileOptions(const QString &iniPath, const QString &scriptF
     return options;
 }
 
-bool SaveCompileOptions(const QString &iniPath, const QString &scriptFileName, const CompileOptions &options,
+bool saveCompileOptions(const QString &iniPath, const QString &scriptFileName, const CompileOptions &options,
                         QString *error)
 {
     if (scriptFileName.isEmpty() || !QFileInfo::exists(iniPath))

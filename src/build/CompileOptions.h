@@ -36,9 +36,9 @@ struct CompileOptions {
 // the script's absolute path so that no character of the path can break the file; the section
 // holds the path too. Values are stored quoted, so blanks, quotes and any letters survive a
 // settings file of any encoding.
-CompileOptions LoadCompileOptions(const QString &iniPath, const QString &scriptFileName);
+CompileOptions loadCompileOptions(const QString &iniPath, const QString &scriptFileName);
 
 // Written only when the settings file exists, as every other setting. False with the reason
 // when it exists and cannot be written, or when a value is too long for the file.
-bool SaveCompileOptions(const QString &iniPath, const QString &scriptFileName, const CompileOptions &options,
+bool saveCompileOptions(const QString &iniPath, const QString &scriptFileName, const CompileOptions &options,
                         QString *error = nullptr);

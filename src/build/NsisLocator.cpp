@@ -41,7 +41,7 @@ std::optional<NsisInstall> RegistryNsisLocator::find() const
 }
 #endif
 
-std::unique_ptr<NsisLocator> CreateNsisLocator()
+std::unique_ptr<NsisLocator> createNsisLocator()
 {
 #ifdef Q_OS_WIN
     return std::make_unique<RegistryNsisLocator>();
@@ -63,7 +63,7 @@ bool NsisLookup::lookupCompiler(const NsisLocator &locator)
     return true;
 }
 
-QString NsisManualPath(const NsisLocator &locator, const QString &docsDir)
+QString nsisManualPath(const NsisLocator &locator, const QString &docsDir)
 {
     const auto install = locator.find();
     if (!install)

@@ -38,7 +38,7 @@ public:
 #endif
 
 // The platform's locator.
-std::unique_ptr<NsisLocator> CreateNsisLocator();
+std::unique_ptr<NsisLocator> createNsisLocator();
 
 // The compiler state the compile command keeps between runs: the working folder is the one
 // first found (or the one found now, when that folder is gone), the program is looked up afresh
@@ -55,4 +55,4 @@ public:
 // The NSIS manual: NSIS.chm beside the compiler, else the HTML manual in docsDir
 // (Debian's nsis-doc). Empty when NSIS is not found or neither exists.
 inline constexpr const char *DebianNsisDocsDir = "/usr/share/doc/nsis/Docs";
-QString NsisManualPath(const NsisLocator &locator, const QString &docsDir = QString::fromLatin1(DebianNsisDocsDir));
+QString nsisManualPath(const NsisLocator &locator, const QString &docsDir = QString::fromLatin1(DebianNsisDocsDir));

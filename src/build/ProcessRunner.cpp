@@ -25,7 +25,7 @@ ProcessRunner::~ProcessRunner()
     }
 }
 
-QString TidySystemMessage(QString text)
+QString tidySystemMessage(QString text)
 {
     while (!text.isEmpty()) {
         const QChar c = text.back();
@@ -37,7 +37,7 @@ QString TidySystemMessage(QString text)
     return text;
 }
 
-QString StartFailureText(const QString &program, const QString &workingDirectory, const QString &systemText)
+QString startFailureText(const QString &program, const QString &workingDirectory, const QString &systemText)
 {
     static const QRegularExpression failedCall(QStringLiteral("^([a-z_0-9]+): "));
     QString reason = systemText;
@@ -49,13 +49,13 @@ QString StartFailureText(const QString &program, const QString &workingDirectory
     }
     if (!folder && !workingDirectory.isEmpty() && !QFileInfo(workingDirectory).isDir())
         folder = true;
-    QString text = QStringLiteral("Cannot start %1: %2").arg(program, TidySystemMessage(reason));
+    QString text = QStringLiteral("Cannot start %1: %2").arg(program, tidySystemMessage(reason));
     if (folder)
         text += QStringLiteral(" (working folder %1)").arg(workingDirectory);
     return text;
 }
 
-QByteArray OmittedOutputLine(qint64 bytes)
+QByteArray omittedOutputLine(qint64 bytes)
 {
     return QStringLiteral("*** %1 of output left out here (%2 bytes) ***")
         .arg(QLocale::c().formattedDataSize(bytes, 1))
@@ -105,7 +105,7 @@ void ProcessRunner::finishOutput()
     QByteArray &out = m_result.output;
     const qsizetype ringStart = m_limit / 2;
     if (ringStart <= 0 || out.size() <= ringStart) {
-        out += OmittedOutputLine(m_result.omittedBytes) + '\n';
+        out += omittedOutputLine(m_result.omittedBytes) + '\n';
         return;
     }
     std::rotate(out.begin() + ringStart, out.begin() + ringStart + m_ringPos, out.end());
@@ -123,7 +123,7 @@ void ProcessRunner::finishOutput()
     kept.append(all.first(headEnd));
     if (headEnd > 0 && out[headEnd - 1] != '\n')
         kept += '\n';
-    kept += OmittedOutputLine(m_result.omittedBytes) + '\n';
+    kept += omittedOutputLine(m_result.omittedBytes) + '\n';
     kept.append(all.sliced(tailStart));
     out = std::move(kept);
 }
@@ -180,7 +180,7 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     connect(&process, &QProcess::errorOccurred, this, [&](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             m_result.outcome = Outcome::FailedToStart;
-            m_result.errorText = StartFailureText(program, workingDirectory, process.errorString());
+            m_result.errorText = startFailureText(program, workingDirectory, process.errorString());
             done = true;
             loop.quit();
         }

@@ -58,12 +58,12 @@ private:
 
 // The system's message, tidied as the failed-start box shows it: no trailing blanks,
 // control characters or full stops.
-QString TidySystemMessage(QString text);
+QString tidySystemMessage(QString text);
 
 // What the failed-start box says: the program, the reason, and the folder when it was the
 // working folder that could not be entered. systemText is the process library's, which may
 // begin with the failed call ("execvp: ", "chdir: ").
-QString StartFailureText(const QString &program, const QString &workingDirectory, const QString &systemText);
+QString startFailureText(const QString &program, const QString &workingDirectory, const QString &systemText);
 
 // The line put where the middle of a long output was left out.
-QByteArray OmittedOutputLine(qint64 bytes);
+QByteArray omittedOutputLine(qint64 bytes);

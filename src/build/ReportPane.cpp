@@ -57,20 +57,20 @@ private:
 };
 } // namespace
 
-void ShowInPane(QPlainTextEdit *pane, const QString &text)
+void showInPane(QPlainTextEdit *pane, const QString &text)
 {
     if (!pane)
         return;
     PaneFiller(pane, text.count(QLatin1Char('\n'))).add(text);
 }
 
-void ShowReportInPane(QPlainTextEdit *pane, const QByteArray &output, const QStringList &extraLines)
+void showReportInPane(QPlainTextEdit *pane, const QByteArray &output, const QStringList &extraLines)
 {
     if (!pane)
         return;
     PaneFiller filler(pane, output.count('\n') + extraLines.size());
     bool empty = true;
-    ForEachReportPiece(output, [&](const QString &piece) {
+    forEachReportPiece(output, [&](const QString &piece) {
         filler.add(piece);
         empty = false;
     });

@@ -30,7 +30,7 @@ public:
     {
         auto it = m_paths.constFind(raw);
         if (it == m_paths.constEnd())
-            it = m_paths.insert(raw, ResolveReportPath(decode(raw), m_script));
+            it = m_paths.insert(raw, resolveReportPath(decode(raw), m_script));
         return *it;
     }
 
@@ -148,7 +148,7 @@ private:
             break;
         case LineKind::Output:
             endGroup();
-            m_result.installer = ResolveInstallerPath(m_resolve.decode(c.path), m_resolve.script());
+            m_result.installer = resolveInstallerPath(m_resolve.decode(c.path), m_resolve.script());
             break;
         case LineKind::Other:
             endGroup();
@@ -289,19 +289,19 @@ int ReportReading::warningCount() const
     return int(problems.size()) - errorCount();
 }
 
-ReportReading ReadReport(const QByteArray &output, const QString &scriptFileName)
+ReportReading readReport(const QByteArray &output, const QString &scriptFileName)
 {
-    const bool utf8 = IsValidUtf8(output.constData(), output.size());
+    const bool utf8 = isValidUtf8(output.constData(), output.size());
     return Reader(View(output), utf8, scriptFileName).read();
 }
 
-ReportReading ReadReport(const QString &text, const QString &scriptFileName)
+ReportReading readReport(const QString &text, const QString &scriptFileName)
 {
     const QByteArray bytes = text.toUtf8();
     return Reader(View(bytes), true, scriptFileName).read();
 }
 
-std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype index, const QString &scriptFileName)
+std::optional<ReportPlace> placeOfReportLine(const QStringList &lines, qsizetype index, const QString &scriptFileName)
 {
     if (index < 0 || index >= lines.size())
         return std::nullopt;
@@ -360,7 +360,7 @@ std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype
     return std::nullopt;
 }
 
-QString ResolveReportPath(const QString &path, const QString &scriptFileName)
+QString resolveReportPath(const QString &path, const QString &scriptFileName)
 {
     if (path.isEmpty())
         return {};
@@ -378,7 +378,7 @@ QString ResolveReportPath(const QString &path, const QString &scriptFileName)
     }
     if (high) {
         const QByteArray bytes = path.toLatin1();
-        if (IsValidUtf8(bytes.constData(), bytes.size())) {
+        if (isValidUtf8(bytes.constData(), bytes.size())) {
             const QString again = join(QString::fromUtf8(bytes));
             if (!QFileInfo::exists(resolved) && QFileInfo::exists(again))
                 return again;

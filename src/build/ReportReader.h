@@ -60,15 +60,15 @@ struct ReportReading {
 // Reads a compiler report, merged output and error stream as captured. scriptFileName is the
 // script that was compiled: relative paths in the report are relative to its folder. Linear in
 // the report's size; anything that is no known form is passed over.
-ReportReading ReadReport(const QByteArray &output, const QString &scriptFileName);
-ReportReading ReadReport(const QString &text, const QString &scriptFileName);
+ReportReading readReport(const QByteArray &output, const QString &scriptFileName);
+ReportReading readReport(const QString &text, const QString &scriptFileName);
 
 // The place a report line leads to, for making it a link: the place it names itself, or, for a
 // line that explains an error (Invalid command, Usage:, Error in macro, !include: could not find),
 // the place of that error, named a few lines further on. Agrees with ReadReport's places.
-std::optional<ReportPlace> PlaceOfReportLine(const QStringList &lines, qsizetype index, const QString &scriptFileName);
+std::optional<ReportPlace> placeOfReportLine(const QStringList &lines, qsizetype index, const QString &scriptFileName);
 
 // A path as a report gives it, made absolute against the compiled script's folder. Not checked
 // for existence, except that a path of UTF-8 bytes read one byte per character (a report that
 // was not UTF-8 throughout) is read again as UTF-8 when only that names an existing file.
-QString ResolveReportPath(const QString &path, const QString &scriptFileName);
+QString resolveReportPath(const QString &path, const QString &scriptFileName);

@@ -43,7 +43,7 @@ void FilenameEdit::browse()
     FileDialogRequest request;
     request.caption = QStringLiteral("Open");
     request.filter = QStringLiteral("Inno Setup files (*.iss)");
-    const QStringList words = SplitCommandLine(text());
+    const QStringList words = splitCommandLine(text());
     if (!words.isEmpty())
         request.initialPath = words.first();
     request.owner = window();

@@ -24,7 +24,7 @@ bool IniFile::load(const QString &path, QString *error)
                               QFileInfo(path).isDir() ? QStringLiteral("It is a directory") : file.errorString());
         return false;
     }
-    const DecodedText decoded = DecodeText(file.readAll());
+    const DecodedText decoded = decodeText(file.readAll());
     m_encoding = decoded.encoding;
     parse(decoded.text);
     return true;
@@ -180,7 +180,7 @@ bool IniFile::save(const QString &path, QString *error) const
                          .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
         return false;
     }
-    file.write(EncodeText(toText(), m_encoding));
+    file.write(encodeText(toText(), m_encoding));
     if (!file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write file \"%1\". %2")

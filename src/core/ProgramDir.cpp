@@ -27,7 +27,7 @@ QString ProgramDir()
     return withSlash(QDir::currentPath());
 }
 
-void SetProgramDirOverride(const QString &dir)
+void setProgramDirOverride(const QString &dir)
 {
     overrideDir() = dir;
 }

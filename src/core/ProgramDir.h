@@ -6,4 +6,4 @@
 QString ProgramDir();
 
 // Tests run the program against a scratch folder; an empty path restores the default.
-void SetProgramDirOverride(const QString &dir);
+void setProgramDirOverride(const QString &dir);

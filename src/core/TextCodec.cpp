@@ -1,6 +1,6 @@
 #include "core/TextCodec.h"
 
-bool IsValidUtf8(const char *data, qsizetype size)
+bool isValidUtf8(const char *data, qsizetype size)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const auto *end = p + size;
@@ -39,10 +39,10 @@ bool IsValidUtf8(const char *data, qsizetype size)
     return true;
 }
 
-DecodedText DecodeText(const QByteArray &bytes)
+DecodedText decodeText(const QByteArray &bytes)
 {
     DecodedText out;
-    if (IsValidUtf8(bytes.constData(), bytes.size())) {
+    if (isValidUtf8(bytes.constData(), bytes.size())) {
         if (bytes.startsWith("\xEF\xBB\xBF")) {
             out.encoding = TextEncoding::Utf8Bom;
             out.text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -57,7 +57,7 @@ DecodedText DecodeText(const QByteArray &bytes)
     return out;
 }
 
-QByteArray EncodeText(const QString &text, TextEncoding encoding)
+QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Latin1:

@@ -11,6 +11,6 @@ struct DecodedText {
     TextEncoding encoding = TextEncoding::Utf8;
 };
 
-bool IsValidUtf8(const char *data, qsizetype size);
-DecodedText DecodeText(const QByteArray &bytes);
-QByteArray EncodeText(const QString &text, TextEncoding encoding);
+bool isValidUtf8(const char *data, qsizetype size);
+DecodedText decodeText(const QByteArray &bytes);
+QByteArray encodeText(const QString &text, TextEncoding encoding);

@@ -40,7 +40,7 @@ void HelpCommands::HelpActExecute()
 void HelpCommands::NsisHelpActExecute()
 {
     // Looked up afresh each time: NSIS may have come or gone since the last compile.
-    const QString manual = NsisManualPath(*m_locator, m_docsDir);
+    const QString manual = nsisManualPath(*m_locator, m_docsDir);
     if (manual.isEmpty()) {
         notFound();
         return;

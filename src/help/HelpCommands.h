@@ -15,7 +15,7 @@ class HelpCommands : public QObject
 {
     Q_OBJECT
 public:
-    HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator = CreateNsisLocator(),
+    HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<NsisLocator> locator = createNsisLocator(),
                  const QString &nsisDocsDir = QString::fromLatin1(DebianNsisDocsDir));
 
     void HelpActExecute();

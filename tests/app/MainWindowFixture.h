@@ -89,9 +89,9 @@ protected:
 
     void setUpWindow()
     {
-        InitVellumixResources();
+        initVellumixResources();
         m_dir = std::make_unique<QTemporaryDir>();
-        SetProgramDirOverride(m_dir->path());
+        setProgramDirOverride(m_dir->path());
         write(QStringLiteral("Language/english.lng"), kEnglish);
         makeForm();
     }
@@ -99,6 +99,6 @@ protected:
     {
         m_root.reset();
         m_form = nullptr;
-        SetProgramDirOverride(QString());
+        setProgramDirOverride(QString());
     }
 };

@@ -30,20 +30,20 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        SetProgramDirOverride(m_dir->path());
+        setProgramDirOverride(m_dir->path());
     }
-    void cleanup() { SetProgramDirOverride(QString()); }
+    void cleanup() { setProgramDirOverride(QString()); }
 
     void withoutOptionsNothingIsReadOrWritten()
     {
-        QCOMPARE(OptionsPath(), path(QStringLiteral("options.ini")));
-        QVERIFY(!OptionsExist());
+        QCOMPARE(optionsPath(), path(QStringLiteral("options.ini")));
+        QVERIFY(!optionsExist());
         QCOMPARE(GetSavedLang(), QStringLiteral("english"));
-        const StartupSettings s = ReadStartupSettings();
+        const StartupSettings s = readStartupSettings();
         QVERIFY(!s.present);
         QVERIFY(s.error.isEmpty());
         QString error;
-        QVERIFY(WriteExitSettings(QStringLiteral("Arial"), 12, {}, &error));
+        QVERIFY(writeExitSettings(QStringLiteral("Arial"), 12, {}, &error));
         QVERIFY(!QFile::exists(path(QStringLiteral("options.ini"))));
     }
 
@@ -74,7 +74,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, error);
         write(QStringLiteral("options.ini"), ini);
-        const StartupSettings s = ReadStartupSettings();
+        const StartupSettings s = readStartupSettings();
         QVERIFY(s.present);
         QCOMPARE(s.currentLang, lang);
         QCOMPARE(s.fontName, font);
@@ -87,13 +87,13 @@ private slots:
     {
         write(QStringLiteral("options.ini"), "[Language]\nCurrentLang=german\n");
         QString error;
-        QVERIFY2(WriteExitSettings(QStringLiteral("Liberation Mono"), 11,
+        QVERIFY2(writeExitSettings(QStringLiteral("Liberation Mono"), 11,
                                    {QStringLiteral("/a.nsi"), QStringLiteral("/b.nsi")}, &error),
                  qPrintable(error));
         QCOMPARE(read(QStringLiteral("options.ini")),
                  QByteArray("[Language]\nCurrentLang=german\n\n[Options]\nFontName=Liberation Mono\nFontSize=11\n\n"
                             "[MRU]\n0=/a.nsi\n1=/b.nsi\n2=\n3=\n4=\n"));
-        const StartupSettings s = ReadStartupSettings();
+        const StartupSettings s = readStartupSettings();
         QCOMPARE(s.recent, QStringList({"/a.nsi", "/b.nsi", "", "", ""}));
     }
 
@@ -101,7 +101,7 @@ private slots:
     {
         QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("options.ini"))); // a folder in the file's place
         QString error;
-        QVERIFY(!WriteExitSettings(QStringLiteral("Arial"), 10, {}, &error));
+        QVERIFY(!writeExitSettings(QStringLiteral("Arial"), 10, {}, &error));
         QVERIFY2(error.contains(QStringLiteral("options.ini")), qPrintable(error));
     }
 
@@ -110,8 +110,8 @@ private slots:
         if (QFileInfo(QStringLiteral("/")).isWritable())
             QSKIP("running with rights that write anywhere");
         QStandardPaths::setTestModeEnabled(true);
-        SetProgramDirOverride(QStringLiteral("/"));
-        QVERIFY(OptionsPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+        setProgramDirOverride(QStringLiteral("/"));
+        QVERIFY(optionsPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     }
 
     void messagesAreReadWhenAsked()
@@ -132,29 +132,29 @@ private slots:
         write(QStringLiteral("Language/junk.lng"), junk);
         QCOMPARE(ReadLocalMessage(QStringLiteral("junk"), 3), QString());
         MenuCaptions c;
-        QVERIFY(ReadMenuCaptions(QStringLiteral("junk"), &c));
+        QVERIFY(readMenuCaptions(QStringLiteral("junk"), &c));
         QCOMPARE(c.file, QStringLiteral("File"));
         write(QStringLiteral("options.ini"), junk);
-        const StartupSettings s = ReadStartupSettings();
+        const StartupSettings s = readStartupSettings();
         QVERIFY(s.present);
         QVERIFY(!s.fontSize);
         QString error;
-        QVERIFY2(WriteExitSettings(QStringLiteral("Arial"), 9, {}, &error), qPrintable(error));
-        QCOMPARE(ReadStartupSettings().fontSize.value_or(0), 9);
+        QVERIFY2(writeExitSettings(QStringLiteral("Arial"), 9, {}, &error), qPrintable(error));
+        QCOMPARE(readStartupSettings().fontSize.value_or(0), 9);
     }
 
     void menuCaptions()
     {
         write(QStringLiteral("Language/german.lng"), "[TForm1]\nFile=Datei\nMRUAct.Caption=Zuletzt\n");
         MenuCaptions c;
-        QVERIFY(ReadMenuCaptions(QStringLiteral("german"), &c));
+        QVERIFY(readMenuCaptions(QStringLiteral("german"), &c));
         QCOMPARE(c.file, QStringLiteral("Datei"));
         QCOMPARE(c.edit, QStringLiteral("Edit"));
         QCOMPARE(c.reopen, QStringLiteral("Zuletzt"));
         QCOMPARE(c.language, QStringLiteral("Language"));
         MenuCaptions untouched;
         untouched.file = QStringLiteral("kept");
-        QVERIFY(!ReadMenuCaptions(QStringLiteral("french"), &untouched));
+        QVERIFY(!readMenuCaptions(QStringLiteral("french"), &untouched));
         QCOMPARE(untouched.file, QStringLiteral("kept"));
     }
 

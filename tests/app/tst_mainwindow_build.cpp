@@ -39,14 +39,14 @@ class TestMainWindowBuild : public QObject
 private slots:
     void initTestCase()
     {
-        InitVellumixResources();
+        initVellumixResources();
         if (QStandardPaths::findExecutable("makensis").isEmpty())
             QSKIP("makensis (Debian package nsis) is not installed");
     }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        SetProgramDirOverride(m_dir->path());
+        setProgramDirOverride(m_dir->path());
         writeFile("Language/english.lng", "[Messages]\n4=Nothing to test\n5=Save the script first\n");
         m_prompter = std::make_unique<FakePrompter>();
         m_opener = std::make_unique<RecordingOpener>();
@@ -60,7 +60,7 @@ private slots:
     {
         m_root.reset();
         m_form = nullptr;
-        SetProgramDirOverride(QString());
+        setProgramDirOverride(QString());
     }
 
     // Ctrl+S saves and compiles, the report fills the pane, Ctrl+T starts what it built.

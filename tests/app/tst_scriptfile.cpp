@@ -40,7 +40,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, style);
-        QCOMPARE(int(DetectLineBreakStyle(text)), style);
+        QCOMPARE(int(detectLineBreakStyle(text)), style);
     }
 
     // Opening and saving without an edit writes back the same bytes.
@@ -66,10 +66,10 @@ private slots:
         const QString path = write(QStringLiteral("rt.nsi"), bytes);
         ScriptText script;
         QString error;
-        QVERIFY2(ReadScriptFile(path, &script, &error), qPrintable(error));
+        QVERIFY2(readScriptFile(path, &script, &error), qPrintable(error));
         QCOMPARE(int(script.encoding), encoding);
-        QCOMPARE(ScriptBytes(script.text, script), bytes);
-        QVERIFY2(WriteScriptFile(path, ScriptBytes(script.text, script), &error), qPrintable(error));
+        QCOMPARE(scriptBytes(script.text, script), bytes);
+        QVERIFY2(writeScriptFile(path, scriptBytes(script.text, script), &error), qPrintable(error));
         QCOMPARE(readBytes(path), bytes);
     }
 
@@ -88,8 +88,8 @@ private slots:
         QFETCH(QByteArray, expected);
         ScriptText format;
         format.lineBreaks = LineBreakStyle(style);
-        QCOMPARE(ScriptBytes(QStringLiteral("a\r\nb"), format), expected);
-        QCOMPARE(ScriptBytes(QString(), format), QByteArray());
+        QCOMPARE(scriptBytes(QStringLiteral("a\r\nb"), format), expected);
+        QCOMPARE(scriptBytes(QString(), format), QByteArray());
     }
 
     void typedCharacterBeyondLatin1_data()
@@ -105,7 +105,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         ScriptText format;
         format.encoding = TextEncoding::Latin1;
-        QCOMPARE(ScriptBytes(text, format), bytes);
+        QCOMPARE(scriptBytes(text, format), bytes);
     }
 
     void readFailures_data()
@@ -138,7 +138,7 @@ private slots:
         ScriptText script;
         script.text = QStringLiteral("untouched");
         QString error;
-        QVERIFY(!ReadScriptFile(path, &script, &error));
+        QVERIFY(!readScriptFile(path, &script, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY2(error.contains(path), qPrintable(error));
         QCOMPARE(script.text, QStringLiteral("untouched"));
@@ -158,7 +158,7 @@ private slots:
         QDir(m_dir.path()).mkpath(QStringLiteral("FOLDER"));
         const QString path = target.isEmpty() ? QString() : m_dir.filePath(target);
         QString error;
-        QVERIFY(!WriteScriptFile(path, "new text", &error));
+        QVERIFY(!writeScriptFile(path, "new text", &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readBytes(existing), QByteArray("original\r\n"));
     }

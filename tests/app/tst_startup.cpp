@@ -15,20 +15,20 @@ private slots:
     void badKeywordFileEndsStart()
     {
         QTemporaryDir dir;
-        SetProgramDirOverride(dir.path());
+        setProgramDirOverride(dir.path());
         QFile syn(dir.filePath(QStringLiteral("NSIS.syn")));
         QVERIFY(syn.open(QIODevice::WriteOnly));
         syn.write("[Parameter]\n1=on,ON\n");
         syn.close();
         FakePrompter prompter;
-        QCOMPARE(RunVellumix(*qobject_cast<QApplication *>(QCoreApplication::instance()), 3, &prompter), 1);
+        QCOMPARE(runVellumix(*qobject_cast<QApplication *>(QCoreApplication::instance()), 3, &prompter), 1);
         QCOMPARE(prompter.messages.size(), 1);
         QCOMPARE(prompter.messages.first().caption, QStringLiteral("Application Error"));
         QCOMPARE(prompter.messages.first().icon, MsgIcon::Error);
         QCOMPARE(prompter.messages.first().text, QStringLiteral("Keyword \"on\" already in list"));
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-        SetProgramDirOverride(QString());
+        setProgramDirOverride(QString());
     }
 };
 

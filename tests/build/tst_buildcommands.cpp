@@ -63,7 +63,7 @@ private slots:
         m_named = new EnvGuard("VELLUMIX_MAKENSIS");
         qunsetenv("VELLUMIX_MAKENSIS");
         m_tmp = new QTemporaryDir;
-        SetProgramDirOverride(m_tmp->filePath("program"));
+        setProgramDirOverride(m_tmp->filePath("program"));
         m_host = new FakeHost;
         m_opener = new RecordingOpener;
         m_commands = new BuildCommands(*m_host, *m_host, *m_opener);
@@ -74,7 +74,7 @@ private slots:
         delete m_commands;
         delete m_opener;
         delete m_host;
-        SetProgramDirOverride(QString());
+        setProgramDirOverride(QString());
         delete m_tmp;
         delete m_named;
         delete m_path;
@@ -281,7 +281,7 @@ private slots:
         QStringList text;
         for (int i = 0; i < lines; ++i)
             text << QString("line %1").arg(i);
-        ShowInPane(m_host->pane(), text.join('\n'));
+        showInPane(m_host->pane(), text.join('\n'));
         QTextDocument *doc = m_host->pane()->document();
         const bool grouped = lines > PaneGroupingFrom;
         QCOMPARE(doc->blockCount(), grouped ? (lines + PaneLinesPerBlock - 1) / PaneLinesPerBlock : lines);
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(m_host->pane()->textCursor().selection().toPlainText(), text.join('\n'));
         // Test reads the installer line wherever it sits in a group.
         text[lines / 2] = "Output: \"/tmp/mid.exe\"";
-        ShowInPane(m_host->pane(), text.join('\n'));
+        showInPane(m_host->pane(), text.join('\n'));
         m_commands->TestActExecute();
         QCOMPARE(m_opener->files.value(0).first, QString("/tmp/mid.exe"));
     }

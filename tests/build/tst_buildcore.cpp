@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, expected);
-        QCOMPARE(InstallerPathFromReport(lines), expected);
+        QCOMPARE(installerPathFromReport(lines), expected);
     }
 
     void resolveInstaller_data()
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, candidate);
         QFETCH(QString, script);
         QFETCH(QString, expected);
-        QCOMPARE(ResolveInstallerPath(candidate, script), expected);
+        QCOMPARE(resolveInstallerPath(candidate, script), expected);
     }
 
     void convertedPath_data()
@@ -97,7 +97,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, expected);
-        QCOMPARE(ConvertedScriptPath(field), expected);
+        QCOMPARE(convertedScriptPath(field), expected);
     }
 
     void splitCommandLine_data()
@@ -115,7 +115,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        QCOMPARE(SplitCommandLine(text), expected);
+        QCOMPARE(::splitCommandLine(text), expected);
     }
 
     void reportText_data()
@@ -158,7 +158,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, pieceBytes);
         QStringList pieces;
-        ForEachReportPiece(
+        forEachReportPiece(
             bytes, [&](const QString &piece) { pieces << piece; }, pieceBytes);
         // Cut only after line breaks, so CR LF pairs and characters stay whole.
         QCOMPARE(pieces.join(QString()), ReportText(bytes));
@@ -277,7 +277,7 @@ private slots:
         if (docs)
             QFile(tmp.filePath("docs/Contents.html")).open(QIODevice::WriteOnly);
         qputenv("PATH", tmp.filePath("bin").toLocal8Bit());
-        const QString found = NsisManualPath(PathNsisLocator(), tmp.filePath("docs"));
+        const QString found = nsisManualPath(PathNsisLocator(), tmp.filePath("docs"));
         QCOMPARE(found, expected.isEmpty() ? QString() : tmp.filePath(expected));
     }
 
@@ -322,7 +322,7 @@ private slots:
     {
         QFETCH(QString, systemText);
         QFETCH(QString, expected);
-        QCOMPARE(StartFailureText("mk", "/nonexistent/folder", systemText), expected);
+        QCOMPARE(::startFailureText("mk", "/nonexistent/folder", systemText), expected);
     }
 
     void runnerCaptures_data()
@@ -397,7 +397,7 @@ private slots:
             return all + "end\n";
         }();
         const QList<QByteArray> kept = result.output.split('\n');
-        const qsizetype marker = kept.indexOf(OmittedOutputLine(result.omittedBytes));
+        const qsizetype marker = kept.indexOf(omittedOutputLine(result.omittedBytes));
         QVERIFY2(marker > 0, result.output.left(200).constData());
         const QByteArray head = result.output.left(result.output.indexOf("***"));
         const QByteArray tail = result.output.mid(result.output.indexOf("***\n") + 4);

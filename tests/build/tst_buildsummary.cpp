@@ -52,7 +52,7 @@ private slots:
     {
         QFETCH(BuildFacts, facts);
         QFETCH(QString, expected);
-        QCOMPARE(BuildSummary(facts), expected);
+        QCOMPARE(buildSummary(facts), expected);
     }
 
     void outcome_data()
@@ -74,7 +74,7 @@ private slots:
         ProcessRunner::Result result;
         result.outcome = ProcessRunner::Outcome(runnerOutcome);
         result.exitCode = exitCode;
-        QCOMPARE(int(BuildOutcomeOf(result)), expected);
+        QCOMPARE(int(buildOutcomeOf(result)), expected);
     }
 
     // Counts come from the reading; the size from the installer on disk, only when it was built.
@@ -89,12 +89,12 @@ private slots:
         reading.problems[1].kind = ReportProblem::Kind::Warning;
         reading.problems[2].kind = ReportProblem::Kind::ScriptWarning;
         reading.problems[3].kind = ReportProblem::Kind::Error;
-        const BuildFacts built = BuildFactsOf(BuildOutcome::Built, reading, 500);
+        const BuildFacts built = buildFactsOf(BuildOutcome::Built, reading, 500);
         QCOMPARE(built.errors, 2);
         QCOMPARE(built.warnings, 2);
         QCOMPARE(built.installerSize, 3000);
         QCOMPARE(built.elapsedMs, 500);
-        const BuildFacts failed = BuildFactsOf(BuildOutcome::Failed, reading, 500);
+        const BuildFacts failed = buildFactsOf(BuildOutcome::Failed, reading, 500);
         QVERIFY(failed.installer.isEmpty());
         QCOMPARE(failed.installerSize, -1);
     }

@@ -117,10 +117,10 @@ private slots:
         options.defines << CompileOptions::Define{"WORDS", QString::fromUtf8("  tab\there, line\nbreak, 😀 ")};
 
         QString error;
-        QVERIFY2(SaveCompileOptions(ini, path, options, &error), qPrintable(error));
-        QCOMPARE(LoadCompileOptions(ini, path), options);
+        QVERIFY2(saveCompileOptions(ini, path, options, &error), qPrintable(error));
+        QCOMPARE(loadCompileOptions(ini, path), options);
         // Another script, and the settings that were there, are untouched.
-        QCOMPARE(LoadCompileOptions(ini, tmp.filePath("other.nsi")), CompileOptions());
+        QCOMPARE(loadCompileOptions(ini, tmp.filePath("other.nsi")), CompileOptions());
         IniFile before, after;
         before.parse(QString::fromLatin1(existing));
         QVERIFY(after.load(ini));
@@ -133,9 +133,9 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString ini = tmp.filePath("options.ini");
-        QVERIFY(SaveCompileOptions(ini, tmp.filePath("a.nsi"), everything()));
+        QVERIFY(saveCompileOptions(ini, tmp.filePath("a.nsi"), everything()));
         QVERIFY(!QFileInfo::exists(ini));
-        QCOMPARE(LoadCompileOptions(ini, tmp.filePath("a.nsi")), CompileOptions());
+        QCOMPARE(loadCompileOptions(ini, tmp.filePath("a.nsi")), CompileOptions());
     }
 
     void emptyOptionsLeaveTheFileAlone()
@@ -143,7 +143,7 @@ private slots:
         QTemporaryDir tmp;
         const QString ini = tmp.filePath("options.ini");
         writeFile(ini, "[Options]\nFontSize=10\n");
-        QVERIFY(SaveCompileOptions(ini, tmp.filePath("a.nsi"), CompileOptions()));
+        QVERIFY(saveCompileOptions(ini, tmp.filePath("a.nsi"), CompileOptions()));
         QCOMPARE(readBytes(ini), QByteArray("[Options]\nFontSize=10\n"));
     }
 
@@ -153,15 +153,15 @@ private slots:
         const QString ini = tmp.filePath("options.ini");
         const QString script = tmp.filePath("a.nsi");
         writeFile(ini, "");
-        QVERIFY(SaveCompileOptions(ini, script, everything()));
+        QVERIFY(saveCompileOptions(ini, script, everything()));
 
         CompileOptions fewer;
         fewer.defines = {{"ONLY", "1"}};
-        QVERIFY(SaveCompileOptions(ini, script, fewer));
-        QCOMPARE(LoadCompileOptions(ini, script), fewer);
+        QVERIFY(saveCompileOptions(ini, script, fewer));
+        QCOMPARE(loadCompileOptions(ini, script), fewer);
 
-        QVERIFY(SaveCompileOptions(ini, script, CompileOptions()));
-        QCOMPARE(LoadCompileOptions(ini, script), CompileOptions());
+        QVERIFY(saveCompileOptions(ini, script, CompileOptions()));
+        QCOMPARE(loadCompileOptions(ini, script), CompileOptions());
     }
 
     void scriptsDifferingInCase()
@@ -172,12 +172,12 @@ private slots:
         CompileOptions upper, lower;
         upper.defines = {{"WHICH", "upper"}};
         lower.defines = {{"WHICH", "lower"}};
-        QVERIFY(SaveCompileOptions(ini, tmp.filePath("Setup.nsi"), upper));
-        QVERIFY(SaveCompileOptions(ini, tmp.filePath("setup.nsi"), lower));
-        QCOMPARE(LoadCompileOptions(ini, tmp.filePath("Setup.nsi")), upper);
-        QCOMPARE(LoadCompileOptions(ini, tmp.filePath("setup.nsi")), lower);
+        QVERIFY(saveCompileOptions(ini, tmp.filePath("Setup.nsi"), upper));
+        QVERIFY(saveCompileOptions(ini, tmp.filePath("setup.nsi"), lower));
+        QCOMPARE(loadCompileOptions(ini, tmp.filePath("Setup.nsi")), upper);
+        QCOMPARE(loadCompileOptions(ini, tmp.filePath("setup.nsi")), lower);
         // The same file by another spelling of its path.
-        QCOMPARE(LoadCompileOptions(ini, tmp.filePath("x/../setup.nsi")), lower);
+        QCOMPARE(loadCompileOptions(ini, tmp.filePath("x/../setup.nsi")), lower);
     }
 
     void valueTooLongIsRefused()
@@ -188,7 +188,7 @@ private slots:
         CompileOptions options;
         options.commands = {QString(3000, QLatin1Char('x'))};
         QString error;
-        QVERIFY(!SaveCompileOptions(ini, tmp.filePath("a.nsi"), options, &error));
+        QVERIFY(!saveCompileOptions(ini, tmp.filePath("a.nsi"), options, &error));
         QVERIFY2(error.contains("too long"), qPrintable(error));
         QCOMPARE(readBytes(ini), QByteArray("[Options]\n"));
     }
@@ -216,17 +216,17 @@ private slots:
 
         ProcessRunner runner;
         const auto result = runner.run(install->makensis, options.arguments() << script, install->dir);
-        const ReportReading reading = ReadReport(result.output, script);
-        const QString summary = BuildSummary(BuildFactsOf(BuildOutcomeOf(result), reading, 1200));
+        const ReportReading reading = readReport(result.output, script);
+        const QString summary = buildSummary(buildFactsOf(buildOutcomeOf(result), reading, 1200));
         if (defined) {
-            QCOMPARE(BuildOutcomeOf(result), BuildOutcome::Built);
+            QCOMPARE(buildOutcomeOf(result), BuildOutcome::Built);
             QCOMPARE(reading.installer, tmp.filePath("my setups/version-2.exe"));
             QVERIFY(QFileInfo(reading.installer).isFile());
             QVERIFY2(
                 QRegularExpression(R"(^Built version-2\.exe \(\d+\.\d KiB\) in 1\.2 s$)").match(summary).hasMatch(),
                 qPrintable(summary));
         } else {
-            QCOMPARE(BuildOutcomeOf(result), BuildOutcome::Failed);
+            QCOMPARE(buildOutcomeOf(result), BuildOutcome::Failed);
             QCOMPARE(reading.problems.size(), 1);
             QCOMPARE(reading.problems[0].kind, ReportProblem::Kind::ScriptError);
             QCOMPARE(reading.problems[0].place, (ReportPlace{script, 2}));

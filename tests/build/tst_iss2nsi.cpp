@@ -80,7 +80,7 @@ private slots:
     void init()
     {
         m_tmp = new QTemporaryDir;
-        SetProgramDirOverride(m_tmp->filePath("program"));
+        setProgramDirOverride(m_tmp->filePath("program"));
         m_host = new FakeHost;
         m_opener = new RecordingOpener;
         m_commands = new BuildCommands(*m_host, *m_host, *m_opener);
@@ -91,7 +91,7 @@ private slots:
         delete m_commands;
         delete m_opener;
         delete m_host;
-        SetProgramDirOverride(QString());
+        setProgramDirOverride(QString());
         delete m_tmp;
     }
 

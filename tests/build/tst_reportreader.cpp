@@ -132,7 +132,7 @@ ReportReading readFixture(const QString &name, bool crlf = false)
     QByteArray bytes = fixtures().report(name);
     if (crlf)
         bytes.replace("\n", "\r\n");
-    return ReadReport(bytes, fixtures().script(name));
+    return readReport(bytes, fixtures().script(name));
 }
 
 QStringList reportLines(const QByteArray &bytes)
@@ -161,7 +161,7 @@ private slots:
         if (!PathNsisLocator().find())
             QSKIP("makensis is not installed");
         const QByteArray live = capture(name);
-        const QStringList fromLive = describe(ReadReport(live, fixtures().script(name)));
+        const QStringList fromLive = describe(readReport(live, fixtures().script(name)));
         if (fromLive != describe(readFixture(name))) {
             const QString stored = fixtureSource() + QLatin1Char('/') + name + QStringLiteral(".txt");
             writeFile(stored + QStringLiteral(".new"), QByteArray(live).replace(fixtures().dir().toUtf8(), DirMark));
@@ -277,7 +277,7 @@ private slots:
         QFETCH(QStringList, expected);
         report.replace(DirMark, fixtures().dir().toUtf8());
         const bool named = !report.contains("Processing script file");
-        const ReportReading reading = ReadReport(report, named ? fixtures().script("syntax") : QString());
+        const ReportReading reading = readReport(report, named ? fixtures().script("syntax") : QString());
         QStringList got = describe(reading);
         for (QString &line : got)
             line.replace(fixtures().dir(), QString::fromUtf8(DirMark));
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, line);
         QFETCH(QString, expected);
-        const auto place = PlaceOfReportLine(reportLines(fixtures().report(name)), line, fixtures().script(name));
+        const auto place = placeOfReportLine(reportLines(fixtures().report(name)), line, fixtures().script(name));
         QCOMPARE(place ? describe(*place) : QStringLiteral("-"), expected);
     }
 
@@ -326,12 +326,12 @@ private slots:
         QSet<qsizetype> used;
         for (const ReportProblem &p : reading.problems) {
             used.unite(QSet<qsizetype>(p.reportLines.begin(), p.reportLines.end()));
-            const auto place = PlaceOfReportLine(lines, p.reportLines.first(), fixtures().script(name));
+            const auto place = placeOfReportLine(lines, p.reportLines.first(), fixtures().script(name));
             QCOMPARE(place.value_or(ReportPlace()), p.place);
         }
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (!used.contains(i))
-                QVERIFY2(!PlaceOfReportLine(lines, i, fixtures().script(name)), qPrintable(lines[i]));
+                QVERIFY2(!placeOfReportLine(lines, i, fixtures().script(name)), qPrintable(lines[i]));
     }
 
     // A report cut anywhere (a stopped compile, the output cap) reads without harm, and what is
@@ -344,13 +344,13 @@ private slots:
         for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
             const QByteArray part = whole.left(cut);
             const QStringList lines = reportLines(part);
-            for (const ReportProblem &p : ReadReport(part, fixtures().script(name)).problems) {
+            for (const ReportProblem &p : readReport(part, fixtures().script(name)).problems) {
                 QVERIFY(!p.reportLines.isEmpty());
                 QVERIFY(std::is_sorted(p.reportLines.begin(), p.reportLines.end()));
                 QVERIFY2(p.reportLines.last() < lines.size(), qPrintable(describe(p)));
             }
             for (qsizetype i = 0; i < lines.size(); ++i)
-                PlaceOfReportLine(lines, i, fixtures().script(name));
+                placeOfReportLine(lines, i, fixtures().script(name));
         }
     }
 
@@ -358,7 +358,7 @@ private slots:
     {
         const QString script = fixtures().script("syntax");
         const QByteArray report = MakeLargeReport(script);
-        const ReportReading reading = ReadReport(report, script);
+        const ReportReading reading = readReport(report, script);
         QCOMPARE(reading.warningCount(), 10000);
         QCOMPARE(reading.errorCount(), 0);
         // Each warning also owns its summary line.
@@ -397,7 +397,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, script);
         QFETCH(QString, expected);
-        QCOMPARE(ResolveReportPath(path, script), expected);
+        QCOMPARE(resolveReportPath(path, script), expected);
     }
 };
 

@@ -91,15 +91,15 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, encoding);
-        const DecodedText d = DecodeText(bytes);
+        const DecodedText d = decodeText(bytes);
         QCOMPARE(int(d.encoding), encoding);
-        QCOMPARE(EncodeText(d.text, d.encoding), bytes);
+        QCOMPARE(encodeText(d.text, d.encoding), bytes);
     }
 
     void latin1FileKeepsCharactersItCannotHold()
     {
         const QString text = QString::fromUtf8("K\u00e4se \u20ac");
-        QCOMPARE(QString::fromUtf8(EncodeText(text, TextEncoding::Latin1)), text);
+        QCOMPARE(QString::fromUtf8(encodeText(text, TextEncoding::Latin1)), text);
     }
 };
 

@@ -32,7 +32,7 @@ class TstHelpCommands : public QObject
     }
 
 private slots:
-    void cleanup() { SetProgramDirOverride(QString()); }
+    void cleanup() { setProgramDirOverride(QString()); }
 
     void editorHelp_data()
     {
@@ -44,7 +44,7 @@ private slots:
     {
         QFETCH(bool, present);
         QTemporaryDir program, elsewhere;
-        SetProgramDirOverride(program.path());
+        setProgramDirOverride(program.path());
         if (present)
             touch(program.filePath("Vellumix_Help.html"));
         // The user's current folder is wherever the last file dialog left it.
@@ -103,7 +103,7 @@ private slots:
         qputenv("PATH", tmp.filePath("nsis").toLocal8Bit());
         FakeHost host;
         RecordingOpener opener;
-        HelpCommands(host, opener, CreateNsisLocator(), tmp.filePath("docs")).NsisHelpActExecute();
+        HelpCommands(host, opener, createNsisLocator(), tmp.filePath("docs")).NsisHelpActExecute();
         if (opened.isEmpty()) {
             checkMessage6(host, opener);
         } else {

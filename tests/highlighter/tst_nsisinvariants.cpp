@@ -24,7 +24,7 @@ private:
 
 void TestNsisInvariants::check(const QByteArray &bytes)
 {
-    const bool utf8 = IsValidUtf8(bytes.constData(), bytes.size());
+    const bool utf8 = isValidUtf8(bytes.constData(), bytes.size());
     std::string_view text(bytes.constData(), std::size_t(bytes.size()));
     if (utf8 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
