@@ -39,6 +39,7 @@
 
 namespace {
 constexpr QSize kOuterSize(696, 498);
+constexpr QSize kMinimumOuterSize(640, 480);
 
 QFont designedEditorFont()
 {
@@ -66,7 +67,7 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Vellumix"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
-    setMinimumSize(640, 480);
+    setMinimumSize(kMinimumOuterSize);
     resize(kOuterSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -282,6 +283,8 @@ void TForm1::fitOuterSize()
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame.isEmpty() || size() + frame == kOuterSize)
         return;
+    // Both sizes count the frame, as the window's designed ones do.
+    setMinimumSize(kMinimumOuterSize - frame);
     resize(kOuterSize - frame);
     if (const QScreen *s = screen())
         move(s->availableGeometry().center() - QRect(QPoint(), kOuterSize).center());

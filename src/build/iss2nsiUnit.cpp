@@ -59,6 +59,9 @@ TForm2::TForm2(Prompter &prompter, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("iss to nsi converter"));
+    // A fixed frame: a title and a close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(321, 105);
 
     Label1 = new QLabel(QStringLiteral("Choose location of *.iss file"), this);

@@ -94,8 +94,9 @@ TTmpForm::TTmpForm(WindowHost &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("TmpForm"));
     setWindowTitle(QStringLiteral("Make template for NSIS script"));
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A fixed frame: a title and a close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("General settings"), this), "GroupBox1");
     CheckBox9 = checkBox(GroupBox1, "CheckBox9", "Use Modern User Interface");
