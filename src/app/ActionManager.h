@@ -16,6 +16,8 @@ class ActionItem : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    // The sub-items, as a language file's layout paths walk them: Items(0).Items(2).Caption.
+    Q_PROPERTY(QList<QObject *> Items READ itemObjects)
 public:
     ActionItem(QObject *parent, QAction *action, const QString &ownCaption, bool separator);
 
@@ -26,6 +28,7 @@ public:
     bool isSeparator() const { return m_separator; }
     QAction *action() const { return m_action; }
     QList<ActionItem *> items() const { return m_items; }
+    QList<QObject *> itemObjects() const { return {m_items.begin(), m_items.end()}; }
     // What is on screen: an entry of a menu, bar or tool bar; a submenu's own entry.
     QAction *shown() const { return m_shown; }
     QMenu *menu() const { return m_menu; }
@@ -49,6 +52,7 @@ private:
 class ActionManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QList<QObject *> ActionBars READ barObjects)
 public:
     // The actions go onto window, so their keys work wherever the focus is in it.
     explicit ActionManager(QWidget *window);
@@ -58,6 +62,7 @@ public:
     // A bar's top level: its items are the bar's entries.
     ActionItem *actionBar(int index) const { return m_bars.value(index); }
     int actionBarCount() const { return int(m_bars.size()); }
+    QList<QObject *> barObjects() const { return {m_bars.begin(), m_bars.end()}; }
     ActionItem *item(const QString &name) const;
 
     QMenuBar *menuBar() const { return m_menuBar; }

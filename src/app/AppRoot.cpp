@@ -4,7 +4,10 @@
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
+#include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
+#include "lang/LangCommands.h"
+#include "lang/Translator.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
 #include "tools/EditCommands.h"
@@ -29,15 +32,24 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_print = std::make_unique<PrintCommands>(
         *m_form, m_form->editor(), [form] { return form->editorFont(); },
         [form](const QFont &font) { form->setEditorFont(font); });
+    m_lang = std::make_unique<LangCommands>(m_form->languages(), *m_form, [form] { form->FormShow(); });
     m_form->setDocument(m_document.get());
     connectCommands();
-    m_help->aboutForm();
+    // The windows bound to the languages are translated with the start language, then with the
+    // saved one when FormCreate switches to it.
+    m_translator = std::make_unique<Translator>(m_form->languages());
+    m_translator->addWindow(m_form.get());
+    m_translator->addWindow(m_help->aboutForm());
+    m_translator->addWindow(m_templates->TmpForm());
+    m_translator->translateAll();
     m_form->FormCreate();
 }
 
 AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
+    m_translator.reset();
+    m_lang.reset();
     m_print.reset();
     m_edit.reset();
     m_templates.reset();
@@ -88,4 +100,12 @@ void AppRoot::connectCommands()
     m.connectHandler("PrintAct", print, &PrintCommands::PrintActExecute);
     m.connectHandler("PrintSetupAct", print, &PrintCommands::PrintSetupActExecute);
     m.connectHandler("FontAct", print, &PrintCommands::FontActExecute);
+
+    LangCommands *lang = m_lang.get();
+    m.connectHandler("BosAct", lang, &LangCommands::BosActExecute);
+    m.connectHandler("EngAct", lang, &LangCommands::EngActExecute);
+    m.connectHandler("FraAct", lang, &LangCommands::FraActExecute);
+    m.connectHandler("GerAct", lang, &LangCommands::GerActExecute);
+    m.connectHandler("RusAct", lang, &LangCommands::RusActExecute);
+    m.connectHandler("SpaAct", lang, &LangCommands::SpaActExecute);
 }

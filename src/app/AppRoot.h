@@ -5,12 +5,14 @@ class BuildCommands;
 class EditCommands;
 class PrintCommands;
 class HelpCommands;
+class LangCommands;
 class Opener;
 class Prompter;
 class ScintillaBuffer;
 class ScriptDocument;
 class TForm1;
 class TemplateCommands;
+class Translator;
 
 // Makes the main window and every subsystem once, and connects each command to the handler of
 // the subsystem that owns it.
@@ -30,6 +32,8 @@ public:
     TemplateCommands &templates() const { return *m_templates; }
     EditCommands &edit() const { return *m_edit; }
     PrintCommands &print() const { return *m_print; }
+    Translator &translator() const { return *m_translator; }
+    LangCommands &lang() const { return *m_lang; }
 
 private:
     void connectCommands();
@@ -44,4 +48,6 @@ private:
     std::unique_ptr<TemplateCommands> m_templates;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<Translator> m_translator;
+    std::unique_ptr<LangCommands> m_lang;
 };

@@ -34,6 +34,24 @@ QString ReadLocalMessage(const QString &language, int key)
     return ini.value(QStringLiteral("Messages"), QString::number(key));
 }
 
+QString builtInMessage(int key)
+{
+    switch (key) {
+    case 1: return QStringLiteral("There is no script to compile. Open a script or write one first.");
+    case 2:
+        return QStringLiteral(
+            "NSIS was not found on this computer (makensis is missing). The script has been saved but not compiled.");
+    case 3: return QStringLiteral("The script has been modified. Do you want to save it?");
+    case 4: return QStringLiteral("There is no compiled installer to test. Compile the script first.");
+    case 5:
+        return QStringLiteral("This script has no file name yet. Save it with \"Save script As...\" before compiling.");
+    case 6: return QStringLiteral("The help file was not found.");
+    case 7: return QStringLiteral("Please enter the name of the program.");
+    case 8: return QStringLiteral("The editor holds a script. Do you want to save it first?");
+    default: return QString();
+    }
+}
+
 bool readMenuCaptions(const QString &language, MenuCaptions *out)
 {
     const QString path = languageFilePath(language);
@@ -43,36 +61,17 @@ bool readMenuCaptions(const QString &language, MenuCaptions *out)
     ini.load(path);
     const QString s = QStringLiteral("TForm1");
     const MenuCaptions d;
-    out->file = ini.value(s, QStringLiteral("File"), d.file);
-    out->edit = ini.value(s, QStringLiteral("Edit"), d.edit);
-    out->tools = ini.value(s, QStringLiteral("Tools"), d.tools);
-    out->options = ini.value(s, QStringLiteral("Options"), d.options);
-    out->help = ini.value(s, QStringLiteral("Help"), d.help);
-    out->exit = ini.value(s, QStringLiteral("Exit"), d.exit);
-    out->language = ini.value(s, QStringLiteral("LangAct.Caption"), d.language);
-    out->reopen = ini.value(s, QStringLiteral("MRUAct.Caption"), d.reopen);
-    return true;
-}
-
-void LanguageManager::setLangsDir(const QString &dir)
-{
-    m_dir = dir;
-    m_available.clear();
-    const QStringList files = QDir(dir).entryList({QStringLiteral("*")}, QDir::Files, QDir::Name);
-    for (const QString &f : files)
-        if (f.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive))
-            m_available << f.left(f.size() - 4);
-    m_current.clear();
-    if (m_available.contains(QStringLiteral("English"), Qt::CaseInsensitive))
-        m_current = QStringLiteral("English");
-    else if (!m_available.isEmpty())
-        m_current = m_available.first();
-}
-
-bool LanguageManager::setCurrentLang(const QString &name)
-{
-    if (name == m_current || !m_available.contains(name, Qt::CaseInsensitive))
-        return false;
-    m_current = name;
+    const auto value = [&ini, &s](const QString &key, const QString &builtIn) {
+        const QString text = ini.value(s, key);
+        return text.isEmpty() ? builtIn : text;
+    };
+    out->file = value(QStringLiteral("File"), d.file);
+    out->edit = value(QStringLiteral("Edit"), d.edit);
+    out->tools = value(QStringLiteral("Tools"), d.tools);
+    out->options = value(QStringLiteral("Options"), d.options);
+    out->help = value(QStringLiteral("Help"), d.help);
+    out->exit = value(QStringLiteral("Exit"), d.exit);
+    out->language = value(QStringLiteral("LangAct.Caption"), d.language);
+    out->reopen = value(QStringLiteral("MRUAct.Caption"), d.reopen);
     return true;
 }

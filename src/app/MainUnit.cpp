@@ -232,7 +232,7 @@ void TForm1::FormCreate()
 {
     const StartupSettings settings = readStartupSettings();
     if (settings.present) {
-        m_languages.setCurrentLang(settings.currentLang);
+        m_languages.SetCurrentLang(settings.currentLang);
         QFont font = m_font;
         if (!settings.fontName.isEmpty())
             font.setFamily(settings.fontName);
@@ -261,7 +261,7 @@ void TForm1::FormShow()
         m_actions->item(QStringLiteral("LanguageMenu"))->setCaption(captions.language);
         m_actions->item(QStringLiteral("ReopenItem"))->setCaption(captions.reopen);
     }
-    m_languages.setCurrentLang(saved);
+    m_languages.SetCurrentLang(saved);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -292,7 +292,8 @@ void TForm1::fitOuterSize()
 
 QString TForm1::localMessage(int key)
 {
-    return ReadLocalMessage(m_languages.currentLang(), key);
+    const QString text = ReadLocalMessage(m_languages.GetCurrentLang(), key);
+    return text.isEmpty() ? builtInMessage(key) : text;
 }
 
 void TForm1::showError(const QString &text)

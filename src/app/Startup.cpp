@@ -10,6 +10,7 @@
 #include "app/AppRoot.h"
 #include "app/MainUnit.h"
 #include "help/AboutUnit.h"
+#include "lang/Translator.h"
 #include "ui/QtPrompter.h"
 
 void initVellumixResources()
@@ -43,6 +44,8 @@ int runVellumix(QApplication &app, int splashSteps, Prompter *prompter, const st
             return 1;
         }
         if (splashSteps > 0) {
+            // Made before the languages, it speaks the saved one all the same.
+            root->translator().translate(splash.get());
             splash->showAsSplash();
             QProgressBar *bar = splash->progressBar();
             for (int i = 0; i < splashSteps; ++i) {

@@ -79,15 +79,6 @@ TAboutForm::TAboutForm(QWidget *parent)
     QLabel *text = label(
         this, "Label3",
         QStringLiteral("Just a simple  utility for programmers, allow you to distribute \nyour soft easy."), 104, 112);
-    // Two lines as written: fonts here are wider than the box was drawn for, so the text
-    // gets smaller rather than wrapping into a third line.
-    QFont fitted = font();
-    const int room = width() - text->x() - 6;
-    while (fitted.pointSizeF() > 6
-           && QFontMetrics(fitted).boundingRect(QRect(0, 0, 10000, 100), 0, text->text()).width() > room)
-        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
-    text->setFont(fitted);
-    text->adjustSize();
 
     auto link = [&](const char *objectName, const QString &shown, const QUrl &url, int y) {
         auto *l = label(
@@ -121,6 +112,38 @@ TAboutForm::TAboutForm(QWidget *parent)
 
     for (QLabel *l : {banner, version, name, text})
         l->installEventFilter(this);
+    fitTexts();
+}
+
+void TAboutForm::fitTexts()
+{
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l->objectName() != QLatin1String("Image2"))
+            l->adjustSize();
+    // The description keeps its lines as written: fonts here are wider than the box was drawn
+    // for, and translations longer, so the text gets smaller rather than running off the box.
+    if (auto *text = findChild<QLabel *>(QStringLiteral("Label3"))) {
+        QFont fitted = font();
+        const QRect room(0, 0, width() - text->x() - 6, height() - text->y() - 50);
+        const auto fits = [&] {
+            const QRect r = QFontMetrics(fitted).boundingRect(QRect(0, 0, 10000, 1000), 0, text->text());
+            return r.width() <= room.width() && r.height() <= room.height();
+        };
+        while (fitted.pointSizeF() > 6 && !fits())
+            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+        text->setFont(fitted);
+        text->adjustSize();
+    }
+    // The Close button grows to the left, keeping its right edge.
+    const int width = qMax(75, m_close->sizeHint().width());
+    m_close->setGeometry(395 - width, 216, width, 25);
+}
+
+void TAboutForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        fitTexts();
 }
 
 void TAboutForm::BitBtn1Click()

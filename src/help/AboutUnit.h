@@ -31,8 +31,12 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Sizes the labels and the Close button to their texts, in the designed places.
+    void fitTexts();
+
     QProgressBar *m_progress = nullptr;
     QPushButton *m_close = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "lang/ResourceStrings.h"
 #include "ui/WindowHost.h"
 
 QString applicationTitle()
@@ -19,7 +20,7 @@ MessageRequest messageBoxFor(int key, const QString &text, QWidget *owner)
     switch (key) {
     case 1:
     case 5:
-        r.caption = QStringLiteral("Information");
+        r.caption = resourceString(ResInformation, QStringLiteral("Information"));
         r.icon = MsgIcon::Information;
         break;
     case 2:
@@ -29,13 +30,13 @@ MessageRequest messageBoxFor(int key, const QString &text, QWidget *owner)
         break;
     case 3:
         // Escape or the close box must not throw the text away: they cancel the command.
-        r.caption = QStringLiteral("Attention!");
+        r.caption = resourceString(ResAttention, QStringLiteral("Attention!"));
         r.icon = MsgIcon::Warning;
         r.buttons = MsgButtons::YesNoCancel;
         break;
     case 7: r.caption = QStringLiteral("Vellumix"); break;
     case 8:
-        r.caption = QStringLiteral("Save script?");
+        r.caption = resourceString(ResSaveScript, QStringLiteral("Save script?"));
         r.icon = MsgIcon::Question;
         r.buttons = MsgButtons::YesNo;
         break;

@@ -13,8 +13,27 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "lang/ResourceStrings.h"
+
+namespace {
+// The buttons of a box in the current language.
+void nameButtons(QMessageBox &box)
+{
+    const std::pair<QMessageBox::StandardButton, std::pair<int, const char *>> names[] = {
+        {QMessageBox::Ok, {ResOk, "OK"}},
+        {QMessageBox::Cancel, {ResCancel, "Cancel"}},
+        {QMessageBox::Yes, {ResYes, "&Yes"}},
+        {QMessageBox::No, {ResNo, "&No"}},
+        {QMessageBox::Close, {ResClose, "&Close"}}};
+    for (const auto &[which, name] : names)
+        if (QAbstractButton *b = box.button(which))
+            b->setText(resourceString(name.first, QString::fromLatin1(name.second)));
+}
+} // namespace
 
 MsgResult QtPrompter::message(const MessageRequest &request)
 {
@@ -38,6 +57,7 @@ MsgResult QtPrompter::message(const MessageRequest &request)
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    nameButtons(box);
     if (request.systemModal)
         box.setWindowModality(Qt::ApplicationModal);
     const int answer = box.exec();
@@ -71,6 +91,13 @@ QString QtPrompter::fileName(const FileDialogRequest &request, bool save)
     if (m_chosenFilter.contains(key))
         dialog.selectNameFilter(m_chosenFilter.value(key));
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // Qt's own dialog takes these names; a desktop's dialog speaks the desktop's language.
+    dialog.setLabelText(QFileDialog::LookIn, resourceString(ResLookIn, QStringLiteral("Look in:")));
+    dialog.setLabelText(QFileDialog::FileName, resourceString(ResFileName, QStringLiteral("File name:")));
+    dialog.setLabelText(QFileDialog::FileType, resourceString(ResFileType, QStringLiteral("Files of type:")));
+    dialog.setLabelText(QFileDialog::Accept, save ? resourceString(ResSave, QStringLiteral("&Save"))
+                                                  : resourceString(ResOpen, QStringLiteral("&Open")));
+    dialog.setLabelText(QFileDialog::Reject, resourceString(ResCancel, QStringLiteral("Cancel")));
     if (!request.initialPath.isEmpty())
         dialog.selectFile(request.initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -151,7 +178,7 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
     // set-up dialog has no printer choice, its print dialog would print.
     QDialog dialog(this->owner(owner));
     dialog.setObjectName(QStringLiteral("printSetupDialog"));
-    dialog.setWindowTitle(QObject::tr("Print Setup"));
+    dialog.setWindowTitle(resourceString(ResPrintSetup, QStringLiteral("Print Setup")));
 
     auto *printerBox = new QComboBox(&dialog);
     printerBox->setObjectName(QStringLiteral("printerBox"));
@@ -188,9 +215,9 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
     fillPapers();
     QObject::connect(printerBox, &QComboBox::currentIndexChanged, &dialog, fillPapers);
 
-    auto *portrait = new QRadioButton(QObject::tr("&Portrait"), &dialog);
+    auto *portrait = new QRadioButton(resourceString(ResPortrait, QStringLiteral("&Portrait")), &dialog);
     portrait->setObjectName(QStringLiteral("portraitButton"));
-    auto *landscape = new QRadioButton(QObject::tr("&Landscape"), &dialog);
+    auto *landscape = new QRadioButton(resourceString(ResLandscape, QStringLiteral("&Landscape")), &dialog);
     landscape->setObjectName(QStringLiteral("landscapeButton"));
     (printer.pageLayout().orientation() == QPageLayout::Landscape ? landscape : portrait)->setChecked(true);
     auto *orientation = new QHBoxLayout;
@@ -199,12 +226,14 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
     orientation->addStretch();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(resourceString(ResOk, QStringLiteral("OK")));
+    buttons->button(QDialogButtonBox::Cancel)->setText(resourceString(ResCancel, QStringLiteral("Cancel")));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *form = new QFormLayout;
-    form->addRow(QObject::tr("P&rinter:"), printerBox);
-    form->addRow(QObject::tr("Paper &size:"), paperBox);
-    form->addRow(QObject::tr("Orientation:"), orientation);
+    form->addRow(resourceString(ResPrinter, QStringLiteral("P&rinter:")), printerBox);
+    form->addRow(resourceString(ResPaperSize, QStringLiteral("Paper &size:")), paperBox);
+    form->addRow(resourceString(ResOrientation, QStringLiteral("Orientation:")), orientation);
     auto *layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -162,19 +162,19 @@ private slots:
     {
         LanguageManager m;
         m.setLangsDir(path(QStringLiteral("Language")));
-        QCOMPARE(m.currentLang(), QString());
+        QCOMPARE(m.GetCurrentLang(), QString());
         write(QStringLiteral("Language/german.lng"), "");
         write(QStringLiteral("Language/french.lng"), "");
         m.setLangsDir(path(QStringLiteral("Language")));
-        QCOMPARE(m.currentLang(), QStringLiteral("french")); // no English: the first found
+        QCOMPARE(m.GetCurrentLang(), QStringLiteral("french")); // no English: the first found
         write(QStringLiteral("Language/english.lng"), "");
         m.setLangsDir(path(QStringLiteral("Language")));
-        QCOMPARE(m.currentLang(), QStringLiteral("English"));
-        QVERIFY(!m.setCurrentLang(QStringLiteral("russian")));
-        QVERIFY(!m.setCurrentLang(QString()));
-        QVERIFY(m.setCurrentLang(QStringLiteral("GERMAN")));
-        QCOMPARE(m.currentLang(), QStringLiteral("GERMAN"));
-        QVERIFY(!m.setCurrentLang(QStringLiteral("GERMAN")));
+        QCOMPARE(m.GetCurrentLang(), QStringLiteral("English"));
+        QVERIFY(!m.SetCurrentLang(QStringLiteral("russian")));
+        QVERIFY(!m.SetCurrentLang(QString()));
+        QVERIFY(m.SetCurrentLang(QStringLiteral("GERMAN")));
+        QCOMPARE(m.GetCurrentLang(), QStringLiteral("GERMAN"));
+        QVERIFY(!m.SetCurrentLang(QStringLiteral("GERMAN")));
     }
 
     void recentFiles()

@@ -406,8 +406,9 @@ private slots:
                                  << "Save the changed script?";
         QTest::newRow("german") << "german"
                                 << "Skript speichern?";
+        // Never an empty box: the built-in English text.
         QTest::newRow("no file") << ""
-                                 << "";
+                                 << "The script has been modified. Do you want to save it?";
     }
 
     void messagesComeFromCurrentLanguage()
@@ -419,7 +420,7 @@ private slots:
             QFile::remove(path(QStringLiteral("Language/english.lng")));
         else
             m_form->languages().setLangsDir(path(QStringLiteral("Language")));
-        m_form->languages().setCurrentLang(language);
+        m_form->languages().SetCurrentLang(language);
         QCOMPARE(m_form->localMessage(3), expected);
         type(QStringLiteral("x"));
         act("CloseAct")->trigger();
