@@ -1,13 +1,17 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/AppSettings.h"
 #include "app/MainWindowFixture.h"
 #include "build/BuildCommands.h"
 #include "build/iss2nsiUnit.h"
+#include "core/IniFile.h"
+#include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
 #include "lang/LangCommands.h"
 #include "lang/LangFile.h"
@@ -246,8 +250,9 @@ private slots:
     {
         LangFile english;
         QVERIFY(english.load(path(QStringLiteral("Language/english.lng"))));
-        const QList<QPair<QWidget *, QString>> windows = {
-            {m_form, "TForm1"}, {aboutForm(), "TAboutForm"}, {tmpForm(), "TTmpForm"}};
+        const QList<QPair<QWidget *, QString>> windows = {{m_form, QStringLiteral("TForm1")},
+                                                          {aboutForm(), QStringLiteral("TAboutForm")},
+                                                          {tmpForm(), QStringLiteral("TTmpForm")}};
         const QStringList readByTheWindow = {"File", "Edit", "Tools", "Options", "Help", "Exit", "MRUAct.Caption"};
         QStringList dead;
         for (const auto &[window, section] : windows) {
@@ -277,7 +282,7 @@ private slots:
         QTest::newRow("wrong kinds")
             << good
                    + "TmpForm.Caption='x y'\nLoadAct.Caption.Strings='a'\nMainMemo1.Caption='x y'\n"
-                     "ActionManager1.Caption='x y'\nActionManager1.ActionBars(0).Caption='x y'\n"
+                     "ActionManager1.Caption='x y'\nActionManager1.ActionBars(0).Items.Caption='x y'\n"
                      "Memo1.Items.Strings='a'\nmxStatusBar1.Hint.Caption='x'\n"
             << "Laden";
         QByteArray nonsense = good;
@@ -291,15 +296,18 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, loadCaption);
         write(QStringLiteral("Language/bad.lng"), bytes);
+        write(QStringLiteral("Language/none.lng"), "");
         m_form->languages().setLangsDir(path(QStringLiteral("Language")));
+        // Built-in texts all round: what the bad file cannot give stays (or becomes) one of them.
+        QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("none")));
         const QStringList before = allTexts();
         QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("bad")));
         QCOMPARE(act("LoadAct")->text(), loadCaption);
-        QStringList after = allTexts();
-        QStringList expected = before;
-        expected.replaceInStrings(QStringLiteral("Open script|"), loadCaption + QLatin1Char('|'));
-        after.replaceInStrings(QStringLiteral(" item ") + loadCaption, QStringLiteral(" item Open script"));
-        QCOMPARE(after, expected);
+        const QStringList after = allTexts();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i)
+            if (after[i] != before[i]) // only what shows Open script's caption
+                QCOMPARE(QString(after[i]).replace(loadCaption, QStringLiteral("Open script")), before[i]);
     }
 
     void hugeFileLoadsItsBeginning()
