@@ -4,6 +4,7 @@
 
 #include "app/RecentFiles.h"
 #include "app/ScriptFile.h"
+#include "core/SafeFile.h"
 #include "ui/Document.h"
 
 class QsciScintilla;
@@ -35,6 +36,10 @@ public:
     void setOpenDialogFileName(const QString &path) { m_openDialogFileName = path; }
 
 public slots:
+    // When the window gets the focus back: a file changed or deleted by another program is
+    // told once per change, and the user chooses to keep the editor's text or reload.
+    void checkDiskChange();
+
     void LoadActExecute();
     void SaveActExecute();
     void SaveAsActExecute();
@@ -51,6 +56,9 @@ private:
     void markSaved();
     void noteWrittenEncoding(const QString &text);
     void addRecent(const QString &path);
+    // Before writing ScriptFileName: false when the user chose not to overwrite a changed file.
+    bool confirmDiskWrite();
+    bool reloadFromDisk();
 
     WindowHost &m_window;
     QsciScintilla *m_editor;
@@ -59,4 +67,7 @@ private:
     ScriptText m_format;
     RecentFiles m_recent;
     bool m_unsavedText = false; // text put in by a command, never saved
+    FileStamp m_diskStamp;      // ScriptFileName as we last read or wrote it
+    FileStamp m_toldStamp;      // the change the user was last told about
+    bool m_checkingDisk = false;
 };
