@@ -40,7 +40,7 @@ void ScriptDocument::setScriptFileName(const QString &path)
     // Absolute, so a child never reads a relative name as an option or against its own folder.
     m_scriptFileName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_diskStamp = fileStamp(m_scriptFileName);
-    m_toldStamp = FileStamp();
+    m_toldStamp.reset();
     emit scriptFileNameChanged(m_scriptFileName);
 }
 

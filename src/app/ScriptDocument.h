@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include "app/RecentFiles.h"
 #include "app/ScriptFile.h"
 #include "core/SafeFile.h"
@@ -66,8 +68,8 @@ private:
     QString m_openDialogFileName;
     ScriptText m_format;
     RecentFiles m_recent;
-    bool m_unsavedText = false; // text put in by a command, never saved
-    FileStamp m_diskStamp;      // ScriptFileName as we last read or wrote it
-    FileStamp m_toldStamp;      // the change the user was last told about
+    bool m_unsavedText = false;           // text put in by a command, never saved
+    FileStamp m_diskStamp;                // ScriptFileName as we last read or wrote it
+    std::optional<FileStamp> m_toldStamp; // the change the user was last told about
     bool m_checkingDisk = false;
 };
