@@ -86,17 +86,20 @@ void appendReportLine(QString &out, const char *data, qsizetype size)
         out += longLineMark(size - shown);
 }
 
-// The common case, decoded in one go: valid UTF-8 with no line over the limit.
+// The common case, decoded in one go: valid UTF-8 with no line over the limit. Lines are
+// measured between line feeds only (memchr is fast); lone CRs just make it take the slow way.
 bool isPlainPiece(const char *data, qsizetype size)
 {
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        if (data[i] == '\n' || data[i] == '\r') {
-            if (i - lineStart > MaxReportLineBytes)
-                return false;
-            lineStart = i + 1;
-        }
-    return size - lineStart <= MaxReportLineBytes && isValidUtf8(data, size);
+    const QByteArrayView all(data, size);
+    for (qsizetype lineStart = 0; lineStart < size;) {
+        qsizetype lf = all.indexOf('\n', lineStart);
+        if (lf < 0)
+            lf = size;
+        if (lf - lineStart > MaxReportLineBytes)
+            return false;
+        lineStart = lf + 1;
+    }
+    return isValidUtf8(data, size);
 }
 } // namespace
 
