@@ -402,6 +402,9 @@ bool TForm1::event(QEvent *event)
         ApplicationHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
+    // Another program may have changed the script while we were away; asked once we are back.
+    if (event->type() == QEvent::WindowActivate && m_document && !m_busy)
+        QMetaObject::invokeMethod(m_document, &ScriptDocument::checkDiskChange, Qt::QueuedConnection);
     return QMainWindow::event(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 #include "app/ScriptEditor.h"
@@ -36,8 +37,11 @@ bool ScriptDocument::isModified() const
 
 void ScriptDocument::setScriptFileName(const QString &path)
 {
-    m_scriptFileName = path;
-    emit scriptFileNameChanged(path);
+    // Absolute, so a child never reads a relative name as an option or against its own folder.
+    m_scriptFileName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_diskStamp = fileStamp(m_scriptFileName);
+    m_toldStamp.reset();
+    emit scriptFileNameChanged(m_scriptFileName);
 }
 
 void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
@@ -66,10 +70,18 @@ bool ScriptDocument::load(const QString &path, QString *error)
 
 bool ScriptDocument::write(QString *error)
 {
+    if (!m_scriptFileName.isEmpty() && !confirmDiskWrite()) {
+        if (error)
+            error->clear(); // the user's choice, nothing to report
+        return false;
+    }
     const QString content = text();
     if (!writeScriptFile(m_scriptFileName, scriptBytes(content, m_format), error))
         return false;
     noteWrittenEncoding(content);
+    // Whoever wrote it (Save or Compile), the file now holds the editor's text.
+    markSaved();
+    m_diskStamp = fileStamp(m_scriptFileName);
     return true;
 }
 
@@ -80,8 +92,88 @@ void ScriptDocument::noteWrittenEncoding(const QString &content)
         for (QChar ch : content)
             if (ch.unicode() > 0xFF) {
                 m_format.encoding = TextEncoding::Utf8;
+                m_window.showStatus(tr("Saved as UTF-8: the text holds characters that Latin-1 cannot."));
                 break;
             }
+}
+
+bool ScriptDocument::confirmDiskWrite()
+{
+    const FileStamp now = fileStamp(m_scriptFileName);
+    // A file deleted meanwhile is simply written again.
+    if (now == m_diskStamp || !now.exists)
+        return true;
+    MessageRequest box;
+    box.caption = QStringLiteral("Vellumix");
+    box.icon = MsgIcon::Warning;
+    box.buttons = MsgButtons::YesNoCancel;
+    box.owner = m_window.ownerWindow();
+    box.text = tr("\"%1\" has been changed by another program since it was opened or saved.\n\n"
+                  "Yes: overwrite it with the text in the editor.\n"
+                  "No: load it again from disk instead.\n"
+                  "Cancel: do neither.")
+                   .arg(m_scriptFileName);
+    switch (m_window.prompter().message(box)) {
+    case MsgResult::Yes: return true;
+    case MsgResult::No: reloadFromDisk(); return false;
+    default: return false;
+    }
+}
+
+bool ScriptDocument::reloadFromDisk()
+{
+    const QString path = m_scriptFileName;
+    // Unsaved edits get the usual question before the file's text replaces them.
+    if (isModified()) {
+        switch (showMessage(m_window, 3)) {
+        case MsgResult::Yes:
+            if (!saveAs())
+                return false;
+            break;
+        case MsgResult::No: break;
+        default: return false;
+        }
+    }
+    ScriptText script;
+    QString error;
+    if (!readScriptFile(path, &script, &error)) {
+        m_window.showError(error);
+        return false;
+    }
+    applyLoaded(path, script);
+    return true;
+}
+
+void ScriptDocument::checkDiskChange()
+{
+    if (m_scriptFileName.isEmpty() || m_checkingDisk)
+        return;
+    const FileStamp now = fileStamp(m_scriptFileName);
+    if (now == m_diskStamp || now == m_toldStamp)
+        return;
+    m_toldStamp = now;
+    m_checkingDisk = true; // closing our own box gives the focus back
+    MessageRequest box;
+    box.caption = QStringLiteral("Vellumix");
+    box.icon = MsgIcon::Warning;
+    box.owner = m_window.ownerWindow();
+    if (!now.exists) {
+        box.text = tr("\"%1\" has been deleted by another program. Saving writes it again.").arg(m_scriptFileName);
+        m_window.prompter().message(box);
+    } else {
+        box.buttons = MsgButtons::YesNoCancel;
+        box.text = tr("\"%1\" has been changed by another program.\n\n"
+                      "Yes: keep the text in the editor; saving will overwrite the file.\n"
+                      "No: load it again from disk.\n"
+                      "Cancel: decide when saving.")
+                       .arg(m_scriptFileName);
+        switch (m_window.prompter().message(box)) {
+        case MsgResult::Yes: m_diskStamp = now; break;
+        case MsgResult::No: reloadFromDisk(); break;
+        default: break;
+        }
+    }
+    m_checkingDisk = false;
 }
 
 void ScriptDocument::markSaved()
@@ -171,10 +263,10 @@ void ScriptDocument::SaveActExecute()
 {
     QString error;
     if (!write(&error)) {
-        m_window.showError(error);
+        if (!error.isEmpty())
+            m_window.showError(error);
         return;
     }
-    markSaved();
     m_window.outputPane()->clear();
     addRecent(m_scriptFileName);
 }

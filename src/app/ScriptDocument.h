@@ -2,8 +2,11 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include "app/RecentFiles.h"
 #include "app/ScriptFile.h"
+#include "core/SafeFile.h"
 #include "ui/Document.h"
 
 class QsciScintilla;
@@ -35,6 +38,10 @@ public:
     void setOpenDialogFileName(const QString &path) { m_openDialogFileName = path; }
 
 public slots:
+    // When the window gets the focus back: a file changed or deleted by another program is
+    // told once per change, and the user chooses to keep the editor's text or reload.
+    void checkDiskChange();
+
     void LoadActExecute();
     void SaveActExecute();
     void SaveAsActExecute();
@@ -51,6 +58,9 @@ private:
     void markSaved();
     void noteWrittenEncoding(const QString &text);
     void addRecent(const QString &path);
+    // Before writing ScriptFileName: false when the user chose not to overwrite a changed file.
+    bool confirmDiskWrite();
+    bool reloadFromDisk();
 
     WindowHost &m_window;
     QsciScintilla *m_editor;
@@ -58,5 +68,8 @@ private:
     QString m_openDialogFileName;
     ScriptText m_format;
     RecentFiles m_recent;
-    bool m_unsavedText = false; // text put in by a command, never saved
+    bool m_unsavedText = false;           // text put in by a command, never saved
+    FileStamp m_diskStamp;                // ScriptFileName as we last read or wrote it
+    std::optional<FileStamp> m_toldStamp; // the change the user was last told about
+    bool m_checkingDisk = false;
 };

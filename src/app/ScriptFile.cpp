@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "core/SafeFile.h"
 
 LineBreakStyle detectLineBreakStyle(const QString &text)
 {
@@ -61,17 +62,15 @@ bool readScriptFile(const QString &path, ScriptText *out, QString *error)
     if (info.size() > MaxScriptBytes)
         return fail(QStringLiteral("The file is too large to edit (%1 MB; the limit is %2 MB).")
                         .arg(megabytes(info.size()), megabytes(MaxScriptBytes)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString() + QLatin1Char('.'));
-    // Read one byte past the limit: the file may have grown since it was looked at.
-    const QByteArray bytes = file.read(MaxScriptBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString() + QLatin1Char('.'));
+    // One byte past the limit is read: the file may have grown since it was looked at.
+    QByteArray bytes;
+    QString why;
+    if (!readRegularFile(path, MaxScriptBytes, &bytes, &why))
+        return fail(why);
     if (bytes.size() > MaxScriptBytes)
         return fail(
             QStringLiteral("The file is too large to edit (the limit is %1 MB).").arg(megabytes(MaxScriptBytes)));
-    if (bytes.contains('\0'))
+    if (!hasUtf16Bom(bytes) && bytes.contains('\0'))
         return fail(QStringLiteral("It is a binary file, not a script."));
 
     DecodedText decoded = decodeText(bytes);
@@ -104,17 +103,8 @@ bool writeScriptFile(const QString &path, const QByteArray &bytes, QString *erro
             *error = QStringLiteral("The script has no file name yet. Save it with \"Save script As...\" first.");
         return false;
     }
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("It is a folder, not a file."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString() + QLatin1Char('.'));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why + QLatin1Char('.'));
-    }
-    if (!file.commit())
-        return fail(file.errorString() + QLatin1Char('.'));
+    QString why;
+    if (!writeFileSafely(path, bytes, &why))
+        return fail(why);
     return true;
 }

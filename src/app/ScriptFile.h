@@ -25,11 +25,12 @@ struct ScriptText {
 inline constexpr qint64 MaxScriptBytes = 16 * 1024 * 1024;
 
 // False with a message for the user in *error: missing or unreadable file, a directory,
-// a binary file (NUL bytes), a file over MaxScriptBytes.
+// a named pipe or device, a binary file (NUL bytes outside UTF-16), a file over MaxScriptBytes.
 bool readScriptFile(const QString &path, ScriptText *out, QString *error);
 
 // The bytes Save writes for the editor's text.
 QByteArray scriptBytes(const QString &editorText, const ScriptText &format);
 
-// Replaces the file atomically: on failure the file on disk is as it was.
+// Replaces the file's content, keeping its owner, mode and links: on failure the file on
+// disk is as it was.
 bool writeScriptFile(const QString &path, const QByteArray &bytes, QString *error);

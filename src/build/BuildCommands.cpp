@@ -81,6 +81,8 @@ ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirector
         QStringList extra;
         if (result.outcome == ProcessRunner::Outcome::Stopped)
             extra << StoppedLine;
+        else if (const QString end = endOfRunLine(program, result); !end.isEmpty())
+            extra << end;
         showReportInPane(m_host.outputPane(), result.output, extra);
         break;
     }
@@ -99,7 +101,8 @@ void BuildCommands::CompileActExecute()
     }
     QString error;
     if (!m_document.write(&error)) {
-        m_host.showError(error);
+        if (!error.isEmpty()) // empty: the user chose not to overwrite a file changed on disk
+            m_host.showError(error);
         return;
     }
     if (!m_nsis.lookupCompiler(*m_locator)) {
@@ -107,7 +110,7 @@ void BuildCommands::CompileActExecute()
         return;
     }
     // One argument, blanks and all: no shell splits it.
-    const auto outcome = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, {script},
+    const auto outcome = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, {QFileInfo(script).absoluteFilePath()},
                                      tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()));
     if (outcome == ProcessRunner::Outcome::Finished || outcome == ProcessRunner::Outcome::Stopped)
         m_compiledScript = script;
@@ -167,7 +170,7 @@ void BuildCommands::SpeedButton1Click()
 
     dialog->setBusy(true);
     const auto outcome =
-        runCaptured(converterDir(), converterProgram(), splitCommandLine(field), tr("Converting - Esc stops"));
+        runCaptured(converterDir(), converterProgram(), converterArguments(field), tr("Converting - Esc stops"));
     dialog->setBusy(false);
     // A stopped converter leaves nothing worth loading.
     if (outcome == ProcessRunner::Outcome::Stopped || outcome == ProcessRunner::Outcome::Busy)

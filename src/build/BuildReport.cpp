@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 
 #include "core/TextCodec.h"
@@ -53,12 +54,60 @@ QStringList splitCommandLine(const QString &text)
     return QProcess::splitCommand(text);
 }
 
+QStringList converterArguments(const QString &fieldText)
+{
+    QStringList arguments = splitCommandLine(fieldText);
+    for (QString &a : arguments)
+        if (a.endsWith(QLatin1String(".iss"), Qt::CaseInsensitive) && QDir::isRelativePath(a))
+            a = QFileInfo(a).absoluteFilePath();
+    return arguments;
+}
+
+QString longLineMark(qint64 bytes)
+{
+    return QStringLiteral(" [... %1 more bytes of this line left out]").arg(QLocale::c().toString(bytes));
+}
+
+namespace {
+// One line's bytes: UTF-8 when they are valid UTF-8, else one byte per character, so one stray
+// byte garbles only its own line. A line too long for the pane keeps its start and a mark.
+void appendReportLine(QString &out, const char *data, qsizetype size)
+{
+    qsizetype shown = size;
+    if (size > MaxReportLineBytes) {
+        shown = MaxReportLineBytes;
+        // Back to the start of a UTF-8 sequence, so the cut does not turn the head into Latin-1.
+        while (shown > 0 && (static_cast<unsigned char>(data[shown]) & 0xC0) == 0x80)
+            --shown;
+    }
+    const QByteArrayView bytes(data, shown);
+    out += isValidUtf8(data, shown) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    if (shown < size)
+        out += longLineMark(size - shown);
+}
+
+// The common case, decoded in one go: valid UTF-8 with no line over the limit. Lines are
+// measured between line feeds only (memchr is fast); lone CRs just make it take the slow way.
+bool isPlainPiece(const char *data, qsizetype size)
+{
+    const QByteArrayView all(data, size);
+    for (qsizetype lineStart = 0; lineStart < size;) {
+        qsizetype lf = all.indexOf('\n', lineStart);
+        if (lf < 0)
+            lf = size;
+        if (lf - lineStart > MaxReportLineBytes)
+            return false;
+        lineStart = lf + 1;
+    }
+    return isValidUtf8(data, size);
+}
+} // namespace
+
 void forEachReportPiece(const QByteArray &output, const std::function<void(const QString &)> &take,
                         qsizetype pieceBytes)
 {
     const char *data = output.constData();
-    const bool utf8 = isValidUtf8(data, output.size());
-    qsizetype pos = (utf8 && output.startsWith("\xEF\xBB\xBF")) ? 3 : 0;
+    qsizetype pos = output.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     // The break after the last line is not a line of its own.
     qsizetype end = output.size();
     if (end > pos && data[end - 1] == '\n')
@@ -80,10 +129,26 @@ void forEachReportPiece(const QByteArray &output, const std::function<void(const
             }
         }
         const QByteArrayView bytes(data + pos, next - pos);
-        QString piece = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
-        if (bytes.contains('\r')) {
-            piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            piece.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QString piece;
+        if (isPlainPiece(bytes.data(), bytes.size())) {
+            piece = QString::fromUtf8(bytes);
+            if (bytes.contains('\r')) {
+                piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                piece.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            }
+        } else {
+            qsizetype lineStart = pos;
+            for (qsizetype i = pos; i < next; ++i) {
+                if (data[i] != '\n' && data[i] != '\r')
+                    continue;
+                appendReportLine(piece, data + lineStart, i - lineStart);
+                piece += QLatin1Char('\n');
+                if (data[i] == '\r' && i + 1 < next && data[i + 1] == '\n')
+                    ++i;
+                lineStart = i + 1;
+            }
+            if (lineStart < next)
+                appendReportLine(piece, data + lineStart, next - lineStart);
         }
         take(piece);
         pos = next;

@@ -20,8 +20,18 @@ QString convertedScriptPath(const QString &fieldText);
 // double quotes group and are removed.
 QStringList splitCommandLine(const QString &text);
 
-// A child's captured bytes as pane text: decoded like script files, CR LF and lone CR turned into
-// line breaks, without the break after the last line (the pane shows one line per output line).
+// The converter's arguments from its field: the .iss names made absolute against our current
+// folder, since the converter runs in its own folder and a relative name starting with "-"
+// would read as an option.
+QStringList converterArguments(const QString &fieldText);
+
+// Past this many bytes a report line is shown cut, ending in longLineMark: laying out one line
+// of megabytes froze the pane for minutes.
+inline constexpr qsizetype MaxReportLineBytes = 8 * 1024;
+QString longLineMark(qint64 bytes);
+
+// A child's captured bytes as pane text: each line decoded as UTF-8 when it is valid UTF-8, CR LF and lone CR turned
+// into line breaks, without the break after the last line (the pane shows one line per output line).
 QString ReportText(const QByteArray &output);
 
 // The same text in pieces of about pieceBytes, each cut after a line break, so a large report

@@ -9,8 +9,51 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
+
+#ifdef Q_OS_UNIX
+namespace {
+// Runs in the child between fork and exec, so only async-signal-safe calls. The child dies with
+// the editor (the parent-death signal), and a watcher in the child's process group ends the
+// whole group then, so nothing the compile started runs on without us.
+void guardAgainstEditorDeath(pid_t editor)
+{
+#ifdef Q_OS_LINUX
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != editor)
+        ::_exit(127); // the editor died before the signal was set up
+    const pid_t watcher = ::fork();
+    if (watcher != 0)
+        return; // the child goes on to exec; a failed fork only loses the watcher
+    // The watcher must not hold the output pipe open: the run would never end.
+    const int pidfd = int(::syscall(SYS_pidfd_open, editor, 0));
+    for (int fd = 0; fd < 1024; ++fd)
+        if (fd != pidfd)
+            ::close(fd);
+    if (pidfd >= 0) {
+        pollfd wait{pidfd, POLLIN, 0};
+        while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
+        }
+    } else {
+        while (::kill(editor, 0) == 0)
+            ::sleep(1);
+    }
+    ::kill(0, SIGKILL);
+    ::_exit(0);
+#else
+    Q_UNUSED(editor);
+#endif
+}
+} // namespace
 #endif
 
 ProcessRunner::ProcessRunner(QObject *parent)
@@ -61,6 +104,22 @@ QByteArray omittedOutputLine(qint64 bytes)
         .arg(QLocale::c().formattedDataSize(bytes, 1))
         .arg(bytes)
         .toLatin1();
+}
+
+QString endOfRunLine(const QString &program, const ProcessRunner::Result &result)
+{
+    const QString name = QFileInfo(program).fileName();
+    if (result.killedBySignal) {
+#ifdef Q_OS_UNIX
+        const QString what = QString::fromLocal8Bit(::strsignal(result.exitCode));
+#else
+        const QString what;
+#endif
+        return QStringLiteral("*** %1 was ended by signal %2 (%3) ***").arg(name).arg(result.exitCode).arg(what);
+    }
+    if (result.exitCode > 0)
+        return QStringLiteral("*** %1 ended with exit status %2 ***").arg(name).arg(result.exitCode);
+    return QString();
 }
 
 void ProcessRunner::readAvailable()
@@ -133,9 +192,8 @@ void ProcessRunner::killGroup()
     // The child leads its own process group, so whatever it started goes too and no grandchild
     // keeps the output pipe open.
 #ifdef Q_OS_UNIX
-    const qint64 pid = m_process ? m_process->processId() : 0;
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
+    if (m_group > 0)
+        ::kill(-pid_t(m_group), SIGKILL);
 #endif
     if (m_process)
         m_process->kill();
@@ -167,10 +225,12 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     process.setStandardInputFile(QProcess::nullDevice());
     process.setWorkingDirectory(workingDirectory);
 #ifdef Q_OS_UNIX
-    process.setChildProcessModifier([] {
+    const pid_t editor = ::getpid();
+    process.setChildProcessModifier([editor] {
         ::setpgid(0, 0);
         // Idle priority, as the compiler always ran; failure here is harmless.
         [[maybe_unused]] int ignored = ::nice(19);
+        guardAgainstEditorDeath(editor);
     });
 #endif
 
@@ -185,19 +245,24 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
             loop.quit();
         }
     });
-    connect(&process, &QProcess::finished, this, [&](int exitCode, QProcess::ExitStatus) {
+    connect(&process, &QProcess::finished, this, [&](int exitCode, QProcess::ExitStatus status) {
         readAvailable();
         m_result.exitCode = exitCode;
+        m_result.killedBySignal = status == QProcess::CrashExit;
         done = true;
         loop.quit();
     });
 
     process.start(program, arguments, QIODevice::ReadOnly);
+    m_group = process.processId();
     if (!done && process.state() != QProcess::NotRunning)
         emit started();
     if (!done)
         loop.exec(QEventLoop::AllEvents);
 
+    // Whatever the child left running in the background ends with it.
+    killGroup();
+    m_group = 0;
     if (m_stopRequested && m_result.outcome != Outcome::FailedToStart)
         m_result.outcome = Outcome::Stopped;
     finishOutput();

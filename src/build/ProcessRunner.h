@@ -18,7 +18,8 @@ public:
         Outcome outcome = Outcome::Finished;
         QByteArray output;
         QString errorText; // "Cannot start <program>: <the system's reason>" when the start failed
-        int exitCode = -1;
+        int exitCode = -1; // the signal's number when killedBySignal
+        bool killedBySignal = false;
         bool truncated = false; // output beyond the limit was dropped from its middle
         qint64 omittedBytes = 0;
     };
@@ -54,6 +55,7 @@ private:
     // Past the limit, output[m_limit / 2, m_limit) is a ring holding the latest bytes; m_ringPos
     // is where the next byte goes.
     qsizetype m_ringPos = 0;
+    qint64 m_group = 0; // the child's process group, ended with the run
 };
 
 // The system's message, tidied as the failed-start box shows it: no trailing blanks,
@@ -64,6 +66,10 @@ QString tidySystemMessage(QString text);
 // working folder that could not be entered. systemText is the process library's, which may
 // begin with the failed call ("execvp: ", "chdir: ").
 QString startFailureText(const QString &program, const QString &workingDirectory, const QString &systemText);
+
+// The pane's last line for a child that did not end well: the signal that ended it, or its
+// exit status when that is not 0. Empty otherwise.
+QString endOfRunLine(const QString &program, const ProcessRunner::Result &result);
 
 // The line put where the middle of a long output was left out.
 QByteArray omittedOutputLine(qint64 bytes);

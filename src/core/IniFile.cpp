@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "core/SafeFile.h"
 
 namespace {
 bool sameName(const QString &a, const QString &b)
@@ -14,17 +15,18 @@ bool sameName(const QString &a, const QString &b)
 bool IniFile::load(const QString &path, QString *error)
 {
     m_lines.clear();
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return true;
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Settings, language and keyword files are small; a named pipe in their place must not
+    // hold start-up forever.
+    QByteArray bytes;
+    QString why;
+    if (!readRegularFile(path, MaxFileBytes, &bytes, &why)) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2")
-                         .arg(QFileInfo(path).absoluteFilePath(),
-                              QFileInfo(path).isDir() ? QStringLiteral("It is a directory") : file.errorString());
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), why);
         return false;
     }
-    const DecodedText decoded = decodeText(file.readAll());
+    const DecodedText decoded = decodeText(bytes.left(MaxFileBytes));
     m_encoding = decoded.encoding;
     parse(decoded.text);
     return true;
@@ -173,18 +175,10 @@ QString IniFile::toText() const
 
 bool IniFile::save(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QString why;
+    if (!writeFileSafely(path, encodeText(toText(), m_encoding), &why)) {
         if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2")
-                         .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
-        return false;
-    }
-    file.write(encodeText(toText(), m_encoding));
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write file \"%1\". %2")
-                         .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+            *error = QStringLiteral("Cannot write file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), why);
         return false;
     }
     return true;

@@ -14,6 +14,7 @@ class IniFile
 {
 public:
     static constexpr int MaxValueLength = 2047;
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024; // read no further
 
     IniFile() = default;
 
@@ -33,7 +34,7 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
 
     QString toText() const;
-    // Written atomically (temporary file, then rename).
+    // Written so that a failure leaves the file as it was (see writeFileSafely).
     bool save(const QString &path, QString *error = nullptr) const;
 
 private:

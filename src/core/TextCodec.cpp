@@ -39,9 +39,58 @@ bool isValidUtf8(const char *data, qsizetype size)
     return true;
 }
 
+bool hasUtf16Bom(const QByteArray &bytes)
+{
+    return bytes.size() % 2 == 0 && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+}
+
+QString encodingName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8 with BOM");
+    case TextEncoding::Latin1: return QStringLiteral("Latin-1");
+    case TextEncoding::Utf16Le: return QStringLiteral("UTF-16 LE");
+    case TextEncoding::Utf16Be: return QStringLiteral("UTF-16 BE");
+    }
+    return QString();
+}
+
+namespace {
+// Code units are taken as they are, unpaired surrogates included, so writing back is exact.
+QString fromUtf16Bytes(const char *data, qsizetype size, bool bigEndian)
+{
+    QString text(size / 2, Qt::Uninitialized);
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < text.size(); ++i, p += 2)
+        text[i] = QChar(bigEndian ? char16_t((p[0] << 8) | p[1]) : char16_t(p[0] | (p[1] << 8)));
+    return text;
+}
+
+QByteArray toUtf16Bytes(const QString &text, bool bigEndian)
+{
+    QByteArray out(2 + text.size() * 2, Qt::Uninitialized);
+    char *p = out.data();
+    auto put = [&p, bigEndian](char16_t u) {
+        *p++ = char(bigEndian ? u >> 8 : u & 0xFF);
+        *p++ = char(bigEndian ? u & 0xFF : u >> 8);
+    };
+    put(0xFEFF);
+    for (QChar ch : text)
+        put(ch.unicode());
+    return out;
+}
+} // namespace
+
 DecodedText decodeText(const QByteArray &bytes)
 {
     DecodedText out;
+    if (hasUtf16Bom(bytes)) {
+        const bool big = bytes.startsWith("\xFE\xFF");
+        out.encoding = big ? TextEncoding::Utf16Be : TextEncoding::Utf16Le;
+        out.text = fromUtf16Bytes(bytes.constData() + 2, bytes.size() - 2, big);
+        return out;
+    }
     if (isValidUtf8(bytes.constData(), bytes.size())) {
         if (bytes.startsWith("\xEF\xBB\xBF")) {
             out.encoding = TextEncoding::Utf8Bom;
@@ -67,6 +116,8 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
                 return text.toUtf8();
         return text.toLatin1();
     case TextEncoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TextEncoding::Utf16Le: return toUtf16Bytes(text, false);
+    case TextEncoding::Utf16Be: return toUtf16Bytes(text, true);
     case TextEncoding::Utf8: break;
     }
     return text.toUtf8();

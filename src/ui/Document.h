@@ -11,7 +11,9 @@ public:
     virtual QString scriptFileName() const = 0;
     virtual bool isEmpty() const = 0; // no text, or a single empty line
     virtual bool isModified() const = 0;
-    // The editor's text to ScriptFileName as Save writes it; false with a message in *error.
+    // The editor's text to ScriptFileName as Save writes it, after asking when another program
+    // changed the file; the text then counts as saved. False with a message in *error, or with
+    // an empty *error when the user chose not to write.
     virtual bool write(QString *error) = 0;
     // The Save script As... command; false when cancelled or failed (a failure is reported).
     virtual bool saveAs() = 0;

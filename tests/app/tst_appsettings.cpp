@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "app/AppSettings.h"
 #include "app/LocalMessages.h"
 #include "app/RecentFiles.h"
@@ -189,6 +191,48 @@ private slots:
         QCOMPARE(r.at(0), QStringLiteral("/s/file6.nsi"));
         r.restore({"", "/x.nsi", "/X.nsi", "", "/y.nsi"});
         QCOMPARE(r.toStored(), QStringList({"/x.nsi", "/y.nsi", "", "", ""}));
+    }
+
+    // Names options.ini cannot hold exactly are left out: none writes a section of its own, and
+    // what is read back names only the files that were opened.
+    void oddNamesInTheRecentList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("ordinary") << "/s/a b.nsi" << true;
+        QTest::newRow("line break") << "/s/x\n[Language]\nCurrentLang=evil\n.nsi" << false;
+        QTest::newRow("carriage return") << "/s/x\r.nsi" << false;
+        QTest::newRow("trailing blank") << "/s/x.nsi " << false;
+        QTest::newRow("leading blank") << " /s/x.nsi" << false;
+        QTest::newRow("2200 characters") << "/" + QString(2200, QLatin1Char('d')) << false;
+        QTest::newRow("relative") << "-X!system x.nsi" << false;
+    }
+    void oddNamesInTheRecentList()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, stored);
+        write(QStringLiteral("options.ini"), "[Language]\nCurrentLang=english\n");
+        RecentFiles r;
+        r.restore({QStringLiteral("/s/kept.nsi")});
+        r.add(name);
+        QString error;
+        QVERIFY2(writeExitSettings(QStringLiteral("Arial"), 9, r.toStored(), &error), qPrintable(error));
+        const StartupSettings s = readStartupSettings();
+        QCOMPARE(s.currentLang, QStringLiteral("english"));
+        RecentFiles back;
+        back.restore(s.recent);
+        QCOMPARE(back.entries(), stored ? QStringList({name, "/s/kept.nsi"}) : QStringList({"/s/kept.nsi"}));
+    }
+
+    // A named pipe in place of a settings, language or keyword file is refused at once.
+    void namedPipeSettingsDoNotBlock()
+    {
+        QVERIFY(QDir().mkpath(path(QStringLiteral("Language"))));
+        for (const char *name : {"options.ini", "Language/german.lng"})
+            QVERIFY(::mkfifo(QFile::encodeName(path(QString::fromLatin1(name))), 0644) == 0);
+        const StartupSettings s = readStartupSettings();
+        QVERIFY2(s.error.contains(QStringLiteral("not a regular file")), qPrintable(s.error));
+        QCOMPARE(ReadLocalMessage(QStringLiteral("german"), 3), QString());
     }
 };
 

@@ -76,6 +76,7 @@ private slots:
         QFile saved(script);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("; edited"));
+        QVERIFY(!doc().isModified()); // Compile's write is a save: exit asks nothing
         const QString report = m_form->outputPane()->toPlainText();
         const QString installer = QFileInfo(script).absolutePath() + "/demo.exe";
         // makensis names the installer as OutFile has it: relative to the script's folder.

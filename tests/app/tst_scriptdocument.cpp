@@ -379,8 +379,110 @@ private slots:
         type(QStringLiteral("x"));
         QVERIFY(doc().write(&error));
         QCOMPARE(read(file), QByteArray("xName c\n"));
-        QVERIFY(doc().isModified()); // writeScript leaves the flag and the list to its caller
+        QVERIFY(!doc().isModified()); // the file holds the text now; the list is the caller's
         QCOMPARE(doc().recentFiles().count(), 0);
+    }
+
+    // Save As never replaces an existing file unasked.
+    void saveAsAsksBeforeReplacing()
+    {
+        write(QStringLiteral("taken.nsi"), "Name taken\r\n");
+        type(QStringLiteral("Name new"));
+        m_prompter->saveAnswers.enqueue(path(QStringLiteral("taken.nsi")));
+        act("SaveAsAct")->trigger();
+        QCOMPARE(m_prompter->saveRequests.size(), 1);
+        QVERIFY(m_prompter->saveRequests.first().confirmOverwrite);
+    }
+
+    // Another program changed the file since it was opened: Save asks, and each answer does
+    // what it says; edits are offered for saving before a reload replaces them.
+    void saveOverExternalChange_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QString>("inEditor");
+        QTest::newRow("overwrite") << MsgResult::Yes << QByteArray("Name mine\r\n") << "Name mine";
+        QTest::newRow("reload") << MsgResult::No << QByteArray("Name theirs\r\n") << "Name theirs\r\n";
+        QTest::newRow("cancel") << MsgResult::Cancel << QByteArray("Name theirs\r\n") << "Name mine";
+    }
+    void saveOverExternalChange()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QString, inEditor);
+        const QString file = write(QStringLiteral("shared.nsi"), "Name first\r\n");
+        open(file);
+        editor()->selectAll();
+        type(QStringLiteral("Name mine"));
+        QTest::qWait(20); // a later modification time even on coarse clocks
+        write(QStringLiteral("shared.nsi"), "Name theirs\r\n");
+        m_prompter->messageAnswers.enqueue(answer);
+        m_prompter->messageAnswers.enqueue(MsgResult::No); // the save question before a reload
+        act("SaveAct")->trigger();
+        QVERIFY(!m_prompter->messages.isEmpty());
+        QVERIFY2(m_prompter->messages.first().text.contains(QStringLiteral("changed by another program")),
+                 qPrintable(m_prompter->messages.first().text));
+        QCOMPARE(m_prompter->messages.first().buttons, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::No)
+            QCOMPARE(m_prompter->messages.at(1).text, QStringLiteral("Save the changed script?"));
+        QCOMPARE(read(file), onDisk);
+        QCOMPARE(doc().text(), inEditor);
+        // Asked once: the next save after overwriting goes ahead without a question.
+        if (answer == MsgResult::Yes) {
+            const qsizetype asked = m_prompter->messages.size();
+            act("SaveAct")->trigger();
+            QCOMPARE(m_prompter->messages.size(), asked);
+        }
+    }
+
+    // Coming back to the window tells of a change or a deletion once; saving recreates a
+    // deleted file.
+    void focusBackNoticesDisk_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("changed") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void focusBackNoticesDisk()
+    {
+        QFETCH(bool, deleted);
+        const QString file = write(QStringLiteral("watched.nsi"), "Name first\r\n");
+        open(file);
+        QTest::qWait(20);
+        if (deleted)
+            QVERIFY(QFile::remove(file));
+        else
+            write(QStringLiteral("watched.nsi"), "Name theirs\r\n");
+        m_prompter->messageAnswers.enqueue(deleted ? MsgResult::Ok : MsgResult::No);
+        for (int i = 0; i < 2; ++i) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(m_form, &activate);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(m_prompter->messages.size(), 1);
+        const QString said = m_prompter->messages.first().text;
+        QVERIFY2(said.contains(deleted ? QStringLiteral("deleted") : QStringLiteral("changed")), qPrintable(said));
+        if (deleted) {
+            act("SaveAct")->trigger();
+            QCOMPARE(read(file), QByteArray("Name first\r\n"));
+        } else {
+            QCOMPARE(doc().text(), QStringLiteral("Name theirs\r\n")); // reloaded
+        }
+    }
+
+    // A Latin-1 file that now needs UTF-8 says so once, in the status bar.
+    void encodingChangeIsTold()
+    {
+        const QString file = write(QStringLiteral("latin.nsi"), "Name \"caf\xE9\"\r\n");
+        open(file);
+        editor()->setCursorPosition(0, 0);
+        editor()->insert(QStringLiteral("; \u20ac "));
+        act("SaveAct")->trigger();
+        QVERIFY2(m_form->statusPanel(0).contains(QStringLiteral("UTF-8")), qPrintable(m_form->statusPanel(0)));
+        QCOMPARE(read(file), QByteArray("; \xE2\x82\xAC Name \"caf\xC3\xA9\"\r\n"));
+        m_form->showStatus(QString());
+        act("SaveAct")->trigger();
+        QCOMPARE(m_form->statusPanel(0), QString());
     }
 };
 

@@ -2,6 +2,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/ScriptFile.h"
 
 class TestScriptFile : public QObject
@@ -58,6 +61,10 @@ private slots:
                                        << int(TextEncoding::Utf8Bom);
         QTest::newRow("latin1 bytes") << QByteArray("Caption \"\xE9t\xE9\x80\xFF\"\r\n") << int(TextEncoding::Latin1);
         QTest::newRow("empty") << QByteArray() << int(TextEncoding::Utf8);
+        QTest::newRow("utf16 le bom") << QByteArray("\xFF\xFEN\0a\0\xE9\0\xAC\x20\r\0\n\0", 14)
+                                      << int(TextEncoding::Utf16Le);
+        QTest::newRow("utf16 be bom") << QByteArray("\xFE\xFF\0N\0a\xD8\x3D\xDE\x00\0\n", 12)
+                                      << int(TextEncoding::Utf16Be);
     }
     void roundTrip()
     {
@@ -161,6 +168,92 @@ private slots:
         QVERIFY(!writeScriptFile(path, "new text", &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readBytes(existing), QByteArray("original\r\n"));
+    }
+
+    // Saving keeps what makes the file itself: its inode where the file must stay the same
+    // object (hard links, a folder we cannot write), and its mode, owner and group always.
+    void saveKeepsFileIdentity_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("sameInode");
+        QTest::newRow("plain file, mode 0640") << "plain" << false;
+        QTest::newRow("hard link") << "hardlink" << true;
+        QTest::newRow("read-only folder, writable file") << "rofolder" << true;
+        QTest::newRow("owned by another user") << "otherowner" << false;
+        QTest::newRow("symbolic link") << "symlink" << false;
+    }
+    void saveKeepsFileIdentity()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, sameInode);
+        const bool root = ::geteuid() == 0;
+        if (kind == QLatin1String("otherowner") && !root)
+            QSKIP("needs root to give the file to another user");
+        QDir(m_dir.path()).mkpath(kind);
+        const QString dir = m_dir.filePath(kind);
+        QString file = write(kind + QStringLiteral("/s.nsi"), "old text\n");
+        QVERIFY(::chmod(QFile::encodeName(file), 0640) == 0);
+        QString other;
+        if (kind == QLatin1String("hardlink")) {
+            other = dir + QStringLiteral("/other-name.nsi");
+            QVERIFY(::link(QFile::encodeName(file), QFile::encodeName(other)) == 0);
+        } else if (kind == QLatin1String("symlink")) {
+            other = file;
+            file = dir + QStringLiteral("/link.nsi");
+            QVERIFY(QFile::link(QStringLiteral("s.nsi"), file));
+        } else if (kind == QLatin1String("otherowner")) {
+            QVERIFY(::chown(QFile::encodeName(file), 65534, 65534) == 0);
+        } else if (kind == QLatin1String("rofolder")) {
+            // Root writes any folder: the save then runs as the file's owner, another user.
+            if (root)
+                QVERIFY(::chown(QFile::encodeName(file), 65534, 65534) == 0
+                        && ::chmod(QFile::encodeName(m_dir.path()), 0711) == 0);
+            QVERIFY(::chmod(QFile::encodeName(dir), 0555) == 0);
+        }
+        struct stat before, after;
+        QVERIFY(::stat(QFile::encodeName(file), &before) == 0);
+        QString error;
+        const bool asOwner = root && kind == QLatin1String("rofolder");
+        if (asOwner)
+            QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        const bool ok = writeScriptFile(file, "new text\n", &error);
+        if (asOwner)
+            QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        ::chmod(QFile::encodeName(dir), 0755);
+        QVERIFY2(ok, qPrintable(error));
+        QVERIFY(::stat(QFile::encodeName(file), &after) == 0);
+        QCOMPARE(readBytes(file), QByteArray("new text\n"));
+        if (!other.isEmpty())
+            QCOMPARE(readBytes(other), QByteArray("new text\n"));
+        if (kind == QLatin1String("symlink"))
+            QVERIFY(QFileInfo(file).isSymLink());
+        if (sameInode)
+            QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode & 07777, mode_t(0640));
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 kind == QLatin1String("plain") || kind == QLatin1String("otherowner")
+                         || kind == QLatin1String("rofolder")
+                     ? 1
+                     : 2);
+    }
+
+    // A named pipe is never opened as a script (that blocked for good) nor replaced by a file.
+    void namedPipeIsLeftAlone()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe.nsi"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo), 0644) == 0);
+        ScriptText script;
+        QString error;
+        QVERIFY(!readScriptFile(fifo, &script, &error));
+        QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+        QVERIFY(!writeScriptFile(fifo, "text\n", &error));
+        QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+        struct stat st;
+        QVERIFY(::lstat(QFile::encodeName(fifo), &st) == 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QFile::remove(fifo);
     }
 };
 

@@ -207,8 +207,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("pane");
-        QTest::newRow("writes nothing") << QByteArray("exit 1") << "";
-        QTest::newRow("only standard error") << QByteArray("echo 'Error: no way' >&2; exit 1") << "Error: no way";
+        // A compiler that ends badly says so in the last line.
+        QTest::newRow("writes nothing") << QByteArray("exit 1") << "*** makensis ended with exit status 1 ***";
+        QTest::newRow("only standard error") << QByteArray("echo 'Error: no way' >&2; exit 1")
+                                             << "Error: no way\n*** makensis ended with exit status 1 ***";
+        QTest::newRow("killed by a signal") << QByteArray("echo half; kill -SEGV $$")
+                                            << "half\n*** makensis was ended by signal 11 (Segmentation fault) ***";
         QTest::newRow("script path is one argument") << QByteArray("echo \"$#\"; echo \"$1\"; pwd") << "1\n%1\n%2";
     }
     void compileCapturesWhatTheChildWrites()

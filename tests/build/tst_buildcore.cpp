@@ -1,8 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 #include "build/BuildReport.h"
 #include "build/NsisLocator.h"
@@ -18,6 +21,13 @@ void writeProgram(const QString &path, const QByteArray &body)
 ProcessRunner::Result runShell(ProcessRunner &runner, const QString &script)
 {
     return runner.run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QDir::tempPath());
+}
+
+// Gone, or a zombie waiting for whoever adopted it.
+bool processEnded(const QByteArray &pid)
+{
+    QFile stat("/proc/" + pid + "/stat");
+    return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
 }
 } // namespace
 
@@ -132,6 +142,22 @@ private slots:
         QTest::newRow("BOM dropped") << QByteArray("\xEF\xBB\xBF"
                                                    "a\r\n")
                                      << "a";
+        // One stray byte garbles no other line.
+        QTest::newRow("UTF-8 and 8-bit lines") << QByteArray("caf\xc3\xa9\r\nna\xefve\n\xe2\x82\xac")
+                                               << QString::fromUtf8("caf\xc3\xa9\nna\xc3\xafve\n\xe2\x82\xac");
+        const QByteArray longLine(3 * 1024 * 1024, 'x');
+        QTest::newRow("3 MB line cut") << longLine + "\nOutput: \"a.exe\"\n"
+                                       << QString(MaxReportLineBytes, QLatin1Char('x'))
+                                              + longLineMark(longLine.size() - MaxReportLineBytes)
+                                              + "\nOutput: \"a.exe\"";
+        // The cut backs off to a character's start, so the line stays UTF-8.
+        QByteArray accents("a");
+        for (int i = 0; i < MaxReportLineBytes; ++i)
+            accents += "\xc3\xa9";
+        QTest::newRow("long UTF-8 line cut whole characters")
+            << accents
+            << QStringLiteral("a") + QString(MaxReportLineBytes / 2 - 1, QChar(0xe9))
+                   + longLineMark(accents.size() - (MaxReportLineBytes - 1));
     }
     void reportText()
     {
@@ -427,19 +453,77 @@ private slots:
         const QByteArray grandchild = result.output.trimmed();
         QVERIFY2(grandchild.toInt() > 0, result.output.constData());
         // Gone, or a zombie waiting for whoever adopted it.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !QFile::exists("/proc/" + grandchild + "/stat") ||
-                [&] {
-                    QFile stat("/proc/" + grandchild + "/stat");
-                    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
-                }(),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(processEnded(grandchild), 10000);
         QVERIFY(refused);
         QVERIFY(!runner.isRunning());
         QVERIFY2(clock.elapsed() < 30000, "the stopped child was waited for");
 
         // The runner is free again.
         QCOMPARE(runShell(runner, "echo again").output, QByteArray("again\n"));
+    }
+
+    // A child that ends badly says so in the pane's last line.
+    void endOfRun_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("success") << "echo ok"
+                                 << "";
+        QTest::newRow("exit status") << "exit 3"
+                                     << "*** sh ended with exit status 3 ***";
+        QTest::newRow("segfault") << "kill -SEGV $$"
+                                  << "*** sh was ended by signal 11 (Segmentation fault) ***";
+        QTest::newRow("terminated") << "kill -TERM $$"
+                                    << "*** sh was ended by signal 15 (Terminated) ***";
+    }
+    void endOfRun()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, line);
+        ProcessRunner runner;
+        const auto result = runShell(runner, script);
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
+        QCOMPARE(endOfRunLine(QStringLiteral("/bin/sh"), result), line);
+    }
+
+    // What a compile leaves running in the background ends with it.
+    void runnerEndsBackgroundChildren()
+    {
+        ProcessRunner runner;
+        const auto result = runShell(runner, "sleep 1000 >/dev/null 2>&1 & echo $!");
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
+        const QByteArray background = result.output.trimmed();
+        QVERIFY2(background.toInt() > 0, result.output.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(processEnded(background), 10000);
+    }
+
+    // An editor killed during a run takes its child and the child's own children with it.
+    void childrenDieWithTheEditor()
+    {
+        QTemporaryDir dir;
+        const QString pids = dir.filePath(QStringLiteral("pids"));
+        QProcess editor;
+        editor.start(QStringLiteral(RUNNER_HOST),
+                     {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                      QStringLiteral("sleep 1000 & echo $$ $! > '%1.tmp'; mv '%1.tmp' '%1'; wait").arg(pids)});
+        QVERIFY(editor.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pids), 10000);
+        QFile file(pids);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> children = file.readAll().simplified().split(' ');
+        QCOMPARE(children.size(), 2);
+        ::kill(pid_t(editor.processId()), SIGKILL);
+        QVERIFY(editor.waitForFinished());
+        for (const QByteArray &pid : children)
+            QTRY_VERIFY2_WITH_TIMEOUT(processEnded(pid), pid.constData(), 10000);
+    }
+
+    // Relative .iss names reach the converter absolute, so none reads as an option.
+    void converterArgumentsAreAbsolute()
+    {
+        const QStringList arguments = converterArguments(QStringLiteral("\"-X!system rm.iss\" -o out.nsi /abs/b.iss"));
+        QCOMPARE(arguments, QStringList({QDir::current().absoluteFilePath(QStringLiteral("-X!system rm.iss")), "-o",
+                                         "out.nsi", "/abs/b.iss"}));
     }
 };
 
