@@ -4,6 +4,7 @@
 class BuildCommands;
 class EditCommands;
 class PrintCommands;
+class ProblemNavigator;
 class HelpCommands;
 class Opener;
 class Prompter;
@@ -30,6 +31,7 @@ public:
     TemplateCommands &templates() const { return *m_templates; }
     EditCommands &edit() const { return *m_edit; }
     PrintCommands &print() const { return *m_print; }
+    ProblemNavigator &problems() const { return *m_problems; }
 
 private:
     void connectCommands();
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<ScriptDocument> m_document;
     std::unique_ptr<ScintillaBuffer> m_buffer;
     std::unique_ptr<BuildCommands> m_build;
+    std::unique_ptr<ProblemNavigator> m_problems;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<TemplateCommands> m_templates;
     std::unique_ptr<EditCommands> m_edit;

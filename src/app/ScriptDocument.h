@@ -24,6 +24,7 @@ public:
     bool write(QString *error) override;
     bool saveAs() override;
     bool load(const QString &path, QString *error) override;
+    bool openScript(const QString &path) override;
     void putUnsavedText(const QString &text) override;
 
     QString text() const;
@@ -44,8 +45,10 @@ public slots:
 signals:
     void scriptFileNameChanged(const QString &path); // status panel 2
     void recentFilesChanged();
+    void loaded(const QString &path); // a file's text replaced the editor's
 
 private:
+    bool askToSaveChanges();
     void applyLoaded(const QString &path, const ScriptText &script);
     void setScriptFileName(const QString &path);
     void markSaved();

@@ -310,7 +310,7 @@ private slots:
         const QString marker = tmp("wrote-first-line");
         useFakeMakensis("echo 'Processing script'; touch '" + marker.toLocal8Bit() + "'; while :; do sleep 1; done");
         scriptAt(tmp("demo.nsi"), "Name x\n");
-        bool wroteFirstLine = false, sawBusy = false, sawButton = false, testRefused = false;
+        bool wroteFirstLine = false, sawBusy = false, sawButton = false, testRefused = false, buttonBesideText = false;
         connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
             // Events are still delivered while the child runs: the window paints and takes input.
             QTimer::singleShot(200, this, [&] {
@@ -318,6 +318,8 @@ private slots:
                 sawBusy = m_host->busy;
                 auto *button = m_host->pane()->findChild<QPushButton *>("StopButton");
                 sawButton = button && button->isVisible();
+                // The report's text is drawn in the viewport; the button must stay out of it.
+                buttonBesideText = button && !button->geometry().intersects(m_host->pane()->viewport()->geometry());
                 const int boxes = m_host->fakePrompter.messages.size();
                 m_commands->TestActExecute();
                 m_commands->CompileActExecute();
@@ -332,11 +334,15 @@ private slots:
         QVERIFY(wroteFirstLine);
         QVERIFY(sawBusy);
         QVERIFY(sawButton);
+        QVERIFY(buttonBesideText);
         QVERIFY(testRefused);
         QVERIFY(!m_host->busy);
         QVERIFY(!m_commands->isRunning());
-        QCOMPARE(m_host->pane()->toPlainText(), "Processing script\n" + BuildCommands::StoppedLine);
+        const QStringList pane = m_host->pane()->toPlainText().split('\n');
+        QCOMPARE(pane.mid(0, 2), QStringList({"Processing script", BuildCommands::StoppedLine}));
+        QVERIFY2(pane.value(2).startsWith("Stopped after "), qPrintable(pane.value(2)));
         QVERIFY(!m_host->pane()->findChild<QPushButton *>("StopButton"));
+        QCOMPARE(m_host->pane()->contentsMargins(), QMargins());
     }
 
     void testCommand_data()
