@@ -17,10 +17,10 @@
 #include <ctime>
 #include <sys/mman.h>
 
+#include "LargeReport.h"
 #include "build/BuildCommands.h"
 #include "build/BuildReport.h"
 #include "build/ReportPane.h"
-#include "LargeReport.h"
 #include "support/FakeHost.h"
 
 namespace {

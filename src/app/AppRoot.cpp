@@ -1,9 +1,9 @@
 #include "app/AppRoot.h"
 
 #include "app/ActionManager.h"
+#include "app/AppSettings.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
-#include "app/AppSettings.h"
 #include "build/BuildCommands.h"
 #include "build/ProblemNavigator.h"
 #include "help/HelpCommands.h"

@@ -63,7 +63,7 @@ TForm2 *BuildCommands::form2()
 }
 
 ProcessRunner::Result BuildCommands::runCaptured(const QString &workingDirectory, const QString &program,
-                                                  const QStringList &arguments, const QString &what)
+                                                 const QStringList &arguments, const QString &what)
 {
     ProcessRunner::Result result;
     m_host.setBusy(true, what);
@@ -144,8 +144,9 @@ CompileOptions BuildCommands::compileOptions(const QString &scriptFileName)
 {
     auto it = m_options.find(scriptFileName);
     if (it == m_options.end())
-        it = m_options.insert(scriptFileName, m_optionsFile.isEmpty() ? CompileOptions()
-                                                                        : loadCompileOptions(m_optionsFile, scriptFileName));
+        it = m_options.insert(scriptFileName, m_optionsFile.isEmpty()
+                                                  ? CompileOptions()
+                                                  : loadCompileOptions(m_optionsFile, scriptFileName));
     return *it;
 }
 
@@ -166,8 +167,8 @@ void BuildCommands::CompileOptionsActExecute()
     m_options.insert(script, form.options());
     QString error;
     if (!m_optionsFile.isEmpty() && !saveCompileOptions(m_optionsFile, script, form.options(), &error))
-        m_host.showError(tr("The compile options apply until the program ends but could not be remembered: %1")
-                             .arg(error));
+        m_host.showError(
+            tr("The compile options apply until the program ends but could not be remembered: %1").arg(error));
 }
 
 void BuildCommands::TestActExecute()

@@ -60,7 +60,7 @@ signals:
 
 private:
     ProcessRunner::Result runCaptured(const QString &workingDirectory, const QString &program,
-                                       const QStringList &arguments, const QString &what);
+                                      const QStringList &arguments, const QString &what);
     void deleteConverterHeader();
 
     WindowHost &m_host;

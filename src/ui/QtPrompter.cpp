@@ -223,7 +223,7 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
 std::optional<int> QtPrompter::number(const NumberRequest &request)
 {
     bool ok = false;
-    const int value = QInputDialog::getInt(owner(request.owner), request.caption, request.label,
-                                           request.value, request.minimum, request.maximum, 1, &ok);
+    const int value = QInputDialog::getInt(owner(request.owner), request.caption, request.label, request.value,
+                                           request.minimum, request.maximum, 1, &ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }

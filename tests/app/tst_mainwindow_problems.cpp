@@ -66,13 +66,16 @@ private slots:
         QTest::addColumn<QString>("file");         // expected in the editor; relative to the folder
         QTest::addColumn<int>("line");             // from 0; -1: no jump
         QTest::addColumn<QString>("status");       // part of the status bar's text
-        QTest::newRow("same file, double-click") << "!warning" << false << "" << "my dir/ünï.nsi" << 1 << "Warning";
-        QTest::newRow("same file, Enter") << "!warning" << true << "" << "my dir/ünï.nsi" << 1 << "Warning";
-        QTest::newRow("header") << "Invalid command" << false << "" << "my dir/inc/hdr.nsh" << 2 << "Error";
-        QTest::newRow("missing header") << "Invalid command" << false << "delete" << "my dir/ünï.nsi" << -1
-                                        << "Cannot find";
-        QTest::newRow("header shorter than the report says")
-            << "Invalid command" << false << "shorten" << "my dir/inc/hdr.nsh" << -1 << "has no line 3";
+        QTest::newRow("same file, double-click") << "!warning" << false << ""
+                                                 << "my dir/ünï.nsi" << 1 << "Warning";
+        QTest::newRow("same file, Enter") << "!warning" << true << ""
+                                          << "my dir/ünï.nsi" << 1 << "Warning";
+        QTest::newRow("header") << "Invalid command" << false << ""
+                                << "my dir/inc/hdr.nsh" << 2 << "Error";
+        QTest::newRow("missing header") << "Invalid command" << false << "delete"
+                                        << "my dir/ünï.nsi" << -1 << "Cannot find";
+        QTest::newRow("header shorter than the report says") << "Invalid command" << false << "shorten"
+                                                             << "my dir/inc/hdr.nsh" << -1 << "has no line 3";
     }
     void jumpFromThePane()
     {
@@ -208,7 +211,7 @@ private slots:
             form->accept();
         });
         act("CompileOptionsAct")->trigger();
-        compile();
+        act("CompileAct")->trigger(); // the dialog took the window's activation with it
         QVERIFY2(m_form->statusPanel(0).startsWith("Built ver.exe ("), qPrintable(pane()->toPlainText()));
 
         makeForm(); // a new start reads them back

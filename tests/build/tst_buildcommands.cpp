@@ -220,7 +220,13 @@ private slots:
         scriptAt(path, "Name x\n");
         m_host->pane()->setPlainText("old report");
         m_commands->CompileActExecute();
-        QCOMPARE(m_host->pane()->toPlainText(), pane.contains("%1") ? pane.arg(path, tmp("fake")) : pane);
+        // The report, then the summary, also shown in the status bar.
+        QString shown = m_host->pane()->toPlainText();
+        const QString summary = shown.section('\n', -1);
+        shown.chop(qMin(shown.size(), summary.size() + 1));
+        QCOMPARE(shown, pane.contains("%1") ? pane.arg(path, tmp("fake")) : pane);
+        QCOMPARE(summary, m_host->statusTexts.value(m_host->statusTexts.size() - 1));
+        QVERIFY2(summary.startsWith(body.contains("exit 1") ? "Failed" : "Built "), qPrintable(summary));
         QVERIFY(m_host->fakePrompter.messages.isEmpty());
     }
 
@@ -249,7 +255,7 @@ private slots:
         QCOMPARE(box.caption, QString("RunCaptured Error"));
         QCOMPARE(box.icon, MsgIcon::None);
         QVERIFY2(box.text.contains("No such file or directory"), qPrintable(box.text));
-        QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
+        QCOMPARE(m_host->pane()->toPlainText(), QString()); // the old report went when the compile began
         QVERIFY(!m_host->busy);
     }
 
@@ -263,7 +269,7 @@ private slots:
         m_commands->CompileActExecute();
         QPlainTextEdit *pane = m_host->pane();
         const QString expected = QString(QString(63, 'x') + '\n').repeated(lines) + "Output: \"/tmp/big.exe\"";
-        QVERIFY(pane->toPlainText() == expected);
+        QVERIFY(pane->toPlainText().startsWith(expected + "\nBuilt big.exe"));
         QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
         QVERIFY(pane->verticalScrollBar()->maximum() > 0);
     }
@@ -310,6 +316,7 @@ private slots:
         const QString marker = tmp("wrote-first-line");
         useFakeMakensis("echo 'Processing script'; touch '" + marker.toLocal8Bit() + "'; while :; do sleep 1; done");
         scriptAt(tmp("demo.nsi"), "Name x\n");
+        const QMargins margins = m_host->pane()->contentsMargins();
         bool wroteFirstLine = false, sawBusy = false, sawButton = false, testRefused = false, buttonBesideText = false;
         connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
             // Events are still delivered while the child runs: the window paints and takes input.
@@ -342,7 +349,7 @@ private slots:
         QCOMPARE(pane.mid(0, 2), QStringList({"Processing script", BuildCommands::StoppedLine}));
         QVERIFY2(pane.value(2).startsWith("Stopped after "), qPrintable(pane.value(2)));
         QVERIFY(!m_host->pane()->findChild<QPushButton *>("StopButton"));
-        QCOMPARE(m_host->pane()->contentsMargins(), QMargins());
+        QCOMPARE(m_host->pane()->contentsMargins(), margins);
     }
 
     void testCommand_data()

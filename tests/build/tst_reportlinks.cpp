@@ -1,4 +1,6 @@
 // Links in the output pane: which lines lead where, however the pane groups a large report.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -65,14 +67,18 @@ private slots:
         QTest::addColumn<QString>("charset");
         QTest::addColumn<QString>("commands");
         QTest::addColumn<QStringList>("arguments"); // empty: refused
-        QTest::newRow("nothing") << "" << 0 << "" << "" << QStringList();
+        QTest::newRow("nothing") << "" << 0 << ""
+                                 << "" << QStringList();
         QTest::newRow("all") << "VERSION=2\n\n  DEBUG \nTITLE=My \"big\" app" << 4 << "cp1250"
                              << "SetCompressor lzma\n"
                              << QStringList({"-V3", "-INPUTCHARSET", "cp1250", "-WX", "-DVERSION=2", "-DDEBUG",
                                              "-DTITLE=My \"big\" app", "-XSetCompressor lzma"});
-        QTest::newRow("a name with a blank") << "MY NAME=1" << 0 << "" << "" << QStringList();
-        QTest::newRow("a value without a name") << "=1" << 0 << "" << "" << QStringList();
-        QTest::newRow("unknown charset") << "" << 0 << "latin-9" << "" << QStringList();
+        QTest::newRow("a name with a blank") << "MY NAME=1" << 0 << ""
+                                             << "" << QStringList();
+        QTest::newRow("a value without a name") << "=1" << 0 << ""
+                                                << "" << QStringList();
+        QTest::newRow("unknown charset") << "" << 0 << "latin-9"
+                                         << "" << QStringList();
     }
     void compileOptionsFormReadsItsFields()
     {
