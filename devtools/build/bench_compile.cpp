@@ -22,6 +22,7 @@
 #include "build/BuildReport.h"
 #include "build/ReportPane.h"
 #include "support/FakeHost.h"
+#include "support/RecordingOpener.h"
 
 namespace {
 double cpuMs()

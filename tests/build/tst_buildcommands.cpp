@@ -302,6 +302,14 @@ private slots:
         QCOMPARE(m_opener->files.value(0).first, QString("/tmp/mid.exe"));
     }
 
+    void testSaysWhyNothingOpened()
+    {
+        m_host->pane()->setPlainText("Output: \"/tmp/setup.exe\"");
+        m_opener->failure = "Cannot run /tmp/setup.exe: wine is not installed.";
+        m_commands->TestActExecute();
+        QCOMPARE(m_host->errors, QStringList({m_opener->failure}));
+    }
+
     void stopNeverEndingCompiler_data()
     {
         QTest::addColumn<bool>("byButton");
