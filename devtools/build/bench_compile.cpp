@@ -1,6 +1,8 @@
 // How much Compile adds to the compiler's own run time for a 5 MB report: saving the script,
 // starting the child, capturing its output and showing it in the pane.
-// Run: QT_QPA_PLATFORM=offscreen bench_compile [runs]
+// Run: QT_QPA_PLATFORM=offscreen bench_compile [runs] [warnings]
+// With "warnings" the report holds 85,000 lines of which 10,000 are warnings, each repeated in
+// the closing summary, so reading it into problems and marking its links is counted too.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <ctime>
 #include <sys/mman.h>
 
+#include "LargeReport.h"
 #include "build/BuildCommands.h"
 #include "build/BuildReport.h"
 #include "build/ReportPane.h"
@@ -52,13 +55,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
+    const bool withWarnings = argc > 2 && QByteArray(argv[2]) == "warnings";
+
     QTemporaryDir tmp;
     // A report shaped like makensis's: short and long lines, 5 MB in all.
     QByteArray report;
-    for (int i = 0; report.size() < 5 * 1024 * 1024; ++i)
-        report += "File: \"C:\\Program Files\\Demo\\data\\file" + QByteArray::number(i)
-                  + ".dat\" [compress] 123456/234567 bytes\n";
-    report.truncate(5 * 1024 * 1024);
+    if (withWarnings) {
+        report = MakeLargeReport(tmp.filePath("demo.nsi"));
+    } else {
+        for (int i = 0; report.size() < 5 * 1024 * 1024; ++i)
+            report += "File: \"C:\\Program Files\\Demo\\data\\file" + QByteArray::number(i)
+                      + ".dat\" [compress] 123456/234567 bytes\n";
+        report.truncate(5 * 1024 * 1024);
+    }
+    std::printf("report: %.1f MB, %lld lines\n", report.size() / 1048576.0, qlonglong(report.count('\n')));
     {
         QFile file(tmp.filePath("report.txt"));
         file.open(QIODevice::WriteOnly);

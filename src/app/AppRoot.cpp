@@ -1,9 +1,11 @@
 #include "app/AppRoot.h"
 
 #include "app/ActionManager.h"
+#include "app/AppSettings.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
+#include "build/ProblemNavigator.h"
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
 #include "lang/LangCommands.h"
@@ -25,6 +27,8 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_document = std::make_unique<ScriptDocument>(*m_form, m_form->editor());
     m_buffer = std::make_unique<ScintillaBuffer>(m_form->editor());
     m_build = std::make_unique<BuildCommands>(*m_form, *m_document, *opener);
+    m_build->setOptionsFile(optionsPath());
+    m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, m_form->editor());
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
     m_templates = std::make_unique<TemplateCommands>(*m_form, *m_document, m_form.get());
     m_edit = std::make_unique<EditCommands>(*m_form, *m_buffer, m_form->editor());
@@ -54,6 +58,7 @@ AppRoot::~AppRoot()
     m_edit.reset();
     m_templates.reset();
     m_help.reset();
+    m_problems.reset();
     m_build.reset();
     m_buffer.reset();
     m_document.reset();
@@ -76,6 +81,17 @@ void AppRoot::connectCommands()
     m.connectHandler("CompileAct", build, &BuildCommands::CompileActExecute);
     m.connectHandler("TestAct", build, &BuildCommands::TestActExecute);
     m.connectHandler("iss2nsiAct", build, &BuildCommands::iss2nsiActExecute);
+    m.connectHandler("CompileOptionsAct", build, &BuildCommands::CompileOptionsActExecute);
+
+    ProblemNavigator *problems = m_problems.get();
+    m.connectHandler("NextProblemAct", problems, &ProblemNavigator::NextProblemActExecute);
+    m.connectHandler("PrevProblemAct", problems, &ProblemNavigator::PrevProblemActExecute);
+    m.connectHandler("GotoLineAct", problems, &ProblemNavigator::GotoLineActExecute);
+    // The report's problems reach the script: links, marks, and the marks of a file opened later.
+    QObject::connect(build, &BuildCommands::compileStarting, problems, &ProblemNavigator::clear);
+    QObject::connect(build, &BuildCommands::reportRead, problems, &ProblemNavigator::setReading);
+    QObject::connect(build, &BuildCommands::problemActivated, problems, &ProblemNavigator::jumpTo);
+    QObject::connect(document, &ScriptDocument::loaded, problems, &ProblemNavigator::scriptLoaded);
 
     m.connectHandler("HelpAct", help, &HelpCommands::HelpActExecute);
     m.connectHandler("NsisHelpAct", help, &HelpCommands::NsisHelpActExecute);

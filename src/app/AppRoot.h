@@ -4,6 +4,7 @@
 class BuildCommands;
 class EditCommands;
 class PrintCommands;
+class ProblemNavigator;
 class HelpCommands;
 class LangCommands;
 class Opener;
@@ -34,6 +35,7 @@ public:
     PrintCommands &print() const { return *m_print; }
     Translator &translator() const { return *m_translator; }
     LangCommands &lang() const { return *m_lang; }
+    ProblemNavigator &problems() const { return *m_problems; }
 
 private:
     void connectCommands();
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<ScriptDocument> m_document;
     std::unique_ptr<ScintillaBuffer> m_buffer;
     std::unique_ptr<BuildCommands> m_build;
+    std::unique_ptr<ProblemNavigator> m_problems;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<TemplateCommands> m_templates;
     std::unique_ptr<EditCommands> m_edit;

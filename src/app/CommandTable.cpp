@@ -41,6 +41,10 @@ const CommandEntry kCommands[] = {
     {"TmpAct",        "Templates",           "Make script with template",                         "Ctrl+M",     "document-new"},
     {"iss2nsiAct",    "InnoSetup Converter", "Convert InnoSetup script to NSIS format",           nullptr,      ":/icons/convert.svg"},
     {"FontAct",       "Select &Font",        "Select editor area font ",                          nullptr,      nullptr},
+    {"NextProblemAct",     "Next problem",       "Go to the next error or warning of the last compile",     "F4",       "go-down"},
+    {"PrevProblemAct",     "Previous problem",   "Go to the previous error or warning of the last compile", "Shift+F4", "go-up"},
+    {"GotoLineAct",        "Go to line...",      "Move the caret to a line of the script",                  "Ctrl+G",   "go-jump"},
+    {"CompileOptionsAct",  "Compile options...", "Symbols, verbosity and other options for compiling this script", nullptr, "preferences-system"},
 };
 // clang-format on
 

@@ -51,6 +51,7 @@ void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
     setScriptEditorText(m_editor, script.text);
     m_unsavedText = false;
     setScriptFileName(path);
+    emit loaded(path);
 }
 
 void ScriptDocument::putUnsavedText(const QString &text)
@@ -211,18 +212,21 @@ bool ScriptDocument::saveAs()
     return true;
 }
 
+bool ScriptDocument::askToSaveChanges()
+{
+    if (!isModified())
+        return true;
+    switch (showMessage(m_window, 3)) {
+    case MsgResult::Yes: return saveAs(); // not saved: the text stays and the asking command stops
+    case MsgResult::No: return true;
+    default: return false; // Escape or the close box: the user changed their mind
+    }
+}
+
 bool ScriptDocument::closeScript()
 {
-    if (isModified()) {
-        switch (showMessage(m_window, 3)) {
-        case MsgResult::Yes:
-            if (!saveAs())
-                return false; // not saved: the text stays and the asking command stops
-            break;
-        case MsgResult::No: break;
-        default: return false; // Escape or the close box: the user changed their mind
-        }
-    }
+    if (!askToSaveChanges())
+        return false;
     setScriptEditorText(m_editor, QString());
     m_unsavedText = false;
     if (QPlainTextEdit *pane = m_window.outputPane())
@@ -257,6 +261,22 @@ void ScriptDocument::LoadActExecute()
     addRecent(path);
     m_window.outputPane()->clear();
     applyLoaded(path, script);
+}
+
+bool ScriptDocument::openScript(const QString &path)
+{
+    if (!isEmpty() && !askToSaveChanges())
+        return false;
+    ScriptText script;
+    QString error;
+    if (!readScriptFile(path, &script, &error)) {
+        m_window.showError(error);
+        return false;
+    }
+    m_openDialogFileName = path;
+    addRecent(path);
+    applyLoaded(path, script);
+    return true;
 }
 
 void ScriptDocument::SaveActExecute()

@@ -27,6 +27,7 @@ public:
     bool write(QString *error) override;
     bool saveAs() override;
     bool load(const QString &path, QString *error) override;
+    bool openScript(const QString &path) override;
     void putUnsavedText(const QString &text) override;
 
     QString text() const;
@@ -51,8 +52,10 @@ public slots:
 signals:
     void scriptFileNameChanged(const QString &path); // status panel 2
     void recentFilesChanged();
+    void loaded(const QString &path); // a file's text replaced the editor's
 
 private:
+    bool askToSaveChanges();
     void applyLoaded(const QString &path, const ScriptText &script);
     void setScriptFileName(const QString &path);
     void markSaved();

@@ -1,6 +1,7 @@
 #include "build/BuildCommands.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -9,6 +10,9 @@
 #include <QTextCursor>
 
 #include "build/BuildReport.h"
+#include "build/BuildSummary.h"
+#include "build/CompileOptionsForm.h"
+#include "build/ReportLinks.h"
 #include "build/ReportPane.h"
 #include "build/RunStopper.h"
 #include "build/iss2nsiUnit.h"
@@ -28,7 +32,10 @@ BuildCommands::BuildCommands(WindowHost &host, Document &document, Opener &opene
     , m_document(document)
     , m_opener(opener)
     , m_locator(std::move(locator))
-{}
+    , m_links(new ReportLinks(host.outputPane(), this))
+{
+    connect(m_links, &ReportLinks::problemActivated, this, &BuildCommands::problemActivated);
+}
 
 BuildCommands::~BuildCommands() = default;
 
@@ -55,8 +62,8 @@ TForm2 *BuildCommands::form2()
     return m_form2;
 }
 
-ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirectory, const QString &program,
-                                                  const QStringList &arguments, const QString &what)
+ProcessRunner::Result BuildCommands::runCaptured(const QString &workingDirectory, const QString &program,
+                                                 const QStringList &arguments, const QString &what)
 {
     ProcessRunner::Result result;
     m_host.setBusy(true, what);
@@ -87,7 +94,7 @@ ProcessRunner::Outcome BuildCommands::runCaptured(const QString &workingDirector
         break;
     }
     }
-    return result.outcome;
+    return result;
 }
 
 void BuildCommands::CompileActExecute()
@@ -109,11 +116,62 @@ void BuildCommands::CompileActExecute()
         showMessage(m_host, 2);
         return;
     }
-    // One argument, blanks and all: no shell splits it.
-    const auto outcome = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, {QFileInfo(script).absoluteFilePath()},
-                                     tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()));
-    if (outcome == ProcessRunner::Outcome::Finished || outcome == ProcessRunner::Outcome::Stopped)
-        m_compiledScript = script;
+    // An old report must not pass for the running one's.
+    m_reading = ReportReading();
+    if (QPlainTextEdit *pane = m_host.outputPane())
+        pane->clear();
+    emit compileStarting();
+    // The options come first; the script is one argument, blanks and all: no shell splits it.
+    const QStringList arguments = compileOptions(script).arguments() << QFileInfo(script).absoluteFilePath();
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, arguments,
+                                    tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()));
+    if (result.outcome != ProcessRunner::Outcome::Finished && result.outcome != ProcessRunner::Outcome::Stopped)
+        return;
+    m_compiledScript = script;
+    m_reading = readReport(result.output, script);
+    const QString summary = buildSummary(buildFactsOf(buildOutcomeOf(result), m_reading, clock.elapsed()));
+    if (QPlainTextEdit *pane = m_host.outputPane()) {
+        QTextCursor end(pane->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(pane->document()->isEmpty() ? summary : QLatin1Char('\n') + summary);
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    }
+    m_links->setReport(m_reading);
+    m_host.showStatus(summary);
+    emit reportRead(m_reading);
+}
+
+CompileOptions BuildCommands::compileOptions(const QString &scriptFileName)
+{
+    auto it = m_options.find(scriptFileName);
+    if (it == m_options.end())
+        it = m_options.insert(scriptFileName, m_optionsFile.isEmpty()
+                                                  ? CompileOptions()
+                                                  : loadCompileOptions(m_optionsFile, scriptFileName));
+    return *it;
+}
+
+void BuildCommands::CompileOptionsActExecute()
+{
+    if (isRunning())
+        return;
+    const QString script = m_document.scriptFileName();
+    if (script.isEmpty()) {
+        m_host.showError(tr("Compile options are kept for each script: save the script first."));
+        return;
+    }
+    CompileOptionsForm form(compileOptions(script), QFileInfo(script).fileName(), m_host.prompter(),
+                            m_host.ownerWindow());
+    if (form.exec() != QDialog::Accepted)
+        return;
+    // Kept for this session even when the settings file cannot take them.
+    m_options.insert(script, form.options());
+    QString error;
+    if (!m_optionsFile.isEmpty() && !saveCompileOptions(m_optionsFile, script, form.options(), &error))
+        m_host.showError(
+            tr("The compile options apply until the program ends but could not be remembered: %1").arg(error));
 }
 
 void BuildCommands::TestActExecute()
@@ -131,7 +189,9 @@ void BuildCommands::TestActExecute()
     // that was compiled.
     const QString installer =
         resolveInstallerPath(candidate, m_compiledScript.isEmpty() ? m_document.scriptFileName() : m_compiledScript);
-    m_opener.openFile(installer, QFileInfo(installer).absolutePath());
+    const QString why = m_opener.openFile(installer, QFileInfo(installer).absolutePath());
+    if (!why.isEmpty())
+        m_host.showError(why);
 }
 
 void BuildCommands::iss2nsiActExecute()
@@ -170,7 +230,8 @@ void BuildCommands::SpeedButton1Click()
 
     dialog->setBusy(true);
     const auto outcome =
-        runCaptured(converterDir(), converterProgram(), converterArguments(field), tr("Converting - Esc stops"));
+        runCaptured(converterDir(), converterProgram(), converterArguments(field), tr("Converting - Esc stops"))
+            .outcome;
     dialog->setBusy(false);
     // A stopped converter leaves nothing worth loading.
     if (outcome == ProcessRunner::Outcome::Stopped || outcome == ProcessRunner::Outcome::Busy)

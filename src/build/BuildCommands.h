@@ -1,17 +1,21 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+#include "build/CompileOptions.h"
 #include "build/NsisLocator.h"
 #include "build/ProcessRunner.h"
+#include "build/ReportReader.h"
 
 class Document;
 class WindowHost;
 class Opener;
 class QPlainTextEdit;
+class ReportLinks;
 class TForm2;
 
 // Compile, Test and the Inno Setup conversion.
@@ -27,6 +31,13 @@ public:
     void TestActExecute();
     void iss2nsiActExecute();
     void SpeedButton1Click();
+    void CompileOptionsActExecute();
+
+    // Compile options are remembered in this settings file; empty: for this session only.
+    void setOptionsFile(const QString &iniPath) { m_optionsFile = iniPath; }
+    CompileOptions compileOptions(const QString &scriptFileName);
+    const ReportReading &reading() const { return m_reading; }
+    ReportLinks &links() const { return *m_links; }
 
     // Made on first use with the host's window as parent, then kept.
     TForm2 *form2();
@@ -41,9 +52,15 @@ public:
 
     static const QString StoppedLine;
 
+signals:
+    void compileStarting();
+    void reportRead(const ReportReading &reading);
+    // A link of the report was followed: the index of its problem in reading().
+    void problemActivated(int problem);
+
 private:
-    ProcessRunner::Outcome runCaptured(const QString &workingDirectory, const QString &program,
-                                       const QStringList &arguments, const QString &what);
+    ProcessRunner::Result runCaptured(const QString &workingDirectory, const QString &program,
+                                      const QStringList &arguments, const QString &what);
     void deleteConverterHeader();
 
     WindowHost &m_host;
@@ -54,4 +71,8 @@ private:
     QString m_compiledScript; // whose report the pane shows, for a relative OutFile
     ProcessRunner m_runner;
     TForm2 *m_form2 = nullptr;
+    ReportLinks *m_links;
+    ReportReading m_reading;
+    QString m_optionsFile;
+    QHash<QString, CompileOptions> m_options; // by script, as chosen this session
 };

@@ -19,6 +19,12 @@ RunStopper::RunStopper(ProcessRunner &runner, QPlainTextEdit *pane)
         m_button->setFocusPolicy(Qt::NoFocus);
         m_button->setCursor(Qt::ArrowCursor);
         connect(m_button, &QPushButton::clicked, &m_runner, &ProcessRunner::stop);
+        // A column of its own beside the scroll bar, so the report's text never runs under it.
+        m_button->adjustSize();
+        m_margins = m_pane->contentsMargins();
+        QMargins narrowed = m_margins;
+        narrowed.setRight(m_margins.right() + m_button->width() + 8);
+        m_pane->setContentsMargins(narrowed);
         place();
         m_button->show();
         m_button->raise();
@@ -31,17 +37,15 @@ RunStopper::~RunStopper()
 {
     qApp->removeEventFilter(this);
     delete m_button.data();
+    if (m_pane)
+        m_pane->setContentsMargins(m_margins);
 }
 
 void RunStopper::place()
 {
     if (!m_pane || !m_button)
         return;
-    m_button->adjustSize();
-    int right = m_pane->width() - 4;
-    if (m_pane->verticalScrollBar()->isVisible())
-        right -= m_pane->verticalScrollBar()->width();
-    m_button->move(qMax(0, right - m_button->width()), 4);
+    m_button->move(qMax(0, m_pane->width() - m_pane->contentsMargins().right() + 4), 4);
 }
 
 bool RunStopper::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 
@@ -6,7 +7,7 @@ class QPlainTextEdit;
 class QPushButton;
 class ProcessRunner;
 
-// While a child runs: a Stop button over the output pane's top right corner and the Esc key,
+// While a child runs: a Stop button in a column at the output pane's right and the Esc key,
 // anywhere in the application, both stop it. Lives exactly as long as the run.
 class RunStopper : public QObject
 {
@@ -24,4 +25,5 @@ private:
     ProcessRunner &m_runner;
     QPointer<QPlainTextEdit> m_pane;
     QPointer<QPushButton> m_button;
+    QMargins m_margins;
 };

@@ -27,6 +27,12 @@ void HelpCommands::notFound()
     showMessage(m_host, 6);
 }
 
+void HelpCommands::reportFailure(const QString &why)
+{
+    if (!why.isEmpty())
+        m_host.showError(why);
+}
+
 void HelpCommands::HelpActExecute()
 {
     const QString path = helpFilePath();
@@ -34,7 +40,7 @@ void HelpCommands::HelpActExecute()
         notFound();
         return;
     }
-    m_opener.openFile(path, QString());
+    reportFailure(m_opener.openFile(path, QString()));
 }
 
 void HelpCommands::NsisHelpActExecute()
@@ -45,12 +51,12 @@ void HelpCommands::NsisHelpActExecute()
         notFound();
         return;
     }
-    m_opener.openFile(manual, QString());
+    reportFailure(m_opener.openFile(manual, QString()));
 }
 
 void HelpCommands::WebActExecute()
 {
-    m_opener.openUrl(QUrl(QString::fromLatin1(WebPageAddress)));
+    reportFailure(m_opener.openUrl(QUrl(QString::fromLatin1(WebPageAddress))));
 }
 
 TAboutForm *HelpCommands::aboutForm()

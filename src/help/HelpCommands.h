@@ -32,6 +32,7 @@ public:
 
 private:
     void notFound();
+    void reportFailure(const QString &why);
 
     WindowHost &m_host;
     Opener &m_opener;

@@ -20,6 +20,10 @@ public:
     // Reads as Open does: ScriptFileName becomes path, the status bar shows it; no recent entry,
     // the output pane is left alone.
     virtual bool load(const QString &path, QString *error) = 0;
+    // The Open command on a known file, as a report's link leads there: the save question, then
+    // the file with a recent entry; the output pane is left alone. False when the user kept the
+    // text or the file could not be read (reported).
+    virtual bool openScript(const QString &path) = 0;
     // Text nobody has saved: replaces the editor's text with an empty undo history and the caret
     // at the start; it counts as modified; ScriptFileName stays.
     virtual void putUnsavedText(const QString &text) = 0;

@@ -1,21 +1,37 @@
 #include "ui/Opener.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
 
-void DesktopOpener::openFile(const QString &path, const QString &workingDirectory)
+QString DesktopOpener::openFile(const QString &path, const QString &workingDirectory)
 {
+    const QString shown = QDir::toNativeSeparators(path);
     if (QFileInfo(path).suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0) {
+        // A desktop handler would at best show the file in an archive viewer.
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (!wine.isEmpty() && QProcess::startDetached(wine, {path}, workingDirectory))
-            return;
+        if (wine.isEmpty())
+            return QObject::tr("Cannot run %1: it is a Windows program and wine is not installed. Install wine "
+                               "(the package \"wine\") to test installers.")
+                .arg(shown);
+        if (!QProcess::startDetached(wine, {path}, workingDirectory))
+            return QObject::tr("Cannot run %1: wine (%2) could not be started.").arg(shown, wine);
+        return QString();
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return QObject::tr("No program could open %1. Install xdg-utils and a program for such files "
+                           "(a web browser for help pages).")
+            .arg(shown);
+    return QString();
 }
 
-void DesktopOpener::openUrl(const QUrl &url)
+QString DesktopOpener::openUrl(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        return QObject::tr("No web browser could open %1. Install xdg-utils and a web browser.")
+            .arg(url.toDisplayString());
+    return QString();
 }

@@ -7,16 +7,16 @@ class Opener
 {
 public:
     virtual ~Opener() = default;
-    // The result is not looked at: a document nobody handles is not an error of ours.
-    virtual void openFile(const QString &path, const QString &workingDirectory) = 0;
-    virtual void openUrl(const QUrl &url) = 0;
+    // Empty when a program took the file or address; otherwise what is missing, in a sentence
+    // that says what to install. What the program does with it afterwards is not looked at.
+    virtual QString openFile(const QString &path, const QString &workingDirectory) = 0;
+    virtual QString openUrl(const QUrl &url) = 0;
 };
 
-// Installers are Windows programs: they go to wine when it is installed, everything else to the
-// desktop's handler.
+// Installers are Windows programs: they go to wine; everything else to the desktop's handler.
 class DesktopOpener : public Opener
 {
 public:
-    void openFile(const QString &path, const QString &workingDirectory) override;
-    void openUrl(const QUrl &url) override;
+    QString openFile(const QString &path, const QString &workingDirectory) override;
+    QString openUrl(const QUrl &url) override;
 };

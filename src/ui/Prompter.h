@@ -38,6 +38,15 @@ struct ColorRequest {
     QWidget *owner = nullptr;
 };
 
+struct NumberRequest {
+    QString caption;
+    QString label;
+    int value = 1;
+    int minimum = 1;
+    int maximum = 1;
+    QWidget *owner = nullptr;
+};
+
 struct FontRequest {
     QFont initial;
     bool scalableOnly = true; // no bitmap fonts
@@ -56,6 +65,8 @@ public:
     // nullopt when the user cancelled.
     virtual std::optional<QColor> color(const ColorRequest &request) = 0;
     virtual std::optional<QFont> font(const FontRequest &request) = 0;
+    // A whole number within the request's bounds; nullopt when the user cancelled.
+    virtual std::optional<int> number(const NumberRequest &request) = 0;
     // Printer, paper and orientation, chosen into printer; false when cancelled.
     virtual bool printerSetup(QPrinter &printer, QWidget *owner) = 0;
 };

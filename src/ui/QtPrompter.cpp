@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -246,4 +247,12 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
     printer.setPageSize(sizes.value(paperBox->currentIndex()));
     printer.setPageOrientation(landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;
+}
+
+std::optional<int> QtPrompter::number(const NumberRequest &request)
+{
+    bool ok = false;
+    const int value = QInputDialog::getInt(owner(request.owner), request.caption, request.label, request.value,
+                                           request.minimum, request.maximum, 1, &ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }

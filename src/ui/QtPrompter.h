@@ -22,6 +22,7 @@ public:
     std::optional<QColor> color(const ColorRequest &request) override;
     std::optional<QFont> font(const FontRequest &request) override;
     bool printerSetup(QPrinter &printer, QWidget *owner) override;
+    std::optional<int> number(const NumberRequest &request) override;
 
 private:
     QWidget *owner(QWidget *requested) const { return requested ? requested : m_main; }

@@ -224,7 +224,15 @@ private slots:
         scriptAt(path, "Name x\n");
         m_host->pane()->setPlainText("old report");
         m_commands->CompileActExecute();
-        QCOMPARE(m_host->pane()->toPlainText(), pane.contains("%1") ? pane.arg(path, tmp("fake")) : pane);
+        // The report, then the summary, also shown in the status bar.
+        QString shown = m_host->pane()->toPlainText();
+        const QString summary = shown.section('\n', -1);
+        shown.chop(qMin(shown.size(), summary.size() + 1));
+        QCOMPARE(shown, pane.contains("%1") ? pane.arg(path, tmp("fake")) : pane);
+        QCOMPARE(summary, m_host->statusTexts.value(m_host->statusTexts.size() - 1));
+        // A compiler that failed or was killed did not build anything.
+        const bool failed = body.contains("exit 1") || body.contains("kill");
+        QVERIFY2(summary.startsWith(failed ? "Failed" : "Built "), qPrintable(summary));
         QVERIFY(m_host->fakePrompter.messages.isEmpty());
     }
 
@@ -253,7 +261,7 @@ private slots:
         QCOMPARE(box.caption, QString("RunCaptured Error"));
         QCOMPARE(box.icon, MsgIcon::None);
         QVERIFY2(box.text.contains("No such file or directory"), qPrintable(box.text));
-        QCOMPARE(m_host->pane()->toPlainText(), QString("old report"));
+        QCOMPARE(m_host->pane()->toPlainText(), QString()); // the old report went when the compile began
         QVERIFY(!m_host->busy);
     }
 
@@ -267,7 +275,7 @@ private slots:
         m_commands->CompileActExecute();
         QPlainTextEdit *pane = m_host->pane();
         const QString expected = QString(QString(63, 'x') + '\n').repeated(lines) + "Output: \"/tmp/big.exe\"";
-        QVERIFY(pane->toPlainText() == expected);
+        QVERIFY(pane->toPlainText().startsWith(expected + "\nBuilt big.exe"));
         QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
         QVERIFY(pane->verticalScrollBar()->maximum() > 0);
     }
@@ -300,6 +308,14 @@ private slots:
         QCOMPARE(m_opener->files.value(0).first, QString("/tmp/mid.exe"));
     }
 
+    void testSaysWhyNothingOpened()
+    {
+        m_host->pane()->setPlainText("Output: \"/tmp/setup.exe\"");
+        m_opener->failure = "Cannot run /tmp/setup.exe: wine is not installed.";
+        m_commands->TestActExecute();
+        QCOMPARE(m_host->errors, QStringList({m_opener->failure}));
+    }
+
     void stopNeverEndingCompiler_data()
     {
         QTest::addColumn<bool>("byButton");
@@ -314,7 +330,8 @@ private slots:
         const QString marker = tmp("wrote-first-line");
         useFakeMakensis("echo 'Processing script'; touch '" + marker.toLocal8Bit() + "'; while :; do sleep 1; done");
         scriptAt(tmp("demo.nsi"), "Name x\n");
-        bool wroteFirstLine = false, sawBusy = false, sawButton = false, testRefused = false;
+        const QMargins margins = m_host->pane()->contentsMargins();
+        bool wroteFirstLine = false, sawBusy = false, sawButton = false, testRefused = false, buttonBesideText = false;
         connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
             // Events are still delivered while the child runs: the window paints and takes input.
             QTimer::singleShot(200, this, [&] {
@@ -322,6 +339,8 @@ private slots:
                 sawBusy = m_host->busy;
                 auto *button = m_host->pane()->findChild<QPushButton *>("StopButton");
                 sawButton = button && button->isVisible();
+                // The report's text is drawn in the viewport; the button must stay out of it.
+                buttonBesideText = button && !button->geometry().intersects(m_host->pane()->viewport()->geometry());
                 const int boxes = m_host->fakePrompter.messages.size();
                 m_commands->TestActExecute();
                 m_commands->CompileActExecute();
@@ -336,11 +355,15 @@ private slots:
         QVERIFY(wroteFirstLine);
         QVERIFY(sawBusy);
         QVERIFY(sawButton);
+        QVERIFY(buttonBesideText);
         QVERIFY(testRefused);
         QVERIFY(!m_host->busy);
         QVERIFY(!m_commands->isRunning());
-        QCOMPARE(m_host->pane()->toPlainText(), "Processing script\n" + BuildCommands::StoppedLine);
+        const QStringList pane = m_host->pane()->toPlainText().split('\n');
+        QCOMPARE(pane.mid(0, 2), QStringList({"Processing script", BuildCommands::StoppedLine}));
+        QVERIFY2(pane.value(2).startsWith("Stopped after "), qPrintable(pane.value(2)));
         QVERIFY(!m_host->pane()->findChild<QPushButton *>("StopButton"));
+        QCOMPARE(m_host->pane()->contentsMargins(), margins);
     }
 
     void testCommand_data()

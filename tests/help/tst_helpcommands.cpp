@@ -132,6 +132,16 @@ private slots:
         QCOMPARE(opener.urls[0].scheme(), QString("https"));
     }
 
+    // Nothing to open a page or document with: the standard error box says what to install.
+    void noBrowserSaysSo()
+    {
+        FakeHost host;
+        RecordingOpener opener;
+        opener.failure = "No web browser could open it. Install xdg-utils and a web browser.";
+        HelpCommands(host, opener).WebActExecute();
+        QCOMPARE(host.errors, QStringList({opener.failure}));
+    }
+
     void helpDocumentCoversEveryCommand_data()
     {
         QTest::addColumn<QString>("caption");

@@ -43,6 +43,7 @@ public:
     QStringList undoSteps; // the text before each undo step
     int openGroups = 0;
     int focusCalls = 0;
+    int openScriptCalls = 0;
 
     // WindowHost
     QWidget *ownerWindow() override { return &m_window; }
@@ -92,6 +93,15 @@ public:
         ScriptFileName = path;
         modified = false;
         return true;
+    }
+    bool openScript(const QString &path) override
+    {
+        ++openScriptCalls;
+        QString error;
+        if (load(path, &error))
+            return true;
+        errors << error;
+        return false;
     }
     void putUnsavedText(const QString &text) override
     {

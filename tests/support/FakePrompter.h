@@ -24,6 +24,8 @@ public:
     QQueue<std::optional<QColor>> colorAnswers; // default: cancelled
     QQueue<std::optional<QFont>> fontAnswers;   // default: cancelled
     QQueue<bool> printerSetupAnswers;           // default: cancelled
+    QList<NumberRequest> numberRequests;
+    QQueue<std::optional<int>> numberAnswers; // default: cancelled
     QList<QPrinter *> printerSetupPrinters;
     std::function<void(QPrinter &)> printerSetupChoice; // what the user picks, before the answer
 
@@ -58,6 +60,11 @@ public:
     {
         fontRequests << request;
         return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
+    }
+    std::optional<int> number(const NumberRequest &request) override
+    {
+        numberRequests << request;
+        return numberAnswers.isEmpty() ? std::nullopt : numberAnswers.dequeue();
     }
     bool printerSetup(QPrinter &printer, QWidget *) override
     {

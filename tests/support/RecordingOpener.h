@@ -11,9 +11,15 @@ class RecordingOpener : public Opener
 public:
     QList<QPair<QString, QString>> files; // path, working folder
     QList<QUrl> urls;
-    void openFile(const QString &path, const QString &workingDirectory) override
+    QString failure; // what every request answers; empty: opened
+    QString openFile(const QString &path, const QString &workingDirectory) override
     {
         files << qMakePair(path, workingDirectory);
+        return failure;
     }
-    void openUrl(const QUrl &url) override { urls << url; }
+    QString openUrl(const QUrl &url) override
+    {
+        urls << url;
+        return failure;
+    }
 };

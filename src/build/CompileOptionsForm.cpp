@@ -1,0 +1,132 @@
+#include "build/CompileOptionsForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "ui/Prompter.h"
+
+namespace {
+QStringList nonBlankLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines;
+}
+} // namespace
+
+CompileOptionsForm::CompileOptionsForm(const CompileOptions &options, const QString &scriptName, Prompter &prompter,
+                                       QWidget *parent)
+    : QDialog(parent)
+    , m_prompter(prompter)
+    , m_accepted(options)
+{
+    setObjectName(QStringLiteral("CompileOptionsForm"));
+    setWindowTitle(tr("Compile options for %1").arg(scriptName));
+
+    DefinesMemo = new QPlainTextEdit(this);
+    DefinesMemo->setObjectName(QStringLiteral("DefinesMemo"));
+    DefinesMemo->setPlaceholderText(tr("VERSION=1.2\nDEBUG"));
+    DefinesMemo->setTabChangesFocus(true);
+    QStringList defines;
+    for (const CompileOptions::Define &d : options.defines)
+        defines << (d.value.isEmpty() ? d.name : d.name + QLatin1Char('=') + d.value);
+    DefinesMemo->setPlainText(defines.join(QLatin1Char('\n')));
+
+    VerbosityBox = new QComboBox(this);
+    VerbosityBox->setObjectName(QStringLiteral("VerbosityBox"));
+    VerbosityBox->addItem(tr("The compiler's default"), -1);
+    VerbosityBox->addItem(tr("0 - nothing"), 0);
+    VerbosityBox->addItem(tr("1 - errors"), 1);
+    VerbosityBox->addItem(tr("2 - errors and warnings"), 2);
+    VerbosityBox->addItem(tr("3 - errors, warnings and information"), 3);
+    VerbosityBox->addItem(tr("4 - everything"), 4);
+    VerbosityBox->setCurrentIndex(VerbosityBox->findData(options.verbosity.value_or(-1)));
+
+    WarningsAsErrorsBox = new QCheckBox(tr("Treat warnings as errors"), this);
+    WarningsAsErrorsBox->setObjectName(QStringLiteral("WarningsAsErrorsBox"));
+    WarningsAsErrorsBox->setChecked(options.warningsAsErrors);
+
+    CharsetBox = new QComboBox(this);
+    CharsetBox->setObjectName(QStringLiteral("CharsetBox"));
+    CharsetBox->setEditable(true);
+    CharsetBox->addItem(QString());
+    CharsetBox->addItems(CompileOptions::knownCharsets());
+    CharsetBox->lineEdit()->setPlaceholderText(tr("as the compiler decides"));
+    CharsetBox->setCurrentText(options.inputCharset);
+
+    CommandsMemo = new QPlainTextEdit(this);
+    CommandsMemo->setObjectName(QStringLiteral("CommandsMemo"));
+    CommandsMemo->setPlaceholderText(tr("SetCompressor /FINAL lzma"));
+    CommandsMemo->setTabChangesFocus(true);
+    CommandsMemo->setPlainText(options.commands.join(QLatin1Char('\n')));
+
+    auto *form = new QFormLayout;
+    form->addRow(tr("Symbols (/D), one NAME=value a line:"), DefinesMemo);
+    form->addRow(tr("Verbosity (/V):"), VerbosityBox);
+    form->addRow(QString(), WarningsAsErrorsBox);
+    form->addRow(tr("Input charset:"), CharsetBox);
+    form->addRow(tr("Commands run before the script (/X), one a line:"), CommandsMemo);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CompileOptionsForm::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    resize(520, sizeHint().height());
+}
+
+std::optional<CompileOptions> CompileOptionsForm::read(QString *error) const
+{
+    static const QRegularExpression symbolName(QStringLiteral("^[^\\s=\"]+$"));
+    CompileOptions options;
+    for (const QString &line : nonBlankLines(DefinesMemo->toPlainText())) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        CompileOptions::Define define{line.left(eq).trimmed(), eq < 0 ? QString() : line.mid(eq + 1)};
+        if (!symbolName.match(define.name).hasMatch()) {
+            *error = tr("\"%1\" does not start with a symbol name: a name has no blanks or quotes and is "
+                        "followed by = and the value, or by nothing.")
+                         .arg(line);
+            return std::nullopt;
+        }
+        options.defines << define;
+    }
+    const int verbosity = VerbosityBox->currentData().toInt();
+    if (verbosity >= 0)
+        options.verbosity = verbosity;
+    options.warningsAsErrors = WarningsAsErrorsBox->isChecked();
+    options.inputCharset = CharsetBox->currentText().trimmed();
+    if (!options.inputCharset.isEmpty() && !CompileOptions::isValidCharset(options.inputCharset)) {
+        *error = tr("The compiler does not read the charset \"%1\". Choose one of the list, CP followed by a code "
+                    "page number, or leave the field empty.")
+                     .arg(options.inputCharset);
+        return std::nullopt;
+    }
+    options.commands = nonBlankLines(CommandsMemo->toPlainText());
+    return options;
+}
+
+void CompileOptionsForm::accept()
+{
+    QString error;
+    const auto options = read(&error);
+    if (!options) {
+        MessageRequest box;
+        box.text = error;
+        box.caption = windowTitle();
+        box.icon = MsgIcon::Warning;
+        box.owner = this;
+        m_prompter.message(box);
+        return;
+    }
+    m_accepted = *options;
+    QDialog::accept();
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QDialog>
+
+#include "build/CompileOptions.h"
+
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+
+// Tools > Compile options...: what one script's compiles add to the compiler's command line.
+class CompileOptionsForm : public QDialog
+{
+    Q_OBJECT
+public:
+    CompileOptionsForm(const CompileOptions &options, const QString &scriptName, Prompter &prompter,
+                       QWidget *parent = nullptr);
+
+    // The fields as options; nullopt with the reason when one cannot be passed on as it stands.
+    std::optional<CompileOptions> read(QString *error) const;
+    CompileOptions options() const { return m_accepted; }
+
+    QPlainTextEdit *DefinesMemo;
+    QComboBox *VerbosityBox;
+    QCheckBox *WarningsAsErrorsBox;
+    QComboBox *CharsetBox;
+    QPlainTextEdit *CommandsMemo;
+
+public slots:
+    // Keeps the dialog open, with everything typed, when a field is wrong.
+    void accept() override;
+
+private:
+    Prompter &m_prompter;
+    CompileOptions m_accepted;
+};

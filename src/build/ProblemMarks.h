@@ -1,0 +1,47 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QsciScintilla;
+
+// Error and warning marks in the script editor: a symbol in a margin of their own, an underline
+// on the line, the message as the margin's tool tip. Scintilla moves them with the text.
+class ProblemMarks : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ProblemMarks(QsciScintilla *editor, QObject *parent = nullptr);
+
+    // line counts from 0; a line past the end is left unmarked.
+    void add(int line, bool error, const QString &message, int problem);
+    void clear();
+    bool isEmpty() const { return m_marks.isEmpty(); }
+
+    // Where a problem's mark is now, after edits; -1 when it has none.
+    int lineOf(int problem) const;
+    // The messages of the marks on a line, errors first, one per line.
+    QString messagesAt(int line) const;
+    // Marked lines in order, for tests and the margin: error marks and warning marks.
+    QList<int> markedLines(bool errors) const;
+
+    static constexpr int Margin = 1;
+    static constexpr int ErrorMarker = 20;
+    static constexpr int WarningMarker = 21;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Mark {
+        int handle;
+        bool error;
+        QString message;
+        int problem;
+    };
+    QPointer<QsciScintilla> m_editor;
+    QList<Mark> m_marks;
+    int m_errorIndicator = -1;
+    int m_warningIndicator = -1;
+};

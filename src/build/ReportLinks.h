@@ -1,0 +1,50 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+#include "build/ReportReader.h"
+
+class QPlainTextEdit;
+class QTextCursor;
+class QTextDocument;
+class LinkHighlighter;
+
+// The report lines of a pane, counted as ReportText counts them, whichever way the pane groups
+// them into blocks.
+qsizetype paneLineAt(const QTextCursor &cursor);
+// The cursor selecting one pane line; a null cursor when the pane has no such line.
+QTextCursor paneLineCursor(QTextDocument *document, qsizetype line);
+
+// Makes the lines of a report that lead to a place look like links (colour, underline, a pointing
+// hand) and reports a double-click or Enter on one. Forgets the report when the pane's text is
+// replaced.
+class ReportLinks : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReportLinks(QPlainTextEdit *pane, QObject *parent = nullptr);
+    ~ReportLinks() override;
+
+    // The pane must hold the report; lines after it (the summary) lead nowhere.
+    void setReport(const ReportReading &reading);
+    void clear();
+    bool isLink(qsizetype line) const;
+    // The problem whose place a pane line leads to; -1 when none.
+    int problemOfLine(qsizetype line) const;
+
+signals:
+    void problemActivated(int problem);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void activate(qsizetype line);
+
+    QPointer<QPlainTextEdit> m_pane;
+    LinkHighlighter *m_highlighter = nullptr;
+    std::vector<int> m_problemOfLine;
+    bool m_hand = false;
+};
