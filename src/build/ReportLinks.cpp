@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -62,46 +61,23 @@ QTextCursor paneLineCursor(QTextDocument *document, qsizetype line)
     return cursor;
 }
 
-// Formats only what is highlighted, so a large report costs nothing until its blocks are laid out.
-class LinkHighlighter : public QSyntaxHighlighter
-{
-public:
-    LinkHighlighter(const std::vector<int> &problemOfLine, const QColor &colour)
-        : QSyntaxHighlighter(static_cast<QObject *>(nullptr))
-        , m_problemOfLine(problemOfLine)
-    {
-        m_format.setForeground(colour);
-        m_format.setFontUnderline(true);
-    }
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        qsizetype line = firstLineOf(currentBlock());
-        int start = 0;
-        while (start <= text.size()) {
-            int end = text.indexOf(QChar::LineSeparator, start);
-            if (end < 0)
-                end = text.size();
-            if (line < qsizetype(m_problemOfLine.size()) && m_problemOfLine[line] >= 0)
-                setFormat(start, end - start, m_format);
-            start = end + 1;
-            ++line;
-        }
-    }
-
-private:
-    const std::vector<int> &m_problemOfLine;
-    QTextCharFormat m_format;
-};
-
 ReportLinks::ReportLinks(QPlainTextEdit *pane, QObject *parent)
     : QObject(parent)
     , m_pane(pane)
 {
     if (!m_pane)
         return;
-    m_highlighter = new LinkHighlighter(m_problemOfLine, m_pane->palette().color(QPalette::Link));
+    m_linkFormat.setForeground(m_pane->palette().color(QPalette::Link));
+    m_linkFormat.setFontUnderline(true);
+    // Only the lines in view are drawn as links: a report of 10,000 warnings costs no more than
+    // a short one.
+    connect(m_pane, &QPlainTextEdit::updateRequest, this, [this] {
+        if (m_problemOfLine.empty())
+            return;
+        const QRect view = m_pane->viewport()->rect();
+        if (paneLineAt(m_pane->cursorForPosition(view.topLeft())) != m_shownFrom || view.height() != m_shownHeight)
+            markVisibleLinks();
+    });
     m_pane->installEventFilter(this);
     m_pane->viewport()->installEventFilter(this);
     m_pane->viewport()->setMouseTracking(true);
@@ -112,9 +88,31 @@ ReportLinks::ReportLinks(QPlainTextEdit *pane, QObject *parent)
     });
 }
 
-ReportLinks::~ReportLinks()
+ReportLinks::~ReportLinks() = default;
+
+void ReportLinks::markVisibleLinks()
 {
-    delete m_highlighter;
+    if (!m_pane)
+        return;
+    QList<QTextEdit::ExtraSelection> links;
+    if (!m_problemOfLine.empty()) {
+        const QRect view = m_pane->viewport()->rect();
+        const qsizetype first = paneLineAt(m_pane->cursorForPosition(view.topLeft()));
+        const qsizetype last = paneLineAt(m_pane->cursorForPosition(view.bottomRight()));
+        for (qsizetype line = qMax<qsizetype>(first, 0); line <= last; ++line) {
+            if (!isLink(line))
+                continue;
+            QTextEdit::ExtraSelection link;
+            link.cursor = paneLineCursor(m_pane->document(), line);
+            link.format = m_linkFormat;
+            links << link;
+        }
+        m_shownFrom = first;
+        m_shownHeight = view.height();
+    } else {
+        m_shownFrom = -1;
+    }
+    m_pane->setExtraSelections(links);
 }
 
 void ReportLinks::setReport(const ReportReading &reading)
@@ -134,15 +132,15 @@ void ReportLinks::setReport(const ReportReading &reading)
             if (m_problemOfLine[size_t(line)] < 0)
                 m_problemOfLine[size_t(line)] = i;
     }
-    if (last >= 0)
-        m_highlighter->setDocument(m_pane->document());
+    markVisibleLinks();
 }
 
 void ReportLinks::clear()
 {
     m_problemOfLine.clear();
-    if (m_highlighter && m_highlighter->document())
-        m_highlighter->setDocument(nullptr);
+    if (m_pane && !m_pane->extraSelections().isEmpty())
+        m_pane->setExtraSelections({});
+    m_shownFrom = -1;
     if (m_hand && m_pane) {
         m_pane->viewport()->unsetCursor();
         m_hand = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QTextCharFormat>
 
 #include <vector>
 
@@ -9,7 +10,6 @@
 class QPlainTextEdit;
 class QTextCursor;
 class QTextDocument;
-class LinkHighlighter;
 
 // The report lines of a pane, counted as ReportText counts them, whichever way the pane groups
 // them into blocks.
@@ -42,9 +42,12 @@ protected:
 
 private:
     void activate(qsizetype line);
+    void markVisibleLinks();
 
     QPointer<QPlainTextEdit> m_pane;
-    LinkHighlighter *m_highlighter = nullptr;
+    QTextCharFormat m_linkFormat;
+    qsizetype m_shownFrom = -1; // first line in view when the links were last drawn; -1: none
+    int m_shownHeight = 0;
     std::vector<int> m_problemOfLine;
     bool m_hand = false;
 };
