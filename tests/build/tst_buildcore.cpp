@@ -439,16 +439,24 @@ private slots:
     {
         ProcessRunner runner;
         bool refused = false;
+        // The marker says the grandchild is started: a child at low priority on a busy machine may
+        // take longer than any fixed delay to get there.
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(QStringLiteral("started"));
         // The child and what it started go; the second run is refused while the first goes on.
-        connect(&runner, &ProcessRunner::started, this, [&] {
-            QTimer::singleShot(300, &runner, [&] {
-                refused = runShell(runner, "echo no").outcome == ProcessRunner::Outcome::Busy;
-                runner.stop();
-            });
-        });
+        connect(
+            &runner, &ProcessRunner::started, this,
+            [&] {
+                QTimer::singleShot(100, &runner, [&] {
+                    QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
+                    refused = runShell(runner, "echo no").outcome == ProcessRunner::Outcome::Busy;
+                    runner.stop();
+                });
+            },
+            Qt::SingleShotConnection); // the later runs are left alone
         QElapsedTimer clock;
         clock.start();
-        const auto result = runShell(runner, "sleep 1000 & echo $!; wait");
+        const auto result = runShell(runner, "sleep 1000 & echo $!; touch '" + marker + "'; wait");
         QCOMPARE(result.outcome, ProcessRunner::Outcome::Stopped);
         const QByteArray grandchild = result.output.trimmed();
         QVERIFY2(grandchild.toInt() > 0, result.output.constData());

@@ -303,11 +303,16 @@ private slots:
 
     void stopConverter()
     {
-        installConverter("#!/bin/sh\necho converting\nwhile :; do sleep 1; done\n");
+        // The marker says the first line is written: a child at low priority on a busy machine
+        // may take longer than any fixed delay to get there.
+        const QString marker = tmp("wrote-first-line");
+        installConverter("#!/bin/sh\necho converting\ntouch '" + marker.toLocal8Bit()
+                         + "'\nwhile :; do sleep 1; done\n");
         writeFile(tmp("demo.nsi"), "Name stale\n");
         bool closable = true;
         connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
             QTimer::singleShot(200, this, [&] {
+                QVERIFY(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
                 TForm2 *dialog = m_commands->form2();
                 closable = dialog->BitBtn1->isEnabled();
                 QTest::keyClick(dialog->FilenameEdit1->lineEdit(), Qt::Key_Escape);
