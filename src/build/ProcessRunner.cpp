@@ -7,50 +7,43 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <poll.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #endif
 
 #ifdef Q_OS_UNIX
 namespace {
 // Runs in the child between fork and exec, so only async-signal-safe calls. The child dies with
 // the editor (the parent-death signal), and a watcher in the child's process group ends the
-// whole group then, so nothing the compile started runs on without us.
-void guardAgainstEditorDeath(pid_t editor)
+// whole group then, so nothing the compile started runs on without us. The watcher is a small
+// shell started with vfork: a plain fork of the editor's copy would cost tens of milliseconds.
+void guardAgainstEditorDeath(pid_t editor, const char *editorPid)
 {
 #ifdef Q_OS_LINUX
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != editor)
         ::_exit(127); // the editor died before the signal was set up
-    const pid_t watcher = ::fork();
+    const pid_t watcher = ::vfork();
     if (watcher != 0)
-        return; // the child goes on to exec; a failed fork only loses the watcher
+        return; // the child goes on to exec; a failed vfork only loses the watcher
     // The watcher must not hold the output pipe open: the run would never end.
-    const int pidfd = int(::syscall(SYS_pidfd_open, editor, 0));
     for (int fd = 0; fd < 1024; ++fd)
-        if (fd != pidfd)
-            ::close(fd);
-    if (pidfd >= 0) {
-        pollfd wait{pidfd, POLLIN, 0};
-        while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
-        }
-    } else {
-        while (::kill(editor, 0) == 0)
-            ::sleep(1);
-    }
-    ::kill(0, SIGKILL);
-    ::_exit(0);
+        ::close(fd);
+    ::execl("/bin/sh", "sh", "-c", "while kill -0 \"$1\" 2>/dev/null; do sleep 1; done; kill -9 0", "sh", editorPid,
+            static_cast<char *>(nullptr));
+    ::_exit(127);
 #else
     Q_UNUSED(editor);
+    Q_UNUSED(editorPid);
 #endif
 }
 } // namespace
@@ -226,11 +219,14 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     process.setWorkingDirectory(workingDirectory);
 #ifdef Q_OS_UNIX
     const pid_t editor = ::getpid();
-    process.setChildProcessModifier([editor] {
+    // Formatted here: the child may only make async-signal-safe calls.
+    std::array<char, 24> editorPid{};
+    std::snprintf(editorPid.data(), editorPid.size(), "%d", int(editor));
+    process.setChildProcessModifier([editor, editorPid] {
         ::setpgid(0, 0);
         // Idle priority, as the compiler always ran; failure here is harmless.
         [[maybe_unused]] int ignored = ::nice(19);
-        guardAgainstEditorDeath(editor);
+        guardAgainstEditorDeath(editor, editorPid.data());
     });
 #endif
 
