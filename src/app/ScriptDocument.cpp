@@ -125,22 +125,11 @@ bool ScriptDocument::reloadFromDisk()
 {
     const QString path = m_scriptFileName;
     // Unsaved edits get the usual question before the file's text replaces them.
-    if (isModified()) {
-        switch (showMessage(m_window, 3)) {
-        case MsgResult::Yes:
-            if (!saveAs())
-                return false;
-            break;
-        case MsgResult::No: break;
-        default: return false;
-        }
-    }
-    ScriptText script;
-    QString error;
-    if (!readScriptFile(path, &script, &error)) {
-        m_window.showError(error);
+    if (!askToSaveChanges())
         return false;
-    }
+    ScriptText script;
+    if (!readReported(path, &script))
+        return false;
     applyLoaded(path, script);
     return true;
 }
@@ -175,6 +164,15 @@ void ScriptDocument::checkDiskChange()
         }
     }
     m_checkingDisk = false;
+}
+
+bool ScriptDocument::readReported(const QString &path, ScriptText *script)
+{
+    QString error;
+    if (readScriptFile(path, script, &error))
+        return true;
+    m_window.showError(error);
+    return false;
 }
 
 void ScriptDocument::markSaved()
@@ -253,11 +251,8 @@ void ScriptDocument::LoadActExecute()
         return;
     m_openDialogFileName = path;
     ScriptText script;
-    QString error;
-    if (!readScriptFile(path, &script, &error)) {
-        m_window.showError(error);
+    if (!readReported(path, &script))
         return;
-    }
     addRecent(path);
     m_window.outputPane()->clear();
     applyLoaded(path, script);
@@ -268,11 +263,8 @@ bool ScriptDocument::openScript(const QString &path)
     if (!isEmpty() && !askToSaveChanges())
         return false;
     ScriptText script;
-    QString error;
-    if (!readScriptFile(path, &script, &error)) {
-        m_window.showError(error);
+    if (!readReported(path, &script))
         return false;
-    }
     m_openDialogFileName = path;
     addRecent(path);
     applyLoaded(path, script);
@@ -309,11 +301,8 @@ void ScriptDocument::ReopenActionExecute(int entry)
     if (isModified() && !closeScript())
         return;
     ScriptText script;
-    QString error;
-    if (!readScriptFile(path, &script, &error)) {
-        m_window.showError(error);
+    if (!readReported(path, &script))
         return;
-    }
     m_window.outputPane()->clear();
     applyLoaded(path, script);
 }

@@ -58,6 +58,8 @@ private:
     bool askToSaveChanges();
     void applyLoaded(const QString &path, const ScriptText &script);
     void setScriptFileName(const QString &path);
+    // Reads a script; a failure is shown in the error box.
+    bool readReported(const QString &path, ScriptText *script);
     void markSaved();
     void noteWrittenEncoding(const QString &text);
     void addRecent(const QString &path);
