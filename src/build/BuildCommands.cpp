@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
+
+#include <future>
+#include <utility>
 
 #include "build/BuildReport.h"
 #include "build/BuildSummary.h"
@@ -62,8 +66,9 @@ TForm2 *BuildCommands::form2()
     return m_form2;
 }
 
-ProcessRunner::Result BuildCommands::runCaptured(const QString &workingDirectory, const QString &program,
-                                                 const QStringList &arguments, const QString &what)
+ProcessRunner::Result
+BuildCommands::runCaptured(const QString &workingDirectory, const QString &program, const QStringList &arguments,
+                           const QString &what, const std::function<void(const ProcessRunner::Result &)> &alongsideShow)
 {
     ProcessRunner::Result result;
     m_host.setBusy(true, what);
@@ -90,6 +95,8 @@ ProcessRunner::Result BuildCommands::runCaptured(const QString &workingDirectory
             extra << StoppedLine;
         else if (const QString end = endOfRunLine(program, result); !end.isEmpty())
             extra << end;
+        if (alongsideShow)
+            alongsideShow(result);
         showReportInPane(m_host.outputPane(), result.output, extra);
         break;
     }
@@ -116,8 +123,9 @@ void BuildCommands::CompileActExecute()
         showMessage(m_host, 2);
         return;
     }
-    // An old report must not pass for the running one's.
-    m_reading = ReportReading();
+    // An old report must not pass for the running one's. A large one is freed while the
+    // compiler runs rather than before it starts.
+    QTimer::singleShot(0, this, [old = std::exchange(m_reading, ReportReading())] {});
     if (QPlainTextEdit *pane = m_host.outputPane())
         pane->clear();
     emit compileStarting();
@@ -125,12 +133,20 @@ void BuildCommands::CompileActExecute()
     const QStringList arguments = compileOptions(script).arguments() << QFileInfo(script).absoluteFilePath();
     QElapsedTimer clock;
     clock.start();
+    // The report is read on a second thread while this one fills the pane with it: for a
+    // large report the two take about as long, and the reader touches no widget.
+    std::future<ReportReading> reading;
     const auto result = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, arguments,
-                                    tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()));
+                                    tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()),
+                                    [&reading, script](const ProcessRunner::Result &run) {
+                                        reading = std::async(std::launch::async, [output = run.output, script] {
+                                            return readReport(output, script);
+                                        });
+                                    });
     if (result.outcome != ProcessRunner::Outcome::Finished && result.outcome != ProcessRunner::Outcome::Stopped)
         return;
     m_compiledScript = script;
-    m_reading = readReport(result.output, script);
+    m_reading = reading.valid() ? reading.get() : readReport(result.output, script);
     const QString summary = buildSummary(buildFactsOf(buildOutcomeOf(result), m_reading, clock.elapsed()));
     if (QPlainTextEdit *pane = m_host.outputPane()) {
         QTextCursor end(pane->document());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "build/CompileOptions.h"
@@ -59,8 +60,10 @@ signals:
     void problemActivated(int problem);
 
 private:
+    // alongsideShow runs once the output is in, just before the pane is filled with it.
     ProcessRunner::Result runCaptured(const QString &workingDirectory, const QString &program,
-                                      const QStringList &arguments, const QString &what);
+                                      const QStringList &arguments, const QString &what,
+                                      const std::function<void(const ProcessRunner::Result &)> &alongsideShow = {});
     void deleteConverterHeader();
 
     WindowHost &m_host;
