@@ -16,11 +16,13 @@
 #include <cstring>
 #include <ctime>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include "LargeReport.h"
 #include "build/BuildCommands.h"
 #include "build/BuildReport.h"
 #include "build/ReportPane.h"
+#include "core/MemoryReuse.h"
 #include "support/FakeHost.h"
 #include "support/RecordingOpener.h"
 
@@ -30,6 +32,15 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Minor faults: on this kind of machine each first touch of a page costs microseconds, which
+// is most of what a large report costs.
+double pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
 }
 
 double median(QList<double> values)
@@ -52,6 +63,7 @@ double childAlone(const QString &program, const QString &script)
 
 int main(int argc, char **argv)
 {
+    keepFreedMemoryForReuse(); // as the editor does at start
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
@@ -114,7 +126,7 @@ int main(int argc, char **argv)
         host.ScriptFileName = script;
         host.editorText = QString("Name demo\n").repeated(2000);
 
-        QList<double> child, total, capture, show, cpu, toStart, running, toReturn, toPaint;
+        QList<double> child, total, capture, show, cpu, faults, toStart, running, toReturn, toPaint;
         for (int i = 0; i < runs; ++i) {
             host.pane()->clear();
             QApplication::processEvents();
@@ -126,12 +138,14 @@ int main(int argc, char **argv)
             auto c2 = QObject::connect(&commands.runner(), &ProcessRunner::finished,
                                        [&] { finishedAt = clock.nsecsElapsed() / 1e6; });
             const double cpuBefore = cpuMs();
+            const double faultsBefore = pageFaults();
             clock.start();
             commands.CompileActExecute();
             const double returnedAt = clock.nsecsElapsed() / 1e6;
             QApplication::processEvents(); // the first paint of the filled pane
             total << clock.nsecsElapsed() / 1e6;
             cpu << cpuMs() - cpuBefore;
+            faults << pageFaults() - faultsBefore;
             toStart << startedAt;
             running << finishedAt - startedAt;
             toReturn << returnedAt - finishedAt;
@@ -152,8 +166,8 @@ int main(int argc, char **argv)
             show << clock.nsecsElapsed() / 1e6;
         }
         std::printf("  phases: to start %.1f, child running %.1f, to return %.1f, first paint %.1f ms; "
-                    "editor CPU time for the whole Compile %.1f ms\n",
-                    median(toStart), median(running), median(toReturn), median(toPaint), median(cpu));
+                    "editor CPU time for the whole Compile %.1f ms, %.0f page faults\n",
+                    median(toStart), median(running), median(toReturn), median(toPaint), median(cpu), median(faults));
         if (host.pane()->document()->characterCount() < report.size())
             std::fprintf(stderr, "pane does not hold the whole report\n");
         std::printf("%s, pane %s: child alone %.1f ms, Compile %.1f ms, overhead %.1f ms (run+capture alone %.1f ms, "
@@ -161,6 +175,8 @@ int main(int argc, char **argv)
                     "median of %d, goal < 100 ms\n",
                     phase, wrap ? "wrapping" : "not wrapping", median(child), median(total),
                     median(total) - median(child), median(capture), median(show), runs);
+        if (block == 1) // nothing freed yet for the report to reuse
+            std::printf("  the process's first Compile alone: overhead %.1f ms\n", total.first() - child.first());
     }
     return 0;
 }

@@ -1,9 +1,11 @@
 #include <QApplication>
 
 #include "app/Startup.h"
+#include "core/MemoryReuse.h"
 
 int main(int argc, char **argv)
 {
+    keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellumix"));
     return runVellumix(app);

@@ -124,6 +124,10 @@ void ProcessRunner::readAvailable()
         if (room > 0) {
             const qsizetype old = out.size();
             const qsizetype wanted = qsizetype(qMin<qint64>(available, room));
+            // resize() alone grows to the exact size, so every read of a long report would
+            // move all of it to a new block; doubling the room moves it a few times only.
+            if (old + wanted > out.capacity())
+                out.reserve(qMin<qsizetype>(qMax(old + wanted, 2 * out.capacity()), m_limit));
             out.resize(old + wanted);
             const qint64 got = m_process->read(out.data() + old, wanted);
             out.resize(old + qMax<qint64>(got, 0));
