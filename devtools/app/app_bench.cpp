@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -14,12 +15,16 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
+#include "LargeReport.h"
 #include "app/AppRoot.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
+#include "build/BuildCommands.h"
+#include "core/MemoryReuse.h"
 
 namespace {
 using SCI = QsciScintillaBase;
@@ -207,6 +212,73 @@ Timing openScintilla(const QString &file)
     return t;
 }
 
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Compile in the whole window: a copy of FILE open, a stand-in compiler that prints a 5 MB report
+// of 85,000 lines with 10,000 warnings naming that copy, so marks, links and the problem list
+// are all made. Overhead = Compile's time to the painted window minus the stand-in's own run.
+int compile(const QString &file, int runs)
+{
+    QTemporaryDir tmp;
+    const QString script = tmp.filePath(QStringLiteral("script.nsi"));
+    if (!QFile::copy(file, script)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(file));
+        return 1;
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QFile report(tmp.filePath(QStringLiteral("report.txt")));
+        report.open(QIODevice::WriteOnly);
+        report.write(MakeLargeReport(script));
+        QFile fake(tmp.filePath(QStringLiteral("makensis")));
+        fake.open(QIODevice::WriteOnly);
+        fake.write("#!/bin/sh\nexec cat '" + report.fileName().toLocal8Bit() + "'\n");
+        fake.close();
+        fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    }
+    qputenv("VELLUMIX_MAKENSIS", tmp.filePath(QStringLiteral("makensis")).toLocal8Bit());
+
+    AppRoot root;
+    TForm1 &form = root.form();
+    form.show();
+    waitExposed(&form);
+    QString error;
+    if (!root.document().load(script, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::vector<double> overhead, faults;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess alone;
+        alone.setStandardOutputFile(QProcess::nullDevice());
+        alone.start(tmp.filePath(QStringLiteral("makensis")), {script});
+        alone.waitForFinished(-1);
+        const double childMs = timer.nsecsElapsed() / 1e6;
+        // The editor's own idle work (wrapping a fresh text, say) is not Compile's.
+        for (QElapsedTimer settle; settle.isValid() ? settle.elapsed() < 1500 : (settle.start(), true);)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+        const long faultsBefore = pageFaults();
+        timer.restart();
+        root.build().CompileActExecute();
+        form.repaint();
+        overhead.push_back(timer.nsecsElapsed() / 1e6 - childMs);
+        faults.push_back(double(pageFaults() - faultsBefore));
+    }
+    std::printf("compile in the window: %lld problems read; overhead first %.1f ms, median %.1f ms of %d "
+                "(page faults first %.0f, median %.0f)\n",
+                qlonglong(root.build().reading().problems.size()), overhead.front(), median(overhead), runs,
+                faults.front(), median(faults));
+    return 0;
+}
+
 int open(const QString &file, int runs)
 {
     std::vector<Timing> ours, peer;
@@ -235,6 +307,7 @@ int open(const QString &file, int runs)
 
 int main(int argc, char **argv)
 {
+    keepFreedMemoryForReuse(); // as the editor does at start
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellumix"));
     const QStringList args = app.arguments();
@@ -245,6 +318,8 @@ int main(int argc, char **argv)
         return startup(args.value(2, QStringLiteral("15")).toInt());
     if (mode == QLatin1String("open") && args.size() >= 3)
         return open(args[2], args.value(3, QStringLiteral("3")).toInt());
-    std::fprintf(stderr, "usage: vx_app_bench startup [RUNS] | open FILE [RUNS]\n");
+    if (mode == QLatin1String("compile") && args.size() >= 3)
+        return compile(args[2], args.value(3, QStringLiteral("7")).toInt());
+    std::fprintf(stderr, "usage: vx_app_bench startup [RUNS] | open FILE [RUNS] | compile FILE [RUNS]\n");
     return 2;
 }

@@ -143,8 +143,10 @@ void BuildCommands::CompileActExecute()
                                             return readReport(output, script);
                                         });
                                     });
-    if (result.outcome != ProcessRunner::Outcome::Finished && result.outcome != ProcessRunner::Outcome::Stopped)
+    if (result.outcome != ProcessRunner::Outcome::Finished && result.outcome != ProcessRunner::Outcome::Stopped) {
+        emit reportRead(m_reading); // none: what the start cleared stays cleared
         return;
+    }
     m_compiledScript = script;
     m_reading = reading.valid() ? reading.get() : readReport(result.output, script);
     const QString summary = buildSummary(buildFactsOf(buildOutcomeOf(result), m_reading, clock.elapsed()));

@@ -55,6 +55,7 @@ public:
 
 signals:
     void compileStarting();
+    // Every compile that started ends with this; a run that could not start reads as no problems.
     void reportRead(const ReportReading &reading);
     // A link of the report was followed: the index of its problem in reading().
     void problemActivated(int problem);

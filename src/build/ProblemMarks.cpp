@@ -44,7 +44,12 @@ void ProblemMarks::add(int line, bool error, const QString &message, int problem
     m_marks << Mark{handle, error, message, problem};
     const int length = m_editor->text(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).size();
     m_editor->fillIndicatorRange(line, 0, line, length, error ? m_errorIndicator : m_warningIndicator);
-    m_editor->setMarginWidth(Margin, 16);
+}
+
+void ProblemMarks::fitMargin()
+{
+    if (m_editor)
+        m_editor->setMarginWidth(Margin, m_marks.isEmpty() ? 0 : 16);
 }
 
 void ProblemMarks::clear()
@@ -58,7 +63,6 @@ void ProblemMarks::clear()
     const int lastLength = m_editor->text(last).size();
     m_editor->clearIndicatorRange(0, 0, last, lastLength, m_errorIndicator);
     m_editor->clearIndicatorRange(0, 0, last, lastLength, m_warningIndicator);
-    m_editor->setMarginWidth(Margin, 0);
 }
 
 int ProblemMarks::lineOf(int problem) const

@@ -16,7 +16,11 @@ public:
 
     // line counts from 0; a line past the end is left unmarked.
     void add(int line, bool error, const QString &message, int problem);
+    // Neither changes the margin's width: a change re-wraps the whole text (seconds of idle work
+    // in a long script), and the next compile's marks usually need the margin again.
     void clear();
+    // Shows the margin when there are marks, hides it when there are none.
+    void fitMargin();
     bool isEmpty() const { return m_marks.isEmpty(); }
 
     // Where a problem's mark is now, after edits; -1 when it has none.

@@ -73,6 +73,7 @@ void ProblemNavigator::markScript()
         if (p.place.line > 0 && sameFile(p.place.file, script))
             m_marks->add(p.place.line - 1, p.isError(), describe(p), i);
     }
+    m_marks->fitMargin();
 }
 
 bool ProblemNavigator::goToLine(int line)

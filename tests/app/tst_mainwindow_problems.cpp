@@ -180,11 +180,14 @@ private slots:
         QCOMPARE(marks.markedLines(true), QList<int>({5}));
         QCOMPARE(marks.markedLines(false), QList<int>({3}));
 
-        // The pane is empty while the next compile runs, and its marks are gone after it.
+        // The pane is empty while the next compile runs, and its marks are gone after it. The
+        // margin keeps its width until the report is read: hiding it re-wraps the whole text.
         editor()->setText("Name x\nOutFile m.exe\nSection\nSectionEnd\n");
         bool clearedAtStart = false;
-        connect(&m_root->build(), &BuildCommands::compileStarting, this,
-                [&] { clearedAtStart = pane()->toPlainText().isEmpty() && marks.isEmpty(); });
+        connect(&m_root->build(), &BuildCommands::compileStarting, this, [&] {
+            clearedAtStart =
+                pane()->toPlainText().isEmpty() && marks.isEmpty() && editor()->marginWidth(ProblemMarks::Margin) > 0;
+        });
         compile();
         QVERIFY(clearedAtStart);
         QVERIFY(marks.markedLines(true).isEmpty() && marks.markedLines(false).isEmpty());
