@@ -42,8 +42,12 @@ void ProblemMarks::add(int line, bool error, const QString &message, int problem
     if (handle < 0)
         return;
     m_marks << Mark{handle, error, message, problem};
-    const int length = m_editor->text(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).size();
-    m_editor->fillIndicatorRange(line, 0, line, length, error ? m_errorIndicator : m_warningIndicator);
+    // By positions: the line/index form copies the line's text for every mark.
+    const long start = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    m_editor->SendScintilla(SCI::SCI_SETINDICATORCURRENT,
+                            static_cast<unsigned long>(error ? m_errorIndicator : m_warningIndicator));
+    m_editor->SendScintilla(SCI::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
 }
 
 void ProblemMarks::fitMargin()
@@ -59,10 +63,11 @@ void ProblemMarks::clear()
         return;
     m_editor->markerDeleteAll(ErrorMarker);
     m_editor->markerDeleteAll(WarningMarker);
-    const int last = qMax(0, m_editor->lines() - 1);
-    const int lastLength = m_editor->text(last).size();
-    m_editor->clearIndicatorRange(0, 0, last, lastLength, m_errorIndicator);
-    m_editor->clearIndicatorRange(0, 0, last, lastLength, m_warningIndicator);
+    const long length = m_editor->SendScintilla(SCI::SCI_GETLENGTH);
+    for (const int indicator : {m_errorIndicator, m_warningIndicator}) {
+        m_editor->SendScintilla(SCI::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+        m_editor->SendScintilla(SCI::SCI_INDICATORCLEARRANGE, 0UL, length);
+    }
 }
 
 int ProblemMarks::lineOf(int problem) const

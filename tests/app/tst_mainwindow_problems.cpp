@@ -164,6 +164,14 @@ private slots:
         QCOMPARE(marks.markedLines(true), QList<int>({3}));
         QCOMPARE(marks.markedLines(false), QList<int>({1}));
         QVERIFY(editor()->marginWidth(ProblemMarks::Margin) > 0);
+        // The underline runs from the start to the end of a marked line's text, and no further.
+        auto underlined = [this](int line, int index) {
+            const long pos = editor()->positionFromLineIndex(line, index);
+            return editor()->SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR, static_cast<unsigned long>(pos))
+                   != 0;
+        };
+        QVERIFY(underlined(3, 0) && underlined(3, 4) && underlined(1, 0));
+        QVERIFY(!underlined(0, 0) && !underlined(2, 0) && !underlined(2, 12));
         QVERIFY(m_form->statusPanel(0).startsWith("Failed: 1 error, 1 warning"));
         QVERIFY(pane()->toPlainText().endsWith(m_form->statusPanel(0)));
 
