@@ -448,7 +448,7 @@ private slots:
             &runner, &ProcessRunner::started, this,
             [&] {
                 QTimer::singleShot(100, &runner, [&] {
-                    QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
+                    [[maybe_unused]] const bool seen = QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
                     refused = runShell(runner, "echo no").outcome == ProcessRunner::Outcome::Busy;
                     runner.stop();
                 });
@@ -492,6 +492,26 @@ private slots:
         const auto result = runShell(runner, script);
         QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
         QCOMPARE(endOfRunLine(QStringLiteral("/bin/sh"), result), line);
+    }
+
+    // The child leads a process group of its own (so Stop and the end of the run reach all it
+    // started), runs at idle priority, and inherits no pipe of the editor's but its output.
+    void childIsSetUp()
+    {
+        ProcessRunner runner;
+        const auto result =
+            runShell(runner, "read -r stat < /proc/$$/stat; echo $stat; for f in /proc/$$/fd/*; do readlink $f; done");
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
+        const QList<QByteArray> lines = result.output.trimmed().split('\n');
+        const QList<QByteArray> stat = lines.value(0).split(' ');
+        QVERIFY2(stat.size() > 18, result.output.constData());
+        QCOMPARE(stat[4], stat[0]);               // process group = its own pid
+        QCOMPARE(stat[18].toInt(), 19);           // nice
+        QSet<QByteArray> allowed{lines.value(2)}; // fd 1; and what the test itself was given
+        for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
+            allowed << fd.symLinkTarget().section(QLatin1Char('/'), -1).toUtf8();
+        for (const QByteArray &target : lines.mid(1))
+            QVERIFY2(!target.startsWith("pipe:") || allowed.contains(target), lines.mid(1).join(" ").constData());
     }
 
     // What a compile leaves running in the background ends with it.
