@@ -255,7 +255,11 @@ private slots:
         writeFile(tmp("fake/makensis"), "#!/nonexistent/interpreter\n", true);
         scriptAt(tmp("demo.nsi"), "Name x\n");
         m_host->pane()->setPlainText("old report");
+        QSignalSpy read(m_commands, &BuildCommands::reportRead);
         m_commands->CompileActExecute();
+        // Whoever cleared problems at the start learns that there are none.
+        QCOMPARE(read.size(), 1);
+        QVERIFY(read.first().first().value<ReportReading>().problems.isEmpty());
         QCOMPARE(m_host->fakePrompter.messages.size(), 1);
         const MessageRequest box = m_host->fakePrompter.messages.first();
         QCOMPARE(box.caption, QString("RunCaptured Error"));
