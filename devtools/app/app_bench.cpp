@@ -231,17 +231,8 @@ int compile(const QString &file, int runs)
         return 1;
     }
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QFile report(tmp.filePath(QStringLiteral("report.txt")));
-        report.open(QIODevice::WriteOnly);
-        report.write(MakeLargeReport(script));
-        QFile fake(tmp.filePath(QStringLiteral("makensis")));
-        fake.open(QIODevice::WriteOnly);
-        fake.write("#!/bin/sh\nexec cat '" + report.fileName().toLocal8Bit() + "'\n");
-        fake.close();
-        fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
-    }
-    qputenv("VELLUMIX_MAKENSIS", tmp.filePath(QStringLiteral("makensis")).toLocal8Bit());
+    const QString compiler = WriteReportingCompiler(tmp.path(), MakeLargeReport(script));
+    qputenv("VELLUMIX_MAKENSIS", compiler.toLocal8Bit());
 
     AppRoot root;
     TForm1 &form = root.form();
@@ -258,7 +249,7 @@ int compile(const QString &file, int runs)
         timer.start();
         QProcess alone;
         alone.setStandardOutputFile(QProcess::nullDevice());
-        alone.start(tmp.filePath(QStringLiteral("makensis")), {script});
+        alone.start(compiler, {script});
         alone.waitForFinished(-1);
         const double childMs = timer.nsecsElapsed() / 1e6;
         // The editor's own idle work (wrapping a fresh text, say) is not Compile's.

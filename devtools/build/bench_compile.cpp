@@ -81,17 +81,8 @@ int main(int argc, char **argv)
         report.truncate(5 * 1024 * 1024);
     }
     std::printf("report: %.1f MB, %lld lines\n", report.size() / 1048576.0, qlonglong(report.count('\n')));
-    {
-        QFile file(tmp.filePath("report.txt"));
-        file.open(QIODevice::WriteOnly);
-        file.write(report);
-        QFile fake(tmp.filePath("makensis"));
-        fake.open(QIODevice::WriteOnly);
-        fake.write("#!/bin/sh\nexec cat '" + tmp.filePath("report.txt").toLocal8Bit() + "'\n");
-        fake.close();
-        fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
-    }
-    qputenv("VELLUMIX_MAKENSIS", tmp.filePath("makensis").toLocal8Bit());
+    const QString compiler = WriteReportingCompiler(tmp.path(), report);
+    qputenv("VELLUMIX_MAKENSIS", compiler.toLocal8Bit());
     const QString script = tmp.filePath("demo.nsi");
 
     {
@@ -130,7 +121,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < runs; ++i) {
             host.pane()->clear();
             QApplication::processEvents();
-            child << childAlone(tmp.filePath("makensis"), script);
+            child << childAlone(compiler, script);
             QElapsedTimer clock;
             double startedAt = 0, finishedAt = 0;
             auto c1 = QObject::connect(&commands.runner(), &ProcessRunner::started,
@@ -155,7 +146,7 @@ int main(int argc, char **argv)
 
             clock.restart();
             ProcessRunner runner;
-            const auto result = runner.run(tmp.filePath("makensis"), {script}, tmp.path());
+            const auto result = runner.run(compiler, {script}, tmp.path());
             capture << clock.nsecsElapsed() / 1e6;
             if (result.output.size() != report.size())
                 std::fprintf(stderr, "capture lost output\n");

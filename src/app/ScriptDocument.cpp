@@ -187,15 +187,21 @@ void ScriptDocument::addRecent(const QString &path)
         emit recentFilesChanged();
 }
 
-bool ScriptDocument::saveAs()
+FileDialogRequest ScriptDocument::scriptDialog(const QString &caption, const QString &initialPath) const
 {
     FileDialogRequest request;
-    request.caption = QStringLiteral("Save script As");
+    request.caption = caption;
     request.filter = kScriptFilter;
-    request.initialPath = m_scriptFileName;
+    request.initialPath = initialPath;
     request.defaultSuffix = QStringLiteral("nsi");
     request.owner = m_window.ownerWindow();
-    const QString path = m_window.prompter().saveFileName(request);
+    return request;
+}
+
+bool ScriptDocument::saveAs()
+{
+    const QString path =
+        m_window.prompter().saveFileName(scriptDialog(QStringLiteral("Save script As"), m_scriptFileName));
     if (path.isEmpty())
         return false;
     QString error;
@@ -240,13 +246,8 @@ void ScriptDocument::LoadActExecute()
 {
     if (!isEmpty() && !closeScript())
         return;
-    FileDialogRequest request;
-    request.caption = QStringLiteral("Open script");
-    request.filter = kScriptFilter;
-    request.initialPath = m_openDialogFileName;
-    request.defaultSuffix = QStringLiteral("nsi");
-    request.owner = m_window.ownerWindow();
-    const QString path = m_window.prompter().openFileName(request);
+    const QString path =
+        m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), m_openDialogFileName));
     if (path.isEmpty())
         return;
     m_openDialogFileName = path;

@@ -8,6 +8,7 @@
 #include "app/ScriptFile.h"
 #include "core/SafeFile.h"
 #include "ui/Document.h"
+#include "ui/Prompter.h"
 
 class QsciScintilla;
 class WindowHost;
@@ -55,6 +56,8 @@ signals:
     void loaded(const QString &path); // a file's text replaced the editor's
 
 private:
+    // The Open and Save As dialogs' request: scripts first, the "nsi" suffix, the window as owner.
+    FileDialogRequest scriptDialog(const QString &caption, const QString &initialPath) const;
     bool askToSaveChanges();
     void applyLoaded(const QString &path, const ScriptText &script);
     void setScriptFileName(const QString &path);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 // A report shaped like a verbose compile of a large installer: file lines, warnings among them
@@ -25,4 +27,18 @@ inline QByteArray MakeLargeReport(const QString &script, int lines = 85000, int 
     }
     out += "Output: \"setup.exe\"\n\n" + QByteArray::number(warnings) + " warnings:\n" + summary;
     return out;
+}
+
+// A stand-in compiler in dir that prints report and nothing else; returns its path.
+inline QString WriteReportingCompiler(const QString &dir, const QByteArray &report)
+{
+    QFile text(QDir(dir).filePath(QStringLiteral("report.txt")));
+    text.open(QIODevice::WriteOnly);
+    text.write(report);
+    QFile program(QDir(dir).filePath(QStringLiteral("makensis")));
+    program.open(QIODevice::WriteOnly);
+    program.write("#!/bin/sh\nexec cat '" + text.fileName().toLocal8Bit() + "'\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    return program.fileName();
 }
