@@ -18,13 +18,13 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "LargeReport.h"
 #include "app/AppRoot.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
 #include "build/BuildCommands.h"
 #include "core/MemoryReuse.h"
+#include "support/LargeReport.h"
 
 namespace {
 using SCI = QsciScintillaBase;

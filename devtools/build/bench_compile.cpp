@@ -18,12 +18,12 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
-#include "LargeReport.h"
 #include "build/BuildCommands.h"
 #include "build/BuildReport.h"
 #include "build/ReportPane.h"
 #include "core/MemoryReuse.h"
 #include "support/FakeHost.h"
+#include "support/LargeReport.h"
 #include "support/RecordingOpener.h"
 
 namespace {

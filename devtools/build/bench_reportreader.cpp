@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "build/LargeReport.h"
 #include "build/ReportReader.h"
+#include "support/LargeReport.h"
 
 namespace {
 // The machine is shared: CPU time is the steadier figure, wall time the one the user waits.

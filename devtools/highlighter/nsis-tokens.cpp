@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         text.remove_prefix(3);
 
     try {
-        TSynNSISSyn hl = haveKeywords ? TSynNSISSyn(keywords) : TSynNSISSyn();
+        TSynNSISSyn hl(haveKeywords ? NsisKeywordTable::LoadFile(keywords) : NsisKeywordTable::Builtin());
         hl.SetUtf8(utf8);
         hl.SetHighlightVarsInsideStrings(varsInStrings);
         hl.ClearRangeState();

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "ui/CommandIds.h"
+
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -58,6 +60,7 @@ public:
     explicit ActionManager(QWidget *window);
 
     QAction *action(const QString &name) const;
+    QAction *action(CommandId id) const { return action(QString::fromLatin1(id.name())); }
     const QList<QAction *> &actions() const { return m_actions; } // the command table's order
     // A bar's top level: its items are the bar's entries.
     ActionItem *actionBar(int index) const { return m_bars.value(index); }
@@ -72,7 +75,7 @@ public:
     // Connects the named action to its handler; a name missing from the table is a programming
     // error and stops the program at once.
     template <class Owner, class Handler>
-    void connectHandler(const char *name, Owner *owner, Handler handler)
+    void connectHandler(CommandId name, Owner *owner, Handler handler)
     {
         QObject::connect(requireAction(name), &QAction::triggered, owner, handler);
     }

@@ -2,13 +2,13 @@
 
 #include "app/ActionManager.h"
 #include "app/AppSettings.h"
+#include "app/LangCommands.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
 #include "build/ProblemNavigator.h"
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
-#include "lang/LangCommands.h"
 #include "lang/Translator.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
@@ -72,56 +72,56 @@ void AppRoot::connectCommands()
     BuildCommands *build = m_build.get();
     HelpCommands *help = m_help.get();
 
-    m.connectHandler("LoadAct", document, &ScriptDocument::LoadActExecute);
-    m.connectHandler("SaveAct", document, &ScriptDocument::SaveActExecute);
-    m.connectHandler("SaveAsAct", document, &ScriptDocument::SaveAsActExecute);
-    m.connectHandler("CloseAct", document, &ScriptDocument::CloseActExecute);
-    m.connectHandler("ExitAct", form, &TForm1::ExitActExecute);
+    m.connectHandler(Cmd::LoadAct, document, &ScriptDocument::LoadActExecute);
+    m.connectHandler(Cmd::SaveAct, document, &ScriptDocument::SaveActExecute);
+    m.connectHandler(Cmd::SaveAsAct, document, &ScriptDocument::SaveAsActExecute);
+    m.connectHandler(Cmd::CloseAct, document, &ScriptDocument::CloseActExecute);
+    m.connectHandler(Cmd::ExitAct, form, &TForm1::ExitActExecute);
 
-    m.connectHandler("CompileAct", build, &BuildCommands::CompileActExecute);
-    m.connectHandler("TestAct", build, &BuildCommands::TestActExecute);
-    m.connectHandler("iss2nsiAct", build, &BuildCommands::iss2nsiActExecute);
-    m.connectHandler("CompileOptionsAct", build, &BuildCommands::CompileOptionsActExecute);
+    m.connectHandler(Cmd::CompileAct, build, &BuildCommands::CompileActExecute);
+    m.connectHandler(Cmd::TestAct, build, &BuildCommands::TestActExecute);
+    m.connectHandler(Cmd::iss2nsiAct, build, &BuildCommands::iss2nsiActExecute);
+    m.connectHandler(Cmd::CompileOptionsAct, build, &BuildCommands::CompileOptionsActExecute);
 
     ProblemNavigator *problems = m_problems.get();
-    m.connectHandler("NextProblemAct", problems, &ProblemNavigator::NextProblemActExecute);
-    m.connectHandler("PrevProblemAct", problems, &ProblemNavigator::PrevProblemActExecute);
-    m.connectHandler("GotoLineAct", problems, &ProblemNavigator::GotoLineActExecute);
+    m.connectHandler(Cmd::NextProblemAct, problems, &ProblemNavigator::NextProblemActExecute);
+    m.connectHandler(Cmd::PrevProblemAct, problems, &ProblemNavigator::PrevProblemActExecute);
+    m.connectHandler(Cmd::GotoLineAct, problems, &ProblemNavigator::GotoLineActExecute);
     // The report's problems reach the script: links, marks, and the marks of a file opened later.
     QObject::connect(build, &BuildCommands::compileStarting, problems, &ProblemNavigator::clear);
     QObject::connect(build, &BuildCommands::reportRead, problems, &ProblemNavigator::setReading);
     QObject::connect(build, &BuildCommands::problemActivated, problems, &ProblemNavigator::jumpTo);
     QObject::connect(document, &ScriptDocument::loaded, problems, &ProblemNavigator::scriptLoaded);
 
-    m.connectHandler("HelpAct", help, &HelpCommands::HelpActExecute);
-    m.connectHandler("NsisHelpAct", help, &HelpCommands::NsisHelpActExecute);
-    m.connectHandler("WebAct", help, &HelpCommands::WebActExecute);
-    m.connectHandler("AboutAct", help, &HelpCommands::AboutActExecute);
+    m.connectHandler(Cmd::HelpAct, help, &HelpCommands::HelpActExecute);
+    m.connectHandler(Cmd::NsisHelpAct, help, &HelpCommands::NsisHelpActExecute);
+    m.connectHandler(Cmd::WebAct, help, &HelpCommands::WebActExecute);
+    m.connectHandler(Cmd::AboutAct, help, &HelpCommands::AboutActExecute);
 
-    m.connectHandler("TmpAct", m_templates.get(), &TemplateCommands::TmpActExecute);
+    m.connectHandler(Cmd::TmpAct, m_templates.get(), &TemplateCommands::TmpActExecute);
 
     EditCommands *edit = m_edit.get();
-    m.connectHandler("FindAct", edit, &EditCommands::FindActExecute);
-    m.connectHandler("ColorAct", edit, &EditCommands::ColorActExecute);
-    m.connectHandler("InsFileAct", edit, &EditCommands::InsFileActExecute);
-    m.connectHandler("QuoteAct", edit, &EditCommands::QuoteActExecute);
-    m.connectHandler("Action1", edit, &EditCommands::Undo1Click);
-    m.connectHandler("Action2", edit, &EditCommands::Repeatcommand1Click);
-    m.connectHandler("CopyAct", edit, &EditCommands::CopyActExecute);
-    m.connectHandler("Cut", edit, &EditCommands::CutExecute);
-    m.connectHandler("PasteAct", edit, &EditCommands::PasteActExecute);
-    m.connectHandler("SelectAct", edit, &EditCommands::SelectActExecute);
+    m.connectHandler(Cmd::FindAct, edit, &EditCommands::FindActExecute);
+    m.connectHandler(Cmd::ColorAct, edit, &EditCommands::ColorActExecute);
+    m.connectHandler(Cmd::InsFileAct, edit, &EditCommands::InsFileActExecute);
+    m.connectHandler(Cmd::QuoteAct, edit, &EditCommands::QuoteActExecute);
+    m.connectHandler(Cmd::Action1, edit, &EditCommands::Undo1Click);
+    m.connectHandler(Cmd::Action2, edit, &EditCommands::Repeatcommand1Click);
+    m.connectHandler(Cmd::CopyAct, edit, &EditCommands::CopyActExecute);
+    m.connectHandler(Cmd::Cut, edit, &EditCommands::CutExecute);
+    m.connectHandler(Cmd::PasteAct, edit, &EditCommands::PasteActExecute);
+    m.connectHandler(Cmd::SelectAct, edit, &EditCommands::SelectActExecute);
 
     PrintCommands *print = m_print.get();
-    m.connectHandler("PrintAct", print, &PrintCommands::PrintActExecute);
-    m.connectHandler("PrintSetupAct", print, &PrintCommands::PrintSetupActExecute);
-    m.connectHandler("FontAct", print, &PrintCommands::FontActExecute);
+    m.connectHandler(Cmd::PrintAct, print, &PrintCommands::PrintActExecute);
+    m.connectHandler(Cmd::PrintSetupAct, print, &PrintCommands::PrintSetupActExecute);
+    m.connectHandler(Cmd::FontAct, print, &PrintCommands::FontActExecute);
 
     LangCommands *lang = m_lang.get();
-    m.connectHandler("BosAct", lang, &LangCommands::BosActExecute);
-    m.connectHandler("EngAct", lang, &LangCommands::EngActExecute);
-    m.connectHandler("FraAct", lang, &LangCommands::FraActExecute);
-    m.connectHandler("GerAct", lang, &LangCommands::GerActExecute);
-    m.connectHandler("RusAct", lang, &LangCommands::RusActExecute);
-    m.connectHandler("SpaAct", lang, &LangCommands::SpaActExecute);
+    m.connectHandler(Cmd::BosAct, lang, &LangCommands::BosActExecute);
+    m.connectHandler(Cmd::EngAct, lang, &LangCommands::EngActExecute);
+    m.connectHandler(Cmd::FraAct, lang, &LangCommands::FraActExecute);
+    m.connectHandler(Cmd::GerAct, lang, &LangCommands::GerActExecute);
+    m.connectHandler(Cmd::RusAct, lang, &LangCommands::RusActExecute);
+    m.connectHandler(Cmd::SpaAct, lang, &LangCommands::SpaActExecute);
 }

@@ -4,10 +4,12 @@
 
 #include <span>
 
+#include "ui/CommandIds.h"
+
 // One row per command, in the order of the window's action list: a shortcut belongs to the
 // first row that bears it.
 struct CommandEntry {
-    const char *name; // objectName of the action
+    CommandId name; // objectName of the action
     const char *caption;
     const char *hint;
     const char *shortcut; // portable key text; nullptr: none
@@ -24,7 +26,7 @@ struct LayoutEntry {
     const char *parent; // objectName of the submenu holding the item; nullptr: the bar itself
     LayoutKind kind;
     const char *name;    // objectName of the item; may be nullptr for separators
-    const char *action;  // the action it shows and runs; nullptr for submenus and separators
+    CommandId action;    // the action it shows and runs; nullptr for submenus and separators
     const char *caption; // a caption of its own; nullptr: the action's, followed when it changes
 };
 

@@ -34,6 +34,7 @@
 #include "app/Startup.h"
 #include "core/ProgramDir.h"
 #include "highlighter/NsisLexer.h"
+#include "nsis/NsisLanguage.h"
 #include "ui/MessageBoxes.h"
 #include "ui/QtPrompter.h"
 
@@ -96,7 +97,8 @@ void TForm1::buildWidgets()
     m_editor->setObjectName(QStringLiteral("MainMemo1"));
     l1->addWidget(m_editor);
     m_font = designedEditorFont();
-    auto *lexer = new NsisLexer(ProgramDir() + QStringLiteral("NSIS.syn"), m_editor);
+    m_language = NsisLanguage::load(ProgramDir() + QStringLiteral("NSIS.syn"));
+    auto *lexer = new NsisLexer(m_language->keywordTable(), m_editor);
     lexer->setObjectName(QStringLiteral("SynNSISSyn1"));
     m_lexer = lexer;
     setUpScriptEditor(m_editor, m_lexer, m_font);
@@ -257,7 +259,7 @@ void TForm1::FormShow()
         const QList<ActionItem *> top = m_actions->actionBar(MenuBarIndex)->items();
         for (int i = 0; i < 5 && i < top.size(); ++i)
             top[i]->setCaption(titles[i]);
-        m_actions->action(QStringLiteral("ExitAct"))->setText(captions.exit);
+        m_actions->action(Cmd::ExitAct)->setText(captions.exit);
         m_actions->item(QStringLiteral("LanguageMenu"))->setCaption(captions.language);
         m_actions->item(QStringLiteral("ReopenItem"))->setCaption(captions.reopen);
     }

@@ -5,10 +5,11 @@
 
 #include <memory>
 
-#include "app/LocalMessages.h"
+#include "lang/LocalMessages.h"
 #include "ui/WindowHost.h"
 
 class ActionManager;
+class NsisLanguage;
 class Prompter;
 class QtPrompter;
 class QsciScintilla;
@@ -47,6 +48,8 @@ public:
     ActionManager &actionManager() const { return *m_actions; }
     QsciScintilla *editor() const { return m_editor; }
     QsciLexer *lexer() const { return m_lexer; }
+    // What the program knows of NSIS, made once with the window.
+    const std::shared_ptr<const NsisLanguage> &language() const { return m_language; }
     QFont editorFont() const { return m_font; }
     void setEditorFont(const QFont &font);
     LanguageManager &languages() { return m_languages; }
@@ -88,6 +91,7 @@ private:
 
     QsciScintilla *m_editor = nullptr;
     QsciLexer *m_lexer = nullptr;
+    std::shared_ptr<const NsisLanguage> m_language;
     QPlainTextEdit *m_memo1 = nullptr;
     QSplitter *m_splitter = nullptr;
     QStatusBar *m_statusBar = nullptr;

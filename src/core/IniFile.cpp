@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/IniText.h"
 #include "core/SafeFile.h"
 
 namespace {
@@ -35,32 +36,23 @@ bool IniFile::load(const QString &path, QString *error)
 void IniFile::parse(const QString &text)
 {
     m_lines.clear();
-    m_newline = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    m_newline = IniLine::lineBreakOf(text);
     QString current;
-    const QStringList rawLines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QString raw = rawLines[i];
-        if (raw.endsWith(QLatin1Char('\r')))
-            raw.chop(1);
-        if (i == rawLines.size() - 1 && raw.isEmpty())
-            break; // the text ended with a line break
+    IniLine::forEach(text, [&](const IniLine &read) {
         Line line;
-        line.raw = raw;
-        const QString t = raw.trimmed();
-        if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
+        line.raw = read.text.toString();
+        if (read.kind == IniLine::Header) {
             line.kind = Line::Header;
-            line.section = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
+            line.section = read.name.toString();
             current = line.section;
-        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))
-                   && t.contains(QLatin1Char('='))) {
-            const qsizetype eq = t.indexOf(QLatin1Char('='));
+        } else if (read.kind == IniLine::Entry) {
             line.kind = Line::Entry;
             line.section = current;
-            line.key = t.left(eq).trimmed();
-            line.value = t.mid(eq + 1).trimmed().left(MaxValueLength);
+            line.key = read.name.toString();
+            line.value = read.value.toString();
         }
         m_lines.push_back(std::move(line));
-    }
+    });
 }
 
 template <typename F>

@@ -4,16 +4,16 @@
 
 #include <vector>
 
+#include "core/IniText.h"
 #include "core/TextCodec.h"
 
-// INI files as the program's settings, language and keyword files use them: [sections] and
-// key=value lines; section and key names match without regard to case; ';' and '#' lines are
-// comments; blanks around names and values are dropped; a value is cut at 2047 characters.
-// Editing keeps every other line of the file as it was.
+// INI files as the program's settings and keyword files use them, cut into lines and read as
+// IniLine says; section and key names match without regard to case. Editing keeps every other
+// line of the file, and its line breaks, as they were.
 class IniFile
 {
 public:
-    static constexpr int MaxValueLength = 2047;
+    static constexpr int MaxValueLength = IniLine::MaxValueLength;
     static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024; // read no further
 
     IniFile() = default;

@@ -193,6 +193,29 @@ std::vector<std::string> NsisKeywordTable::Chain(std::uint32_t bucket) const
     return out;
 }
 
+std::vector<std::string> NsisKeywordTable::Keywords(NsisTokenKind kind) const
+{
+    std::vector<std::string> out;
+    for (const Entry &e : m_entries)
+        if (e.kind == kind)
+            out.push_back(e.keyword);
+    return out;
+}
+
+std::shared_ptr<const NsisKeywordTable> NsisKeywordTable::Load(const ListLoader &loader)
+{
+    auto table = std::make_shared<NsisKeywordTable>();
+    for (const NsisKeywordList &list : NsisKeywordLists)
+        table->AddKeywords(list.kind, loader ? loader(list.section, list.builtin) : std::string(list.builtin));
+    return table;
+}
+
+std::shared_ptr<const NsisKeywordTable> NsisKeywordTable::Builtin()
+{
+    static const std::shared_ptr<const NsisKeywordTable> table = Load({});
+    return table;
+}
+
 const std::array<NsisKeywordList, 7> NsisKeywordLists = {
     NsisKeywordList{"Reserved Word", NsisTokenKind::Key,
                     "Function,FunctionEnd,Section,SectionEnd,SectionIn,SubSection,SubSectionEnd,Page,UninstPage,"

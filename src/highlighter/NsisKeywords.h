@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -85,6 +87,19 @@ public:
         }
         return NsisTokenKind::Identifier;
     }
+
+    // Every keyword of one kind, in the order added.
+    std::vector<std::string> Keywords(NsisTokenKind kind) const;
+
+    // Returns the list text for a section of NSIS.syn, or the built-in text when the file gives
+    // nothing for it.
+    using ListLoader = std::function<std::string(const std::string &section, const std::string &builtin)>;
+    // The seven lists in their order, each from the loader. Throws NsisDuplicateKeyword.
+    static std::shared_ptr<const NsisKeywordTable> Load(const ListLoader &loader);
+    // The lists of a keyword file, built-in where it gives nothing (a missing file gives nothing).
+    static std::shared_ptr<const NsisKeywordTable> LoadFile(const std::string &keywordFile);
+    // The built-in lists, made once and shared.
+    static std::shared_ptr<const NsisKeywordTable> Builtin();
 
     std::size_t Count() const { return m_entries.size(); }
     std::size_t UsedBuckets() const;

@@ -21,8 +21,12 @@ const char *const StyleNames[NsisLexer::StyleCount] = {
 } // namespace
 
 NsisLexer::NsisLexer(const QString &keywordFile, QObject *parent)
+    : NsisLexer(NsisKeywordTable::LoadFile(keywordFile.toStdString()), parent)
+{}
+
+NsisLexer::NsisLexer(std::shared_ptr<const NsisKeywordTable> keywords, QObject *parent)
     : QsciLexerCustom(parent)
-    , m_hl(std::make_unique<TSynNSISSyn>(keywordFile.toStdString()))
+    , m_hl(std::make_unique<TSynNSISSyn>(std::move(keywords)))
     , m_font(QsciLexer::defaultFont())
 {
     for (char c : m_hl->WordCharacters())

@@ -20,6 +20,8 @@ class NsisLexer : public QsciLexerCustom
 {
     Q_OBJECT
 public:
+    // Paints with a keyword table made once for the program (null: the built-in lists).
+    explicit NsisLexer(std::shared_ptr<const NsisKeywordTable> keywords, QObject *parent = nullptr);
     // keywordFile: the NSIS.syn to read (missing is fine). Throws NsisDuplicateKeyword.
     explicit NsisLexer(const QString &keywordFile, QObject *parent = nullptr);
     ~NsisLexer() override;

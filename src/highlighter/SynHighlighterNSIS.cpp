@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "highlighter/NsisWordShape.h"
+
 namespace {
 constexpr bool IsBlank(unsigned char c)
 {
@@ -84,14 +86,24 @@ void TSynHighlighterAttributes::Changed()
 
 // ---------------------------------------------------------------- creation
 
+TSynNSISSyn::TSynNSISSyn(std::shared_ptr<const NsisKeywordTable> keywords)
+{
+    Init(keywords ? std::move(keywords) : NsisKeywordTable::Builtin());
+}
+
+TSynNSISSyn::TSynNSISSyn(const std::string &keywordFile)
+{
+    Init(NsisKeywordTable::LoadFile(keywordFile));
+}
+
 TSynNSISSyn::TSynNSISSyn(const KeywordListLoader &loader)
 {
-    Init(loader);
+    Init(loader ? NsisKeywordTable::Load(loader) : NsisKeywordTable::Builtin());
 }
 
 TSynNSISSyn::~TSynNSISSyn() = default;
 
-void TSynNSISSyn::Init(const KeywordListLoader &loader)
+void TSynNSISSyn::Init(std::shared_ptr<const NsisKeywordTable> keywords)
 {
     // The editor pack's default word-break set; !, . and / are taken out at the end.
     m_wordBreakChars = "!\"'()*+,-./:;=?[\\]^{|}";
@@ -128,10 +140,8 @@ void TSynNSISSyn::Init(const KeywordListLoader &loader)
         attr->InternalSaveDefaultValues();
     }
 
-    for (const NsisKeywordList &list : NsisKeywordLists) {
-        const std::string text = loader ? loader(list.section, list.builtin) : std::string(list.builtin);
-        m_keywords.AddKeywords(list.kind, text);
-    }
+    m_keywords = std::move(keywords);
+    m_kw = m_keywords.get();
 
     m_varsInStrings = true;
 
@@ -377,21 +387,16 @@ void TSynNSISSyn::ScanOther()
 
 void TSynNSISSyn::ScanIdentifier()
 {
-    const unsigned char *s = m_line + m_pos;
-    const int avail = m_len - m_pos;
-    std::uint32_t h = 0;
-    int n = 0;
-    while (n < avail && NsisChars::ScanIdent[s[n]]) {
-        if (s[n] == '$') {
-            // The variable gets its own token; the word before it is looked up nowhere.
-            m_tokenKind = NsisTokenKind::Identifier;
-            m_pos += n;
-            return;
-        }
-        h = h * 7u + NsisChars::HashValue[s[n]];
-        ++n;
+    const NsisWordShape::NameRun run = NsisWordShape::NameEnd(m_line, m_len, m_pos);
+    if (run.beforeVariable) {
+        // The variable gets its own token; the word before it is looked up nowhere.
+        m_tokenKind = NsisTokenKind::Identifier;
+        m_pos = run.end;
+        return;
     }
-    NsisTokenKind kind = m_keywords.LookupHashed(h, s, std::size_t(n));
+    const unsigned char *s = m_line + m_pos;
+    const int n = run.end - m_pos;
+    NsisTokenKind kind = m_kw->LookupHashed(run.hash, s, std::size_t(n));
     switch (kind) {
     case NsisTokenKind::Key:
     case NsisTokenKind::Function:
@@ -404,20 +409,10 @@ void TSynNSISSyn::ScanIdentifier()
         break;
     default: break;
     }
-    if (kind == NsisTokenKind::Identifier && n >= 2) {
-        const void *colon = std::memchr(s, ':', std::size_t(n - 1));
-        while (colon) {
-            const auto *c = static_cast<const unsigned char *>(colon);
-            if (c[1] == ':') {
-                kind = NsisTokenKind::PluginCall;
-                break;
-            }
-            const std::size_t rest = std::size_t(s + n - 1 - (c + 1));
-            colon = rest ? std::memchr(c + 1, ':', rest) : nullptr;
-        }
-    }
+    if (kind == NsisTokenKind::Identifier && NsisWordShape::HasPluginSeparator(m_line, m_pos, run.end))
+        kind = NsisTokenKind::PluginCall;
     m_tokenKind = kind;
-    m_pos += n;
+    m_pos = run.end;
 }
 
 void TSynNSISSyn::ScanSlash()
@@ -493,19 +488,7 @@ void TSynNSISSyn::ScanLineComment()
 void TSynNSISSyn::ScanNumber()
 {
     m_tokenKind = NsisTokenKind::Number;
-    const bool hex = m_len > m_pos + 2 && m_line[m_pos] == '0' && m_line[m_pos + 1] == 'x';
-    if (hex) {
-        ++m_pos;
-        do
-            ++m_pos;
-        while (m_pos < m_len
-               && ((m_line[m_pos] >= '0' && m_line[m_pos] <= '9') || (m_line[m_pos] >= 'A' && m_line[m_pos] <= 'F')
-                   || (m_line[m_pos] >= 'a' && m_line[m_pos] <= 'f')));
-    } else {
-        do
-            ++m_pos;
-        while (m_pos < m_len && m_line[m_pos] >= '0' && m_line[m_pos] <= '9');
-    }
+    m_pos = NsisWordShape::NumberEnd(m_line, m_len, m_pos);
 }
 
 void TSynNSISSyn::ScanStringStart()
@@ -557,39 +540,8 @@ void TSynNSISSyn::ScanString()
 
 void TSynNSISSyn::ScanVariable()
 {
-    ++m_pos;
-    if (m_pos < m_len && m_line[m_pos] == '$')
-        ++m_pos;
+    m_pos = NsisWordShape::VariableEnd(m_line, m_len, m_pos, m_kw);
     m_tokenKind = NsisTokenKind::Variable;
-    if (m_pos < m_len && m_line[m_pos] == '{') {
-        int depth = 1;
-        do {
-            const unsigned char c = m_line[m_pos];
-            if (c == '$' && m_pos + 1 < m_len && m_line[m_pos + 1] == '{')
-                ++depth;
-            else if (c == '}')
-                --depth;
-            ++m_pos;
-        } while (!IsLineEnd(m_pos) && depth != 0);
-    } else {
-        // The name grows one character at a time and stops where an upper-case built-in
-        // variable ends ("$INSTDIRX" is "$INSTDIR" and "X"). Text always begins with the '$'
-        // just before m_pos, so it is read in place.
-        const unsigned char *text = m_line + m_pos - 1;
-        std::uint32_t h = NsisChars::HashValue['$'];
-        std::size_t length = 1;
-        bool lower = false;
-        while (m_pos < m_len && NsisChars::ScanIdent[m_line[m_pos]]) {
-            const unsigned char c = m_line[m_pos];
-            h = h * 7u + NsisChars::HashValue[c];
-            ++length;
-            ++m_pos;
-            if (c >= 'a' && c <= 'z')
-                lower = true;
-            if (!lower && m_keywords.LookupHashed(h, text, length) == NsisTokenKind::Variable)
-                break;
-        }
-    }
     if (m_varPending && !IsLineEnd(m_pos))
         m_range = std::uint8_t(NsisRangeState::InString);
 }

@@ -70,9 +70,11 @@ class TSynNSISSyn
 public:
     // Returns the list text for a section of NSIS.syn, or the built-in text when the file gives
     // nothing for it.
-    using KeywordListLoader = std::function<std::string(const std::string &section, const std::string &builtin)>;
+    using KeywordListLoader = NsisKeywordTable::ListLoader;
     using ChangeListener = std::function<void(const void *source)>;
 
+    // Scans with a keyword table made elsewhere and shared (see NsisKeywordTable::Load).
+    explicit TSynNSISSyn(std::shared_ptr<const NsisKeywordTable> keywords);
     // Loads the keyword lists from an NSIS.syn file (built-in lists where it gives nothing).
     // Throws NsisDuplicateKeyword.
     explicit TSynNSISSyn(const std::string &keywordFile);
@@ -148,7 +150,8 @@ public:
     // Identifier characters that are no word-break characters: what an editor takes as a word.
     std::string WordCharacters() const;
 
-    const NsisKeywordTable &Keywords() const { return m_keywords; }
+    const NsisKeywordTable &Keywords() const { return *m_kw; }
+    const std::shared_ptr<const NsisKeywordTable> &KeywordTable() const { return m_keywords; }
 
     // --- change reports (source: an attribute or this highlighter)
     int AddChangeListener(ChangeListener listener);
@@ -164,7 +167,7 @@ public:
 private:
     using ScanProc = void (TSynNSISSyn::*)();
 
-    void Init(const KeywordListLoader &loader);
+    void Init(std::shared_ptr<const NsisKeywordTable> keywords);
     void NotifyChange(const void *source);
 
     bool LineNotBlank();
@@ -199,7 +202,8 @@ private:
     signed char m_notBlank = -1; // whether the trimmed line is non-empty; -1 until needed
     std::array<ScanProc, 256> m_dispatch{};
 
-    NsisKeywordTable m_keywords;
+    std::shared_ptr<const NsisKeywordTable> m_keywords;
+    const NsisKeywordTable *m_kw = nullptr; // m_keywords, without the indirection on every word
     std::array<std::unique_ptr<TSynHighlighterAttributes>, 12> m_attrs;
     std::vector<TSynHighlighterAttributes *> m_sortedAttrs;
     std::array<TSynHighlighterAttributes *, 16> m_kindAttr{};

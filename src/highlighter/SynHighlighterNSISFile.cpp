@@ -1,7 +1,7 @@
-// The keyword-file side of the highlighter: reading NSIS.syn needs the shared INI reader (Qt Core),
+// The keyword-file side of the keyword table: reading NSIS.syn needs the shared INI reader (Qt Core),
 // which the scanner itself must not depend on.
 #include "core/IniFile.h"
-#include "highlighter/SynHighlighterNSIS.h"
+#include "highlighter/NsisKeywords.h"
 
 namespace {
 // Values of every key of the section, each followed by ","; the built-in list when that is empty.
@@ -20,12 +20,12 @@ std::string LoadKeywordList(const IniFile &ini, const std::string &section, cons
 }
 } // namespace
 
-TSynNSISSyn::TSynNSISSyn(const std::string &keywordFile)
+std::shared_ptr<const NsisKeywordTable> NsisKeywordTable::LoadFile(const std::string &keywordFile)
 {
     IniFile ini;
     if (!ini.load(QString::fromStdString(keywordFile)))
         ini = IniFile();
-    Init([&ini](const std::string &section, const std::string &builtin) {
+    return Load([&ini](const std::string &section, const std::string &builtin) {
         return LoadKeywordList(ini, section, builtin);
     });
 }

@@ -1,19 +1,20 @@
 #include "lang/LangFile.h"
 
-#include <QFile>
-#include <QStringView>
-
+#include "core/IniText.h"
+#include "core/SafeFile.h"
 #include "core/TextCodec.h"
 
 bool LangFile::load(const QString &path)
 {
     m_sections.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A named pipe in place of a language file must not hold the program.
+    QByteArray bytes;
+    QString why;
+    if (!readRegularFile(path, MaxBytes, &bytes, &why))
         return false;
-    QByteArray bytes = file.read(MaxBytes);
     // Cut a huge file at its last whole line, so the encoding is judged on whole characters.
-    if (!file.atEnd()) {
+    if (bytes.size() > MaxBytes) {
+        bytes.truncate(MaxBytes);
         const qsizetype lastBreak = bytes.lastIndexOf('\n');
         if (lastBreak >= 0)
             bytes.truncate(lastBreak);
@@ -26,36 +27,24 @@ void LangFile::parse(const QString &text)
 {
     m_sections.clear();
     Section *current = nullptr;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
-            ++end;
-        const QStringView line = QStringView(text).mid(start, end - start).trimmed();
-        start = end + 1;
-        if (line.isEmpty() || line[0] == QLatin1Char(';') || line[0] == QLatin1Char('#'))
-            continue;
-        if (line[0] == QLatin1Char('[')) {
-            const qsizetype close = line.indexOf(QLatin1Char(']'));
-            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed().toString();
+    IniLine::forEach(text, [&](const IniLine &line) {
+        if (line.kind == IniLine::Header) {
+            const QString name = line.name.toString();
             Section &s = m_sections[name.toLower()];
             if (s.name.isEmpty())
                 s.name = name;
             current = &s;
-            continue;
+            return;
         }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!current || eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed().toString();
-        if (key.isEmpty() || key.size() > MaxKeyLength)
-            continue;
+        if (line.kind != IniLine::Entry || !current)
+            return;
+        const QString key = line.name.toString();
         const QString lower = key.toLower();
         if (current->index.contains(lower))
-            continue;
+            return;
         current->index.insert(lower, current->entries.size());
-        current->entries.append({key, line.mid(eq + 1).trimmed().left(MaxValueLength).toString()});
-    }
+        current->entries.append({key, line.value.toString()});
+    });
 }
 
 QList<LangFile::Entry> LangFile::section(const QString &name) const

@@ -4,16 +4,19 @@
 #include <QPair>
 #include <QString>
 
-// A language file loaded whole: its sections with their keys in file order. Section and key
-// names match without regard to case; the first of two equal keys wins; a value is cut at 2047
-// characters. A file that is not UTF-8 is read one byte per character, and only its first
-// MaxBytes are read, so a damaged or huge file still loads what it can, quickly.
+#include "core/IniText.h"
+
+// A language file loaded whole: its sections with their keys in file order, its lines read as
+// IniLine says (as the settings file's are). Section and key names match without regard to case;
+// the first of two equal keys wins; keys before any section are not read. A file that is not
+// UTF-8 is read one byte per character, and only its first MaxBytes are read, so a damaged or
+// huge file still loads what it can, quickly.
 class LangFile
 {
 public:
     static constexpr qsizetype MaxBytes = 2 * 1024 * 1024;
-    static constexpr int MaxValueLength = 2047;
-    static constexpr int MaxKeyLength = 512;
+    static constexpr int MaxValueLength = IniLine::MaxValueLength;
+    static constexpr int MaxKeyLength = IniLine::MaxKeyLength;
     using Entry = QPair<QString, QString>;
 
     bool load(const QString &path);

@@ -1,7 +1,14 @@
 #include "tools/FindReplace.h"
 
 #include "tools/CrLfText.h"
-#include "tools/Insertions.h"
+
+bool isWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '$' || u == '_';
+    return c.isLetter();
+}
 
 TextSearch::TextSearch(const QString &typed, SearchOptions options)
     : m_pattern(withCrLf(typed))

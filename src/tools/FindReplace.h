@@ -1,6 +1,11 @@
 #pragma once
+#include <QChar>
 #include <QList>
 #include <QString>
+
+// What whole-word search takes as a word character: "$", "_", ASCII letters and digits, and
+// letters beyond ASCII.
+bool isWordChar(QChar c);
 
 struct SearchOptions {
     bool matchCase = true;

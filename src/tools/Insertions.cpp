@@ -2,23 +2,12 @@
 
 #include <QStringList>
 
-bool isWordChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '$' || u == '_';
-    return c.isLetter();
-}
+#include "nsis/NsisWords.h"
 
 TextRange wordAt(const QString &text, int caret)
 {
-    caret = qBound(0, caret, int(text.size()));
-    TextRange r{caret, caret};
-    while (r.start > 0 && isWordChar(text.at(r.start - 1)))
-        --r.start;
-    while (r.end < text.size() && isWordChar(text.at(r.end)))
-        ++r.end;
-    return r;
+    const NsisWordSpan w = nsisWordAt(text, caret);
+    return {int(w.start), int(w.end)};
 }
 
 QString quoteForNsis(const QString &text, const QString &lineBreak)

@@ -1,12 +1,9 @@
 #pragma once
 #include <QString>
 
-// What a word is made of: "$", "_", ASCII letters and digits, and letters beyond ASCII. The
-// blank, punctuation and line breaks end a word.
-bool isWordChar(QChar c);
-
-// The word around the caret: the run of word characters ending at the caret and the one starting
-// there. Empty (start == end == caret) when neither neighbour is a word character.
+// The word at the caret as the script's words are cut (un.onInit, $INSTDIR, ${If}, !define,
+// nsDialogs::Create): the one holding the character at the caret, else the one ending there.
+// Empty (start == end == caret) when neither neighbour belongs to a word.
 struct TextRange {
     int start = 0;
     int end = 0;

@@ -78,13 +78,14 @@ protected:
         editor()->setFocus();
     }
     QsciScintilla *editor() const { return m_form->editor(); }
-    QAction *act(const char *name) const { return m_form->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *act(CommandId id) const { return actNamed(QString::fromLatin1(id.name())); }
+    QAction *actNamed(const QString &name) const { return m_form->findChild<QAction *>(name); }
     void type(const QString &text) { QTest::keyClicks(editor(), text); }
     // Opens a file through the Open command, answering its dialog.
     void open(const QString &file)
     {
         m_prompter->openAnswers.enqueue(file);
-        act("LoadAct")->trigger();
+        act(Cmd::LoadAct)->trigger();
     }
 
     void setUpWindow()

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include "app/AppSettings.h"
-#include "app/LocalMessages.h"
 #include "app/RecentFiles.h"
 #include "core/ProgramDir.h"
+#include "lang/LocalMessages.h"
 
 class TestAppSettings : public QObject
 {

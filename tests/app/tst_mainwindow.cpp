@@ -41,7 +41,7 @@ private slots:
             seenKeys << key;
         }
         // Ctrl+L opens; Close script shows no key that would say otherwise.
-        QVERIFY(act("CloseAct")->shortcut().isEmpty());
+        QVERIFY(act(Cmd::CloseAct)->shortcut().isEmpty());
         QCOMPARE(m_form->findChild<ActionItem *>(QStringLiteral("CloseItem"))->shown()->text(),
                  QStringLiteral("&Close script"));
     }
@@ -112,7 +112,10 @@ private slots:
             connect(a, &QAction::triggered, this, [&fired, a] { ++fired[a->objectName()]; });
         for (const char *item : {"Cut1", "Copy1", "Paste1", "Replace1"})
             popup->findChild<QAction *>(QString::fromLatin1(item))->trigger();
-        QCOMPARE(fired, (QMap<QString, int>{{"Cut", 1}, {"CopyAct", 1}, {"PasteAct", 1}, {"FindAct", 1}}));
+        QCOMPARE(fired, (QMap<QString, int>{{QString(Cmd::Cut), 1},
+                                            {QString(Cmd::CopyAct), 1},
+                                            {QString(Cmd::PasteAct), 1},
+                                            {QString(Cmd::FindAct), 1}}));
         QCOMPARE(popup->findChild<QAction *>(QStringLiteral("Copy1"))->statusTip(),
                  QStringLiteral("Copy selected text to clipboard"));
         m_form->setBusy(true, QStringLiteral("Compiling..."));
@@ -149,17 +152,22 @@ private slots:
         QTest::addColumn<bool>("inOutputPane");
         for (bool pane : {false, true}) {
             const char *where = pane ? " in pane" : " in editor";
-            QTest::addRow("Ctrl+L opens%s", where) << QKeySequence(QStringLiteral("Ctrl+L")) << "LoadAct" << pane;
-            QTest::addRow("Ctrl+S compiles%s", where) << QKeySequence(QStringLiteral("Ctrl+S")) << "CompileAct" << pane;
-            QTest::addRow("Alt+S saves%s", where) << QKeySequence(QStringLiteral("Alt+S")) << "SaveAct" << pane;
+            QTest::addRow("Ctrl+L opens%s", where)
+                << QKeySequence(QStringLiteral("Ctrl+L")) << QString(Cmd::LoadAct) << pane;
+            QTest::addRow("Ctrl+S compiles%s", where)
+                << QKeySequence(QStringLiteral("Ctrl+S")) << QString(Cmd::CompileAct) << pane;
+            QTest::addRow("Alt+S saves%s", where)
+                << QKeySequence(QStringLiteral("Alt+S")) << QString(Cmd::SaveAct) << pane;
             QTest::addRow("Ctrl+Alt+S saves as%s", where)
-                << QKeySequence(QStringLiteral("Ctrl+Alt+S")) << "SaveAsAct" << pane;
-            QTest::addRow("Ctrl+Z%s", where) << QKeySequence(QStringLiteral("Ctrl+Z")) << "Action1" << pane;
-            QTest::addRow("Ctrl+A%s", where) << QKeySequence(QStringLiteral("Ctrl+A")) << "SelectAct" << pane;
-            QTest::addRow("Ctrl+C%s", where) << QKeySequence(QStringLiteral("Ctrl+C")) << "CopyAct" << pane;
-            QTest::addRow("Ctrl+T%s", where) << QKeySequence(QStringLiteral("Ctrl+T")) << "TestAct" << pane;
-            QTest::addRow("Shift+F5%s", where) << QKeySequence(QStringLiteral("Shift+F5")) << "ColorAct" << pane;
-            QTest::addRow("F1%s", where) << QKeySequence(QStringLiteral("F1")) << "NsisHelpAct" << pane;
+                << QKeySequence(QStringLiteral("Ctrl+Alt+S")) << QString(Cmd::SaveAsAct) << pane;
+            QTest::addRow("Ctrl+Z%s", where) << QKeySequence(QStringLiteral("Ctrl+Z")) << QString(Cmd::Action1) << pane;
+            QTest::addRow("Ctrl+A%s", where)
+                << QKeySequence(QStringLiteral("Ctrl+A")) << QString(Cmd::SelectAct) << pane;
+            QTest::addRow("Ctrl+C%s", where) << QKeySequence(QStringLiteral("Ctrl+C")) << QString(Cmd::CopyAct) << pane;
+            QTest::addRow("Ctrl+T%s", where) << QKeySequence(QStringLiteral("Ctrl+T")) << QString(Cmd::TestAct) << pane;
+            QTest::addRow("Shift+F5%s", where)
+                << QKeySequence(QStringLiteral("Shift+F5")) << QString(Cmd::ColorAct) << pane;
+            QTest::addRow("F1%s", where) << QKeySequence(QStringLiteral("F1")) << QString(Cmd::NsisHelpAct) << pane;
         }
     }
 
@@ -176,7 +184,7 @@ private slots:
             connect(a, &QAction::triggered, this, [&fired, a] { ++fired[a->objectName()]; });
         QTest::keySequence(target, key);
         QCOMPARE(fired.value(action), 1);
-        QCOMPARE(fired.value(QStringLiteral("CloseAct")), 0);
+        QCOMPARE(fired.value(QString(Cmd::CloseAct)), 0);
         QCOMPARE(fired.size(), 1);
     }
 
@@ -319,23 +327,23 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("selected");
-        QTest::newRow("copy in editor") << "CopyAct" << false << "hello"
+        QTest::newRow("copy in editor") << QString(Cmd::CopyAct) << false << "hello"
                                         << "hello" << true;
-        QTest::newRow("cut in editor") << "Cut" << false << "hello"
+        QTest::newRow("cut in editor") << QString(Cmd::Cut) << false << "hello"
                                        << "" << true;
-        QTest::newRow("paste in editor") << "PasteAct" << false << "CLIP"
+        QTest::newRow("paste in editor") << QString(Cmd::PasteAct) << false << "CLIP"
                                          << "CLIP" << true;
-        QTest::newRow("copy, nothing selected") << "CopyAct" << false << "CLIP"
+        QTest::newRow("copy, nothing selected") << QString(Cmd::CopyAct) << false << "CLIP"
                                                 << "hello" << false;
-        QTest::newRow("cut, nothing selected") << "Cut" << false << "CLIP"
+        QTest::newRow("cut, nothing selected") << QString(Cmd::Cut) << false << "CLIP"
                                                << "hello" << false;
-        QTest::newRow("copy in pane") << "CopyAct" << true << "CLIP"
+        QTest::newRow("copy in pane") << QString(Cmd::CopyAct) << true << "CLIP"
                                       << "hello" << true;
-        QTest::newRow("cut in pane") << "Cut" << true << "CLIP"
+        QTest::newRow("cut in pane") << QString(Cmd::Cut) << true << "CLIP"
                                      << "hello" << true;
-        QTest::newRow("paste in pane") << "PasteAct" << true << "CLIP"
+        QTest::newRow("paste in pane") << QString(Cmd::PasteAct) << true << "CLIP"
                                        << "hello" << true;
-        QTest::newRow("undo in pane") << "Action1" << true << "CLIP"
+        QTest::newRow("undo in pane") << QString(Cmd::Action1) << true << "CLIP"
                                       << "" << true;
     }
 
@@ -355,7 +363,7 @@ private slots:
             m_form->outputPane()->setFocus();
             m_form->outputPane()->selectAll();
         }
-        act(action.toLatin1())->trigger();
+        actNamed(action)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
         QCOMPARE(doc().text(), text);
     }
@@ -365,7 +373,7 @@ private slots:
         type(QStringLiteral("one two"));
         m_form->outputPane()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->outputPane()));
-        act("SelectAct")->trigger();
+        act(Cmd::SelectAct)->trigger();
         QCOMPARE(editor()->selectedText(), QStringLiteral("one two"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->outputPane()));
     }
@@ -389,7 +397,7 @@ private slots:
         QCOMPARE(doc().text(), QStringLiteral("one"));
         QVERIFY(m_prompter->openRequests.isEmpty());
         m_form->setBusy(false, QString());
-        QVERIFY(act("LoadAct")->isEnabled());
+        QVERIFY(act(Cmd::LoadAct)->isEnabled());
         QVERIFY(m_form->statusPanel(0).isEmpty());
         QApplication::sendEvent(m_form, &tip);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("a hint"));
@@ -420,7 +428,7 @@ private slots:
         m_form->languages().SetCurrentLang(language);
         QCOMPARE(m_form->localMessage(3), expected);
         type(QStringLiteral("x"));
-        act("CloseAct")->trigger();
+        act(Cmd::CloseAct)->trigger();
         QCOMPARE(m_prompter->messages.size(), 1);
         QCOMPARE(m_prompter->messages.first().text, expected);
         QCOMPARE(m_prompter->messages.first().caption, QStringLiteral("Attention!"));

@@ -221,8 +221,8 @@ private slots:
             form->DefinesMemo->setPlainText("VERSION=2");
             form->accept();
         });
-        act("CompileOptionsAct")->trigger();
-        act("CompileAct")->trigger(); // the dialog took the window's activation with it
+        act(Cmd::CompileOptionsAct)->trigger();
+        act(Cmd::CompileAct)->trigger(); // the dialog took the window's activation with it
         QVERIFY2(m_form->statusPanel(0).startsWith("Built ver.exe ("), qPrintable(pane()->toPlainText()));
 
         makeForm(); // a new start reads them back

@@ -32,7 +32,7 @@ private slots:
         type(QStringLiteral("Name demo"));
         m_prompter->messageAnswers.enqueue(answer);
         m_prompter->saveAnswers.enqueue(saveAs.isEmpty() ? QString() : path(saveAs));
-        act("CloseAct")->trigger();
+        act(Cmd::CloseAct)->trigger();
 
         QVERIFY(!m_prompter->messages.isEmpty());
         const MessageRequest &ask = m_prompter->messages.first();
@@ -73,9 +73,9 @@ private slots:
         m_prompter->messageAnswers.enqueue(MsgResult::Cancel);
         m_prompter->openAnswers.enqueue(other);
         if (command == QLatin1String("open"))
-            act("LoadAct")->trigger();
+            act(Cmd::LoadAct)->trigger();
         else if (command == QLatin1String("close"))
-            act("CloseAct")->trigger();
+            act(Cmd::CloseAct)->trigger();
         else if (command == QLatin1String("recent"))
             m_form->reopenMenu()->actions().at(0)->trigger();
         else if (command == QLatin1String("exit"))
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(!doc().isModified());
 
         m_form->outputPane()->setPlainText(QStringLiteral("report"));
-        act("LoadAct")->trigger(); // unmodified text is closed without asking, then the dialog is cancelled
+        act(Cmd::LoadAct)->trigger(); // unmodified text is closed without asking, then the dialog is cancelled
         QVERIFY(m_prompter->messages.isEmpty());
         QCOMPARE(m_prompter->openRequests.size(), 2);
         QCOMPARE(m_prompter->openRequests.last().initialPath, file);
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(doc().recentFiles().count(), 0);
         // Save must not be able to overwrite the file that could not be read.
         type(QStringLiteral("x"));
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
         QCOMPARE(m_prompter->messages.size(), 2);
         if (name == QLatin1String("binary.exe"))
             QCOMPARE(read(path(name)), QByteArray("MZ\0\0\x01", 5));
@@ -167,7 +167,7 @@ private slots:
     void saveOfUnnamedScriptFails()
     {
         type(QStringLiteral("Name x"));
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
         QCOMPARE(m_prompter->messages.size(), 1);
         QCOMPARE(m_prompter->messages.first().icon, MsgIcon::Error);
         QVERIFY(m_prompter->messages.first().text.contains(QStringLiteral("\"Save script As...\"")));
@@ -184,16 +184,16 @@ private slots:
         QVERIFY(!doc().isModified());
         type(QStringLiteral("ab"));
         QVERIFY(doc().isModified());
-        act("Action1")->trigger(); // typing is one undo step
+        act(Cmd::Action1)->trigger(); // typing is one undo step
         QVERIFY(!doc().isModified());
-        act("Action2")->trigger();
+        act(Cmd::Action2)->trigger();
         QVERIFY(doc().isModified());
         m_form->outputPane()->setPlainText(QStringLiteral("report"));
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
         QVERIFY(!doc().isModified());
         QVERIFY(m_form->outputPane()->toPlainText().isEmpty());
         QCOMPARE(read(file), QByteArray("abName m\n"));
-        act("CloseAct")->trigger();
+        act(Cmd::CloseAct)->trigger();
         QVERIFY(m_prompter->messages.isEmpty()); // saved: nothing to ask
     }
 
@@ -201,9 +201,9 @@ private slots:
     {
         doc().putUnsavedText(QStringLiteral("; generated\r\nName x\r\n"));
         QVERIFY(doc().isModified());
-        act("Action1")->trigger();
+        act(Cmd::Action1)->trigger();
         QCOMPARE(doc().text(), QStringLiteral("; generated\r\nName x\r\n"));
-        act("CloseAct")->trigger();
+        act(Cmd::CloseAct)->trigger();
         QCOMPARE(m_prompter->messages.size(), 1);
     }
 
@@ -226,7 +226,7 @@ private slots:
         if (!file.isEmpty())
             open(write(QStringLiteral("in.nsi"), file));
         if (closeFirst)
-            act("CloseAct")->trigger();
+            act(Cmd::CloseAct)->trigger();
         type(QStringLiteral("x"));
         QTest::keyClick(editor(), Qt::Key_Return);
         type(QStringLiteral("y"));
@@ -253,7 +253,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString file = write(QStringLiteral("rt.nsi"), bytes);
         open(file);
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
         QVERIFY(m_prompter->messages.isEmpty());
         QCOMPARE(read(file), bytes);
     }
@@ -326,10 +326,10 @@ private slots:
     {
         type(QStringLiteral("Name s"));
         m_prompter->saveAnswers.enqueue(path(QStringLiteral("s.nsi")));
-        act("SaveAsAct")->trigger();
+        act(Cmd::SaveAsAct)->trigger();
         QCOMPARE(doc().recentFiles().count(), 0);
-        act("SaveAct")->trigger();
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
+        act(Cmd::SaveAct)->trigger();
         QCOMPARE(doc().recentFiles().entries(), QStringList({path(QStringLiteral("s.nsi"))}));
     }
 
@@ -389,7 +389,7 @@ private slots:
         write(QStringLiteral("taken.nsi"), "Name taken\r\n");
         type(QStringLiteral("Name new"));
         m_prompter->saveAnswers.enqueue(path(QStringLiteral("taken.nsi")));
-        act("SaveAsAct")->trigger();
+        act(Cmd::SaveAsAct)->trigger();
         QCOMPARE(m_prompter->saveRequests.size(), 1);
         QVERIFY(m_prompter->saveRequests.first().confirmOverwrite);
     }
@@ -418,7 +418,7 @@ private slots:
         write(QStringLiteral("shared.nsi"), "Name theirs\r\n");
         m_prompter->messageAnswers.enqueue(answer);
         m_prompter->messageAnswers.enqueue(MsgResult::No); // the save question before a reload
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
         QVERIFY(!m_prompter->messages.isEmpty());
         QVERIFY2(m_prompter->messages.first().text.contains(QStringLiteral("changed by another program")),
                  qPrintable(m_prompter->messages.first().text));
@@ -430,7 +430,7 @@ private slots:
         // Asked once: the next save after overwriting goes ahead without a question.
         if (answer == MsgResult::Yes) {
             const qsizetype asked = m_prompter->messages.size();
-            act("SaveAct")->trigger();
+            act(Cmd::SaveAct)->trigger();
             QCOMPARE(m_prompter->messages.size(), asked);
         }
     }
@@ -463,7 +463,7 @@ private slots:
         const QString said = m_prompter->messages.first().text;
         QVERIFY2(said.contains(deleted ? QStringLiteral("deleted") : QStringLiteral("changed")), qPrintable(said));
         if (deleted) {
-            act("SaveAct")->trigger();
+            act(Cmd::SaveAct)->trigger();
             QCOMPARE(read(file), QByteArray("Name first\r\n"));
         } else {
             QCOMPARE(doc().text(), QStringLiteral("Name theirs\r\n")); // reloaded
@@ -477,11 +477,11 @@ private slots:
         open(file);
         editor()->setCursorPosition(0, 0);
         editor()->insert(QStringLiteral("; \u20ac "));
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
         QVERIFY2(m_form->statusPanel(0).contains(QStringLiteral("UTF-8")), qPrintable(m_form->statusPanel(0)));
         QCOMPARE(read(file), QByteArray("; \xE2\x82\xAC Name \"caf\xC3\xA9\"\r\n"));
         m_form->showStatus(QString());
-        act("SaveAct")->trigger();
+        act(Cmd::SaveAct)->trigger();
         QCOMPARE(m_form->statusPanel(0), QString());
     }
 };

@@ -5,12 +5,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "LargeReport.h"
 #include "build/BuildReport.h"
 #include "build/CompileOptionsForm.h"
 #include "build/ReportLinks.h"
 #include "build/ReportPane.h"
 #include "support/FakePrompter.h"
+#include "support/LargeReport.h"
 
 class TestReportLinks : public QObject
 {

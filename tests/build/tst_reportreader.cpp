@@ -3,11 +3,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "LargeReport.h"
 #include "build/BuildReport.h"
 #include "build/NsisLocator.h"
 #include "build/ProcessRunner.h"
 #include "build/ReportReader.h"
+#include "support/LargeReport.h"
 #include "support/TestFiles.h"
 
 // The reports in fixtures/reports are makensis's own, captured from the scripts beside them with

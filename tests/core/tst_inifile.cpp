@@ -42,6 +42,15 @@ private slots:
                                               "FontName=Courier\r\nFontSize=12\r\n\r\n[MRU]\r\n0=/tmp/a.nsi\r\n"));
     }
 
+    void editKeepsCrOnlyBreaks()
+    {
+        IniFile ini;
+        ini.parse(QStringLiteral("[Options]\rFontName=Mono\r; note\r"));
+        QCOMPARE(ini.value(QStringLiteral("Options"), QStringLiteral("FontName")), QStringLiteral("Mono"));
+        ini.setValue(QStringLiteral("Options"), QStringLiteral("FontSize"), QStringLiteral("12"));
+        QCOMPARE(ini.toText(), QStringLiteral("[Options]\rFontName=Mono\rFontSize=12\r; note\r"));
+    }
+
     void missingUnreadableAndBinaryFiles()
     {
         QTemporaryDir dir;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "core/IniFile.h"
 #include "lang/LangFile.h"
 #include "lang/LangPath.h"
 #include "lang/LangValue.h"
@@ -298,6 +299,40 @@ private slots:
             expected.replace(expected.indexOf(change[0]), change[0].size(), change[1]);
         }
         QCOMPARE(w.form.dump(), expected);
+    }
+
+    // The settings reader and the language-file reader read one text alike.
+    void iniReadersAgree_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("entries"); // section/key=value, in file order
+        const QString longKey(600, QLatin1Char('k'));
+        const QString longestKey(LangFile::MaxKeyLength, QLatin1Char('k'));
+        QTest::newRow("CR-only breaks") << "[Messages]\r1=one\r2=two\r"
+                                        << QStringList{"Messages/1=one", "Messages/2=two"};
+        QTest::newRow("mixed breaks") << "[S]\nA=1\r\nB=2\rC=3" << QStringList{"S/A=1", "S/B=2", "S/C=3"};
+        QTest::newRow("600-character key") << "[S]\r\n" + longKey + "=v\r\nk=w\r\n" << QStringList{"S/k=w"};
+        QTest::newRow("longest key") << "[S]\n" + longestKey + "=v\n" << QStringList{"S/" + longestKey + "=v"};
+        QTest::newRow("header without bracket") << "[S\nk=v" << QStringList{"S/k=v"};
+        QTest::newRow("empty key") << "[S]\n=v\n = w\nk=\n" << QStringList{"S/k="};
+    }
+    void iniReadersAgree()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, entries);
+        IniFile ini;
+        ini.parse(text);
+        LangFile lang;
+        lang.parse(text);
+        QStringList fromIni, fromLang;
+        for (const QString &section : ini.sectionNames()) {
+            for (const QString &key : ini.keys(section))
+                fromIni << section + '/' + key + '=' + ini.value(section, key);
+            for (const LangFile::Entry &e : lang.section(section))
+                fromLang << section + '/' + e.first + '=' + e.second;
+        }
+        QCOMPARE(fromIni, entries);
+        QCOMPARE(fromLang, entries);
     }
 
     void fileSections()

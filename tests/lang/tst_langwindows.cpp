@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "app/AppSettings.h"
+#include "app/LangCommands.h"
 #include "app/MainWindowFixture.h"
 #include "build/BuildCommands.h"
 #include "build/iss2nsiUnit.h"
 #include "core/IniFile.h"
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
-#include "lang/LangCommands.h"
 #include "lang/LangFile.h"
 #include "lang/Translator.h"
 #include "templates/TemplateCommands.h"
@@ -105,7 +105,7 @@ private slots:
         QStringList converterTexts;
         collectTexts(converter, QString(), converterTexts);
 
-        act("GerAct")->trigger();
+        act(Cmd::GerAct)->trigger();
         QCOMPARE(m_form->languages().GetCurrentLang(), QStringLiteral("german"));
         QCOMPARE(savedLanguage(), QStringLiteral("german"));
         QStringList bar;
@@ -114,8 +114,8 @@ private slots:
         QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "Extras", "Optionen", "Hilfe", "Beenden"}));
         QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("&Erneut öffnen"));
         QCOMPARE(itemCaption("LanguageMenu"), QStringLiteral("&Sprache"));
-        QCOMPARE(act("LoadAct")->text(), QStringLiteral("Skript öffnen"));
-        QCOMPARE(act("LoadAct")->statusTip(), QStringLiteral("Skript aus einer *.nsi-Datei laden"));
+        QCOMPARE(act(Cmd::LoadAct)->text(), QStringLiteral("Skript öffnen"));
+        QCOMPARE(act(Cmd::LoadAct)->statusTip(), QStringLiteral("Skript aus einer *.nsi-Datei laden"));
         QCOMPARE(shownText("LoadItem"), QStringLiteral("Skript &öffnen"));
         QCOMPARE(shownText("ColorItem"), QStringLiteral("Farbe einfügen")); // follows its action
         QCOMPARE(aboutForm()->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->text(),
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(converterAfter, converterTexts);
 
         type(QStringLiteral("x"));
-        act("CloseAct")->trigger();
+        act(Cmd::CloseAct)->trigger();
         QCOMPARE(m_prompter->messages.size(), 1);
         QCOMPARE(m_prompter->messages.first().text,
                  QStringLiteral("Das Skript wurde geändert. Möchten Sie es speichern?"));
@@ -141,11 +141,11 @@ private slots:
     void englishRestoresEveryText()
     {
         const QStringList english = allTexts();
-        act("GerAct")->trigger();
+        act(Cmd::GerAct)->trigger();
         const QStringList german = allTexts();
-        act("RusAct")->trigger();
+        act(Cmd::RusAct)->trigger();
         QCOMPARE(m_form->languages().GetCurrentLang(), QStringLiteral("russian"));
-        act("EngAct")->trigger();
+        act(Cmd::EngAct)->trigger();
         QCOMPARE(allTexts(), english);
         int changed = 0;
         for (qsizetype i = 0; i < english.size(); ++i)
@@ -157,9 +157,9 @@ private slots:
     {
         QFile::remove(path(QStringLiteral("Language/french.lng")));
         m_form->languages().setLangsDir(path(QStringLiteral("Language")));
-        act("GerAct")->trigger();
+        act(Cmd::GerAct)->trigger();
         const QStringList before = allTexts();
-        act("FraAct")->trigger();
+        act(Cmd::FraAct)->trigger();
         QCOMPARE(allTexts(), before);
         QCOMPARE(m_form->languages().GetCurrentLang(), QStringLiteral("german"));
         QCOMPARE(savedLanguage(), QStringLiteral("german"));
@@ -171,10 +171,10 @@ private slots:
     {
         write(QStringLiteral("Language/partial.lng"), "[TForm1]\nLoadAct.Caption='Laden'\n[Messages]\n3=\n");
         m_form->languages().setLangsDir(path(QStringLiteral("Language")));
-        act("GerAct")->trigger();
+        act(Cmd::GerAct)->trigger();
         QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("partial")));
-        QCOMPARE(act("LoadAct")->text(), QStringLiteral("Laden"));
-        QCOMPARE(act("CopyAct")->text(), QStringLiteral("Copy"));
+        QCOMPARE(act(Cmd::LoadAct)->text(), QStringLiteral("Laden"));
+        QCOMPARE(act(Cmd::CopyAct)->text(), QStringLiteral("Copy"));
         QCOMPARE(tmpForm()->CheckBox9->text(), QStringLiteral("Use Modern User Interface"));
         QCOMPARE(aboutForm()->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("&Close"));
         QCOMPARE(m_form->localMessage(3), QStringLiteral("The script has been modified. Do you want to save it?"));
@@ -189,8 +189,8 @@ private slots:
         makeForm();
         QDir::setCurrent(before);
         QCOMPARE(m_form->languages().available().size(), 6);
-        act("RusAct")->trigger();
-        QCOMPARE(act("SaveAct")->text(), QStringLiteral("Сохранить скрипт"));
+        act(Cmd::RusAct)->trigger();
+        QCOMPARE(act(Cmd::SaveAct)->text(), QStringLiteral("Сохранить скрипт"));
         QCOMPARE(m_form->localMessage(6), QStringLiteral("Файл справки не найден."));
     }
 
@@ -226,9 +226,9 @@ private slots:
         file.parse(QStringLiteral("[TForm1]\n") + key);
         m_root->translator().translate(m_form, file);
         QCOMPARE((QStringList{shownText("LoadItem"), shownText("LoadButton"), shownText("ColorItem"),
-                              shownText("ColorButton"), act("LoadAct")->text()}),
+                              shownText("ColorButton"), act(Cmd::LoadAct)->text()}),
                  expected);
-        QVERIFY(act("LoadAct")->isEnabled());
+        QVERIFY(act(Cmd::LoadAct)->isEnabled());
     }
 
     // A translated list keeps the user's choice, and a name the user typed stays as typed.
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("none")));
         const QStringList before = allTexts();
         QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("bad")));
-        QCOMPARE(act("LoadAct")->text(), loadCaption);
+        QCOMPARE(act(Cmd::LoadAct)->text(), loadCaption);
         const QStringList after = allTexts();
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < after.size(); ++i)
@@ -321,14 +321,14 @@ private slots:
         f.close();
         m_form->languages().setLangsDir(path(QStringLiteral("Language")));
         QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("huge")));
-        QCOMPARE(act("LoadAct")->text(), QStringLiteral("Laden"));
-        QCOMPARE(act("CopyAct")->text(), QString(100, QLatin1Char('k'))); // the first of equal keys
+        QCOMPARE(act(Cmd::LoadAct)->text(), QStringLiteral("Laden"));
+        QCOMPARE(act(Cmd::CopyAct)->text(), QString(100, QLatin1Char('k'))); // the first of equal keys
     }
 
     // [ResourceStrings] names the buttons of the real boxes.
     void boxButtonsSpeakTheLanguage()
     {
-        act("GerAct")->trigger();
+        act(Cmd::GerAct)->trigger();
         QStringList buttons;
         QTimer::singleShot(50, [&buttons] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

@@ -199,6 +199,8 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::newRow("middle of a variable") << "$INS|TDIR\\x"
                                               << "$INSTDIR";
+        QTest::newRow("uninstaller callback") << "Call un.on|Init"
+                                              << "un.onInit";
         QTest::newRow("end of a word") << "File|"
                                        << "File";
         QTest::newRow("start of a word") << "a |word b"

@@ -1,4 +1,4 @@
-#include "lang/LangCommands.h"
+#include "app/LangCommands.h"
 
 #include "app/AppSettings.h"
 #include "lang/LangManager.h"

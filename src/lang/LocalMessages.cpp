@@ -1,10 +1,10 @@
-#include "app/LocalMessages.h"
+#include "lang/LocalMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/IniFile.h"
 #include "core/ProgramDir.h"
+#include "lang/LangFile.h"
 
 namespace {
 QString languageDir()
@@ -28,10 +28,10 @@ QString languageFilePath(const QString &name)
 
 QString ReadLocalMessage(const QString &language, int key)
 {
-    IniFile ini;
-    if (language.isEmpty() || !ini.load(languageFilePath(language)))
+    LangFile file;
+    if (language.isEmpty() || !file.load(languageFilePath(language)))
         return QString();
-    return ini.value(QStringLiteral("Messages"), QString::number(key));
+    return file.value(QStringLiteral("Messages"), QString::number(key));
 }
 
 QString builtInMessage(int key)
@@ -57,12 +57,12 @@ bool readMenuCaptions(const QString &language, MenuCaptions *out)
     const QString path = languageFilePath(language);
     if (language.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    IniFile ini;
-    ini.load(path);
+    LangFile file;
+    file.load(path);
     const QString s = QStringLiteral("TForm1");
     const MenuCaptions d;
-    const auto value = [&ini, &s](const QString &key, const QString &builtIn) {
-        const QString text = ini.value(s, key);
+    const auto value = [&file, &s](const QString &key, const QString &builtIn) {
+        const QString text = file.value(s, key);
         return text.isEmpty() ? builtIn : text;
     };
     out->file = value(QStringLiteral("File"), d.file);

@@ -1,0 +1,2 @@
+#include "core/Fine.h"
+#include "build/LargeReport.h"

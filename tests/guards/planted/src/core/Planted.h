@@ -1,0 +1,3 @@
+#pragma once
+#include "core/Fine.h"
+#include "app/Window.h"

@@ -1,0 +1,3 @@
+// Built by the guard test only: a display-free library that reaches for a widget header.
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
