@@ -34,11 +34,26 @@ NsisWordKind nameKind(const char16_t *s, int start, const NsisWordShape::NameRun
     return nsisWordKindOf(kind);
 }
 
-// The word starting at or after i (its start may be past i), or an empty span at len.
-NsisWordSpan nextWord(const char16_t *s, int len, int i, const NsisKeywordTable &keywords)
+// The word starting at or after i (its start may be past i), or an empty span at len. The marks
+// of a block comment opened on the line belong to no word; the words inside it are cut as usual.
+NsisWordSpan nextWord(const char16_t *s, int len, int i, bool *inComment, const NsisKeywordTable &keywords)
 {
     while (i < len) {
         const char16_t c = s[i];
+        if (c == u'/' && i + 1 < len && s[i + 1] == u'*') {
+            i += 2;
+            // "/*/" closes at once, as the scanner has it.
+            if (i < len && s[i] == u'/')
+                ++i;
+            else
+                *inComment = true;
+            continue;
+        }
+        if (*inComment && c == u'*' && i + 1 < len && s[i + 1] == u'/') {
+            i += 2;
+            *inComment = false;
+            continue;
+        }
         if (c == u'$') {
             const int end = NsisWordShape::VariableEnd(s, len, i, &keywords);
             const bool define =
@@ -47,8 +62,7 @@ NsisWordSpan nextWord(const char16_t *s, int len, int i, const NsisKeywordTable 
         }
         if (c >= u'0' && c <= u'9')
             return {i, NsisWordShape::NumberEnd(s, len, i), NsisWordKind::Number};
-        const bool commentStart = c == u'/' && i + 1 < len && s[i + 1] == u'*';
-        if (!commentStart && (NsisWordShape::StartsName(c) || isLetterBeyondAscii(c))) {
+        if (NsisWordShape::StartsName(c) || isLetterBeyondAscii(c)) {
             const auto run = NsisWordShape::NameEnd(s, len, i, isLetterBeyondAscii);
             return {i, run.end, nameKind(s, i, run, keywords)};
         }
@@ -90,8 +104,9 @@ NsisWordSpan nsisWordAt(QStringView text, qsizetype pos, const NsisKeywordTable 
     const int len = int(lineEnd - lineStart);
     const int at = int(pos - lineStart);
     NsisWordSpan before{pos, pos, NsisWordKind::None};
+    bool inComment = false;
     for (int i = 0; i < len;) {
-        const NsisWordSpan w = nextWord(s, len, i, keywords);
+        const NsisWordSpan w = nextWord(s, len, i, &inComment, keywords);
         if (w.isEmpty() || w.start > at)
             break;
         if (at < w.end)
