@@ -1,10 +1,15 @@
 # Build guards: display-free libraries stay display-free, and warnings can fail the build.
 
 option(VELLUMIX_WERROR "Treat compiler warnings as errors (CI turns this on)" OFF)
+option(VELLUMIX_STRICT_WARNINGS "Warn on shadowing, non-virtual destructors, hidden overloads and the like" ON)
 
 # What the code is clean under; CI builds with VELLUMIX_WERROR=ON so a new warning fails there.
-add_compile_options(-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wpointer-arith
-                    -Wcast-qual -Wmissing-declarations)
+# Aggregates are often given only their first members on purpose, so that -Wextra check is off.
+add_compile_options(-Wall -Wextra)
+if(VELLUMIX_STRICT_WARNINGS OR VELLUMIX_WERROR)
+  add_compile_options(-Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wpointer-arith -Wcast-qual
+                      -Wmissing-declarations -Wno-missing-field-initializers)
+endif()
 if(VELLUMIX_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -91,11 +91,6 @@ TSynNSISSyn::TSynNSISSyn(std::shared_ptr<const NsisKeywordTable> keywords)
     Init(keywords ? std::move(keywords) : NsisKeywordTable::Builtin());
 }
 
-TSynNSISSyn::TSynNSISSyn(const std::string &keywordFile)
-{
-    Init(NsisKeywordTable::LoadFile(keywordFile));
-}
-
 TSynNSISSyn::TSynNSISSyn(const KeywordListLoader &loader)
 {
     Init(loader ? NsisKeywordTable::Load(loader) : NsisKeywordTable::Builtin());

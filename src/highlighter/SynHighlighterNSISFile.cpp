@@ -1,7 +1,7 @@
 // The keyword-file side of the keyword table: reading NSIS.syn needs the shared INI reader (Qt Core),
 // which the scanner itself must not depend on.
 #include "core/IniFile.h"
-#include "highlighter/NsisKeywords.h"
+#include "highlighter/SynHighlighterNSIS.h"
 
 namespace {
 // Values of every key of the section, each followed by ","; the built-in list when that is empty.
@@ -28,4 +28,9 @@ std::shared_ptr<const NsisKeywordTable> NsisKeywordTable::LoadFile(const std::st
     return Load([&ini](const std::string &section, const std::string &builtin) {
         return LoadKeywordList(ini, section, builtin);
     });
+}
+
+TSynNSISSyn::TSynNSISSyn(const std::string &keywordFile)
+{
+    Init(NsisKeywordTable::LoadFile(keywordFile));
 }

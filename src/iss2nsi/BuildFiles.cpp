@@ -84,8 +84,8 @@ bool ScriptBuilder::listSources(const QString &source, bool recurse, bool emptyD
         relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
         // An excluded folder takes everything below it along.
         bool skip = false;
-        for (qsizetype cut = relative.size(); cut > 0 && !skip; cut = relative.lastIndexOf(QLatin1Char('\\'), cut - 1))
-            skip = isExcluded(relative.left(cut));
+        for (qsizetype end = relative.size(); end > 0 && !skip; end = relative.lastIndexOf(QLatin1Char('\\'), end - 1))
+            skip = isExcluded(relative.left(end));
         if (skip)
             continue;
         if (info.isDir()) {

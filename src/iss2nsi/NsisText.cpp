@@ -244,8 +244,8 @@ QString ConstantMapper::map(const QString &inno, const SourceRef &at, ShellScope
     }
     struct Depth {
         int &d;
-        explicit Depth(int &d)
-            : d(++d)
+        explicit Depth(int &counter)
+            : d(++counter)
         {}
         ~Depth() { --d; }
     } depth(m_depth);

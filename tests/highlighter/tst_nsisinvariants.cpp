@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "ScanInvariants.h"
+#include "support/ScanInvariants.h"
 #include "core/TextCodec.h"
 
 class TestNsisInvariants : public QObject

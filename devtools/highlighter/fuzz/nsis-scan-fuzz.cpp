@@ -1,7 +1,7 @@
 // libFuzzer target for the NSIS scanner: every line is tiled by its tokens, and every line
 // rescanned alone from its stored start state gives the same tokens; the same with CR LF.
 // The first input byte picks the options (UTF-8 or one byte per character, variables in strings).
-#include <ScanInvariants.h>
+#include "support/ScanInvariants.h"
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,2 +1,3 @@
 #include "core/Fine.h"
 #include "build/LargeReport.h"
+#include <Fixture.h>
