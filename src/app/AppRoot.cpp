@@ -102,6 +102,8 @@ void AppRoot::connectCommands()
 
     EditCommands *edit = m_edit.get();
     m.connectHandler("FindAct", edit, &EditCommands::FindActExecute);
+    m.connectHandler("FindNextAct", edit, &EditCommands::FindNextActExecute);
+    m.connectHandler("FindPrevAct", edit, &EditCommands::FindPrevActExecute);
     m.connectHandler("ColorAct", edit, &EditCommands::ColorActExecute);
     m.connectHandler("InsFileAct", edit, &EditCommands::InsFileActExecute);
     m.connectHandler("QuoteAct", edit, &EditCommands::QuoteActExecute);

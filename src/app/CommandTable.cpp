@@ -16,7 +16,7 @@ const CommandEntry kCommands[] = {
     {"CompileAct",    "Compile script",      "Compile script with makensis.exe",                  "Ctrl+S",     "system-run"},
     {"ExitAct",       "Exit",                "Exit Vellumix (Alt+X)",                             "Alt+X",      "application-exit"},
     {"Action1",       "Undo",                "Undo last operation",                               "Ctrl+Z",     "edit-undo"},
-    {"Action2",       "Redo",                "Redo last undo operation",                          "Ctrl+Y",     "edit-redo"},
+    {"Action2",       "Redo",                "Redo last undo operation",                          "Ctrl+Y; Ctrl+Shift+Z", "edit-redo"},
     {"FindAct",       "Find / Replace",      "Find or replace text in script",                    "Ctrl+F",     "edit-find-replace"},
     {"CopyAct",       "Copy",                "Copy selected text to clipboard",                   "Ctrl+C",     "edit-copy"},
     {"Cut",           "Cut",                 "Cut selected text to clipboard",                    "Ctrl+X",     "edit-cut"},
@@ -45,6 +45,8 @@ const CommandEntry kCommands[] = {
     {"PrevProblemAct",     "Previous problem",   "Go to the previous error or warning of the last compile", "Shift+F4", "go-up"},
     {"GotoLineAct",        "Go to line...",      "Move the caret to a line of the script",                  "Ctrl+G",   "go-jump"},
     {"CompileOptionsAct",  "Compile options...", "Symbols, verbosity and other options for compiling this script", nullptr, "preferences-system"},
+    {"FindNextAct",        "Find next",          "Find the next occurrence of the last search",              "F3",       "go-next"},
+    {"FindPrevAct",        "Find previous",      "Find the previous occurrence of the last search",          "Shift+F3", "go-previous"},
 };
 // clang-format on
 

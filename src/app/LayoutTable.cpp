@@ -28,6 +28,8 @@ const LayoutEntry kLayout[] = {
     {Bar,  "EditMenu",     A, "RedoItem",        "Action2",       "&Redo"},
     {Bar,  "EditMenu",     S, nullptr,           nullptr,         nullptr},
     {Bar,  "EditMenu",     A, "FindItem",        "FindAct",       "&Find / Replace"},
+    {Bar,  "EditMenu",     A, "FindNextItem",    "FindNextAct",   "Find &next"},
+    {Bar,  "EditMenu",     A, "FindPrevItem",    "FindPrevAct",   "Find pre&vious"},
     {Bar,  "EditMenu",     S, nullptr,           nullptr,         nullptr},
     {Bar,  "EditMenu",     A, "CopyItem",        "CopyAct",       "&Copy"},
     {Bar,  "EditMenu",     A, "CutItem",         "Cut",           "Cu&t"},
