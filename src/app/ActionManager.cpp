@@ -67,13 +67,15 @@ void ActionManager::buildActions(QWidget *window)
         action->setStatusTip(QString::fromUtf8(cmd.hint));
         action->setIcon(commandIcon(cmd));
         if (cmd.shortcut) {
-            // A key runs the first command that bears it.
-            const QKeySequence key(QString::fromLatin1(cmd.shortcut));
-            if (!taken.contains(key)) {
-                taken << key;
-                action->setShortcut(key);
-                action->setShortcutContext(Qt::WindowShortcut);
-            }
+            // A key runs the first command that bears it; the first key is the one menus show.
+            QList<QKeySequence> keys;
+            for (const QKeySequence &key : QKeySequence::listFromString(QString::fromLatin1(cmd.shortcut)))
+                if (!taken.contains(key)) {
+                    taken << key;
+                    keys << key;
+                }
+            action->setShortcuts(keys);
+            action->setShortcutContext(Qt::WindowShortcut);
         }
         window->addAction(action);
         m_actions << action;

@@ -102,6 +102,8 @@ void AppRoot::connectCommands()
 
     EditCommands *edit = m_edit.get();
     m.connectHandler(Cmd::FindAct, edit, &EditCommands::FindActExecute);
+    m.connectHandler(Cmd::FindNextAct, edit, &EditCommands::FindNextActExecute);
+    m.connectHandler(Cmd::FindPrevAct, edit, &EditCommands::FindPrevActExecute);
     m.connectHandler(Cmd::ColorAct, edit, &EditCommands::ColorActExecute);
     m.connectHandler(Cmd::InsFileAct, edit, &EditCommands::InsFileActExecute);
     m.connectHandler(Cmd::QuoteAct, edit, &EditCommands::QuoteActExecute);

@@ -12,7 +12,7 @@ struct CommandEntry {
     CommandId name; // objectName of the action
     const char *caption;
     const char *hint;
-    const char *shortcut; // portable key text; nullptr: none
+    const char *shortcut; // portable key text, more than one separated by "; "; nullptr: none
     const char *icon;     // freedesktop icon name, or a resource path of our own (":/..."); nullptr: none
 };
 

@@ -32,6 +32,7 @@
 #include "app/ScriptDocument.h"
 #include "app/ScriptEditor.h"
 #include "app/Startup.h"
+#include "app/StatusPanel.h"
 #include "core/ProgramDir.h"
 #include "highlighter/NsisLexer.h"
 #include "nsis/NsisLanguage.h"
@@ -66,7 +67,7 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     m_prompter = prompter;
     m_languages.setLangsDir(ProgramDir() + QStringLiteral("Language/"));
 
-    setWindowTitle(QStringLiteral("Vellumix"));
+    setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
     setMinimumSize(kMinimumOuterSize);
     resize(kOuterSize);
@@ -140,17 +141,17 @@ void TForm1::buildWidgets()
     m_statusBar->setObjectName(QStringLiteral("mxStatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setFixedHeight(qMax(19, fontMetrics().height() + 6));
-    const int widths[3] = {300, 50, 0};
-    for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(m_statusBar);
-        m_panels[i]->setObjectName(QStringLiteral("mxStatusPanel%1").arg(i));
-        m_panels[i]->setFrameShape(QFrame::StyledPanel);
-        m_panels[i]->setFrameShadow(QFrame::Sunken);
-        if (widths[i])
-            m_panels[i]->setFixedWidth(widths[i]);
-        m_statusBar->addWidget(m_panels[i], widths[i] ? 0 : 1);
-    }
+    // The hint takes the room the caret and the path leave; the path at most two fifths of the
+    // bar, cut in its middle beyond that.
+    m_panels[0] = new StatusPanel(Qt::ElideRight, 0, m_statusBar);
+    m_panels[1] = new StatusPanel(Qt::ElideRight, 0, m_statusBar);
+    m_panels[2] = new StatusPanel(Qt::ElideMiddle, 0.4, m_statusBar);
+    m_panels[1]->setFixedWidth(50);
     m_panels[1]->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i]->setObjectName(QStringLiteral("mxStatusPanel%1").arg(i));
+        m_statusBar->addWidget(m_panels[i], i == 0 ? 1 : 0);
+    }
     l2->addWidget(m_statusBar);
 
     m_splitter->addWidget(panel1);
@@ -190,17 +191,16 @@ void TForm1::buildCommandBars()
 
     // The editor's own bindings of our keys (Ctrl+L cuts a line, Ctrl+T swaps lines, ...) go, so
     // a key never does something else than its command, even when the shortcut cannot fire.
-    for (const QAction *a : m_actions->actions()) {
-        if (a->shortcut().isEmpty())
-            continue;
-        const int key = a->shortcut()[0].toCombined();
-        while (QsciCommand *bound = m_editor->standardCommands()->boundTo(key)) {
-            if (bound->key() == key)
-                bound->setKey(0);
-            if (bound->alternateKey() == key)
-                bound->setAlternateKey(0);
+    for (const QAction *a : m_actions->actions())
+        for (const QKeySequence &shortcut : a->shortcuts()) {
+            const int key = shortcut[0].toCombined();
+            while (QsciCommand *bound = m_editor->standardCommands()->boundTo(key)) {
+                if (bound->key() == key)
+                    bound->setKey(0);
+                if (bound->alternateKey() == key)
+                    bound->setAlternateKey(0);
+            }
         }
-    }
 
     m_reopenList = new QObject(this);
     m_reopenList->setObjectName(QStringLiteral("ReopenActionList1"));
@@ -305,7 +305,7 @@ void TForm1::showError(const QString &text)
 
 void TForm1::setStatusPanel(int index, const QString &text)
 {
-    m_panels[index]->setText(text);
+    m_panels[index]->setPanelText(text);
 }
 
 QString TForm1::statusPanel(int index) const
@@ -414,8 +414,9 @@ bool TForm1::isTableShortcut(const QKeyEvent *key) const
 {
     const QKeySequence pressed(key->keyCombination());
     for (const QAction *a : m_actions->actions())
-        if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch)
-            return true;
+        for (const QKeySequence &shortcut : a->shortcuts())
+            if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
+                return true;
     return false;
 }
 

@@ -21,6 +21,7 @@ class QAction;
 class QSplitter;
 class QStatusBar;
 class ScriptDocument;
+class StatusPanel;
 
 // The main window: the editor, the output pane, the status bar and the command layouts; its own
 // events and handlers (creation, showing, closing, Exit, dropped files, the status panels).
@@ -95,7 +96,7 @@ private:
     QPlainTextEdit *m_memo1 = nullptr;
     QSplitter *m_splitter = nullptr;
     QStatusBar *m_statusBar = nullptr;
-    QLabel *m_panels[3] = {nullptr, nullptr, nullptr};
+    StatusPanel *m_panels[3] = {nullptr, nullptr, nullptr};
     QObject *m_reopenList = nullptr; // ReopenActionList1
     QList<QAction *> m_reopenActions;
 

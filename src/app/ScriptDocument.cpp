@@ -56,8 +56,17 @@ void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
 
 void ScriptDocument::putUnsavedText(const QString &text)
 {
-    setScriptEditorText(m_editor, text);
-    m_unsavedText = !text.isEmpty();
+    // One kind of line break, the one typed lines get, so a later save writes no mixture.
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (m_format.lineBreaks != LineBreakStyle::Lf)
+        normalized.replace(QLatin1Char('\n'), lineBreakText(m_format.lineBreaks));
+    setScriptEditorText(m_editor, normalized);
+    m_unsavedText = !normalized.isEmpty();
+    // A new script: the first Save or Compile must not overwrite the file that was open.
+    setScriptFileName(QString());
+    m_format.finalBreak = true;
+    m_format.encoding = TextEncoding::Utf8;
 }
 
 bool ScriptDocument::load(const QString &path, QString *error)
@@ -104,8 +113,10 @@ bool ScriptDocument::confirmDiskWrite()
     // A file deleted meanwhile is simply written again.
     if (now == m_diskStamp || !now.exists)
         return true;
+    // Whatever the answer, the focus question does not ask about this state again.
+    m_toldStamp = now;
     MessageRequest box;
-    box.caption = QStringLiteral("Vellumix");
+    box.caption = applicationTitle();
     box.icon = MsgIcon::Warning;
     box.buttons = MsgButtons::YesNoCancel;
     box.owner = m_window.ownerWindow();
@@ -144,7 +155,7 @@ void ScriptDocument::checkDiskChange()
     m_toldStamp = now;
     m_checkingDisk = true; // closing our own box gives the focus back
     MessageRequest box;
-    box.caption = QStringLiteral("Vellumix");
+    box.caption = applicationTitle();
     box.icon = MsgIcon::Warning;
     box.owner = m_window.ownerWindow();
     if (!now.exists) {
@@ -213,6 +224,7 @@ bool ScriptDocument::saveAs()
     noteWrittenEncoding(content);
     setScriptFileName(path);
     markSaved();
+    addRecent(path);
     return true;
 }
 
@@ -231,6 +243,12 @@ bool ScriptDocument::closeScript()
 {
     if (!askToSaveChanges())
         return false;
+    discardScript();
+    return true;
+}
+
+void ScriptDocument::discardScript()
+{
     setScriptEditorText(m_editor, QString());
     m_unsavedText = false;
     if (QPlainTextEdit *pane = m_window.outputPane())
@@ -239,18 +257,22 @@ bool ScriptDocument::closeScript()
     // A new text keeps the line breaks of the last file; its last line gets a break again.
     m_format.finalBreak = true;
     m_format.encoding = TextEncoding::Utf8;
-    return true;
 }
 
 void ScriptDocument::LoadActExecute()
 {
-    if (!isEmpty() && !closeScript())
+    if (!isEmpty() && !askToSaveChanges())
         return;
     const QString path =
         m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), m_openDialogFileName));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // Cancelled: the script was closed, as the command promised before the dialog.
+        if (!isEmpty())
+            discardScript();
         return;
+    }
     m_openDialogFileName = path;
+    // A file that cannot be read replaces nothing: the script stays with its name and edits.
     ScriptText script;
     if (!readReported(path, &script))
         return;
@@ -299,7 +321,7 @@ void ScriptDocument::ReopenActionExecute(int entry)
     const QString path = m_recent.at(entry);
     if (path.isEmpty())
         return;
-    if (isModified() && !closeScript())
+    if (isModified() && !askToSaveChanges())
         return;
     ScriptText script;
     if (!readReported(path, &script))

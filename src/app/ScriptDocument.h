@@ -59,6 +59,8 @@ private:
     // The Open and Save As dialogs' request: scripts first, the "nsi" suffix, the window as owner.
     FileDialogRequest scriptDialog(const QString &caption, const QString &initialPath) const;
     bool askToSaveChanges();
+    // Empty and unnamed, without a question; the pane is cleared too.
+    void discardScript();
     void applyLoaded(const QString &path, const ScriptText &script);
     void setScriptFileName(const QString &path);
     // Reads a script; a failure is shown in the error box.

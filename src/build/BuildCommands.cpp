@@ -1,6 +1,7 @@
 #include "build/BuildCommands.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
@@ -21,6 +22,8 @@
 #include "build/RunStopper.h"
 #include "build/iss2nsiUnit.h"
 #include "core/ProgramDir.h"
+#include "core/SafeFile.h"
+#include "lang/ResourceStrings.h"
 #include "ui/Document.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Opener.h"
@@ -245,21 +248,42 @@ void BuildCommands::SpeedButton1Click()
     const QString field = dialog->FilenameEdit1->text();
     if (field.trimmed().isEmpty())
         return;
+    const QString converted = convertedScriptPath(field, converterDir());
+    QStringList arguments = converterArguments(field);
+    const FileStamp before = fileStamp(converted);
+    if (before.exists) {
+        // The question Save As asks; the converter replaces a file it did not write only when told.
+        MessageRequest box;
+        box.caption = applicationTitle();
+        box.icon = MsgIcon::Warning;
+        box.buttons = MsgButtons::YesNo;
+        box.owner = dialog;
+        box.text = resourceString(ResReplaceConverted, QStringLiteral("%1 already exists.\nDo you want to replace it?"))
+                       .arg(QDir::toNativeSeparators(converted));
+        if (m_host.prompter().message(box) != MsgResult::Yes)
+            return;
+        arguments.prepend(QStringLiteral("--force"));
+    }
 
     dialog->setBusy(true);
-    const auto outcome =
-        runCaptured(converterDir(), converterProgram(), converterArguments(field), tr("Converting - Esc stops"))
-            .outcome;
+    const ProcessRunner::Result result =
+        runCaptured(converterDir(), converterProgram(), arguments, tr("Converting - Esc stops"));
     dialog->setBusy(false);
-    // A stopped converter leaves nothing worth loading.
-    if (outcome == ProcessRunner::Outcome::Stopped || outcome == ProcessRunner::Outcome::Busy)
+    // Stopped, not started or failed: the report or the box says why, and whatever lies at
+    // the derived name is not this run's script.
+    if (result.outcome != ProcessRunner::Outcome::Finished)
+        return;
+    deleteConverterHeader();
+    if (result.killedBySignal || result.exitCode != 0)
         return;
 
-    deleteConverterHeader();
-    const QString converted = convertedScriptPath(field);
     QString error;
     if (converted.isEmpty())
-        error = tr("The name \"%1\" does not end in .iss, so no converted script can be found.").arg(field);
+        error = resourceString(ResNoConvertedName, QStringLiteral("\"%1\" names no Inno Setup script to convert."))
+                    .arg(field);
+    else if (const FileStamp after = fileStamp(converted); !after.exists || after == before)
+        error = resourceString(ResNothingConverted, QStringLiteral("The converter wrote no script to \"%1\"."))
+                    .arg(QDir::toNativeSeparators(converted));
     else if (m_document.load(converted, &error))
         return;
     m_host.showError(error);

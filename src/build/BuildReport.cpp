@@ -30,23 +30,39 @@ QString resolveInstallerPath(const QString &candidate, const QString &scriptFile
     return QDir::cleanPath(QFileInfo(scriptFileName).absoluteDir().filePath(candidate));
 }
 
-QString convertedScriptPath(const QString &fieldText)
+QString convertedScriptPath(const QString &fieldText, const QString &converterFolder)
 {
-    static const QString ext = QStringLiteral("iss");
-    QString part;
-    const qsizetype quote = fieldText.indexOf(QLatin1Char('"'));
-    if (quote >= 0) {
-        const qsizetype end = fieldText.lastIndexOf(QStringLiteral("iss\""));
-        if (end <= quote)
+    // Read as the converter reads the arguments it is given.
+    const QStringList words = converterArguments(fieldText);
+    QString input, output;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &a = words[i];
+        if (!optionsEnded && (a == QLatin1String("-o") || a == QLatin1String("--output"))) {
+            output = words.value(++i);
+        } else if (!optionsEnded && a.startsWith(QLatin1String("--output="))) {
+            output = a.mid(9);
+        } else if (!optionsEnded && a == QLatin1String("--stdout")) {
             return {};
-        part = fieldText.mid(quote + 1, end - quote - 1);
-    } else {
-        const qsizetype end = fieldText.lastIndexOf(ext);
-        if (end < 0)
-            return {};
-        part = fieldText.left(end);
+        } else if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            continue;
+        } else if (input.isEmpty()) {
+            input = a;
+        }
     }
-    return part + QStringLiteral("nsi");
+    QString path = output;
+    if (path.isEmpty() && !input.isEmpty()) {
+        path = input;
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        if (dot > path.lastIndexOf(QLatin1Char('/')) + 1)
+            path.truncate(dot);
+        path += QStringLiteral(".nsi");
+    }
+    if (path.isEmpty() || converterFolder.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(QDir(converterFolder).filePath(path));
 }
 
 QStringList splitCommandLine(const QString &text)

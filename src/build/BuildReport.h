@@ -12,9 +12,11 @@ QString installerPathFromReport(const QStringList &lines);
 // makensis prints OutFile as the script has it; a relative one is relative to the script's folder.
 QString resolveInstallerPath(const QString &candidate, const QString &scriptFileName);
 
-// The script the converter writes beside the .iss: the field's name with its "iss" replaced by
-// "nsi" (inside the quotes when the field is quoted). Empty when the field names no .iss.
-QString convertedScriptPath(const QString &fieldText);
+// The script the converter writes for its field, by the converter's own rule: the --output
+// name, else the source's name with its last extension, in any case, replaced by ".nsi"
+// (SETUP.ISS gives SETUP.nsi). A relative name counts from the converter's folder, where it
+// runs. Empty when the field names no source or sends the script to standard output.
+QString convertedScriptPath(const QString &fieldText, const QString &converterFolder = QString());
 
 // The converter field's text as an argument vector, split like a command line: blanks separate,
 // double quotes group and are removed.

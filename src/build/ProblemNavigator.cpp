@@ -76,7 +76,7 @@ void ProblemNavigator::markScript()
     m_marks->fitMargin();
 }
 
-bool ProblemNavigator::goToLine(int line)
+bool ProblemNavigator::goToLine(int line, LineTarget target)
 {
     if (!m_editor)
         return false;
@@ -89,7 +89,10 @@ bool ProblemNavigator::goToLine(int line)
     }
     const long start = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long end = m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    m_editor->SendScintilla(SCI::SCI_SETSEL, static_cast<unsigned long>(end), start);
+    if (target == LineTarget::Select)
+        m_editor->SendScintilla(SCI::SCI_SETSEL, static_cast<unsigned long>(end), start);
+    else // the next key typed must not replace the line
+        m_editor->SendScintilla(SCI::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start));
     // Into the middle of the view, counting wrapped rows as the view does.
     const long shown = m_editor->SendScintilla(SCI::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
     const long rows = m_editor->SendScintilla(SCI::SCI_LINESONSCREEN);
@@ -178,5 +181,5 @@ void ProblemNavigator::GotoLineActExecute()
     request.maximum = m_editor->lines();
     request.owner = m_host.ownerWindow();
     if (const auto chosen = m_host.prompter().number(request))
-        goToLine(*chosen - 1);
+        goToLine(*chosen - 1, LineTarget::Caret);
 }

@@ -30,8 +30,10 @@ public:
     void scriptLoaded();
     // The place of a problem; false when it could not be reached (said in the status bar).
     bool jumpTo(int problem);
-    // Selects a line (from 0) of the script, scrolled into the middle of the view.
-    bool goToLine(int line);
+    enum class LineTarget { Select, Caret };
+    // Selects a line (from 0) of the script, or puts the caret at its start, scrolled into the
+    // middle of the view.
+    bool goToLine(int line, LineTarget target = LineTarget::Select);
 
     const ReportReading &reading() const { return m_reading; }
     ProblemMarks &marks() const { return *m_marks; }

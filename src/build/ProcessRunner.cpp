@@ -61,6 +61,28 @@ ProcessRunner::~ProcessRunner()
     }
 }
 
+QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited)
+{
+    static const QRegularExpression utf8(QStringLiteral("\\.utf-?8(@|$)"), QRegularExpression::CaseInsensitiveOption);
+    QProcessEnvironment env = inherited;
+    // The first of these that is set and not empty decides the character type.
+    for (const QString &name : {QStringLiteral("LC_ALL"), QStringLiteral("LC_CTYPE"), QStringLiteral("LANG")}) {
+        const QString value = inherited.value(name);
+        if (value.isEmpty())
+            continue;
+        if (utf8.match(value).hasMatch())
+            return env;
+        // LC_ALL outranks LC_CTYPE, so it is the one to change; the other categories go with it.
+        if (name == QLatin1String("LC_ALL")) {
+            env.insert(name, QStringLiteral("C.UTF-8"));
+            return env;
+        }
+        break;
+    }
+    env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
 QString tidySystemMessage(QString text)
 {
     while (!text.isEmpty()) {
@@ -221,6 +243,7 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setWorkingDirectory(workingDirectory);
+    process.setProcessEnvironment(childEnvironment(QProcessEnvironment::systemEnvironment()));
 #ifdef Q_OS_UNIX
     const pid_t editor = ::getpid();
     // Formatted here: the child may only make async-signal-safe calls.

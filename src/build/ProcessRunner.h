@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QProcess;
+class QProcessEnvironment;
 
 // Runs one console program at a time, hidden, at low priority, with its standard output and
 // standard error captured together in the order written. run() turns a local event loop, so the
@@ -57,6 +58,12 @@ private:
     qsizetype m_ringPos = 0;
     qint64 m_group = 0; // the child's process group, ended with the run
 };
+
+// The environment a child gets: the inherited one, with a UTF-8 character type when that one is
+// not (no locale variables, "C", a one-byte locale). makensis converts its arguments by the
+// character type and stops at the first non-ASCII one under "C"; the editor itself has switched
+// to UTF-8 without telling its environment.
+QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited);
 
 // The system's message, tidied as the failed-start box shows it: no trailing blanks,
 // control characters or full stops.

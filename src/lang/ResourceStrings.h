@@ -26,6 +26,10 @@ enum ResourceId : int {
     ResInformation = 1031, // captions of the message boxes
     ResAttention = 1032,
     ResSaveScript = 1033,
+    ResFindNotFound = 1901,     // the status bar after Find next / previous
+    ResReplaceConverted = 1902, // the converter command: an existing .nsi
+    ResNoConvertedName = 1903,
+    ResNothingConverted = 1904,
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

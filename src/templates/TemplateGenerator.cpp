@@ -136,7 +136,7 @@ void writeMainSection(const TemplateChoices &c, QStringList &out)
     out << u"ShowUnInstDetails show"_s;
     out << uR"(Section "Main")"_s;
     out << uR"(SetOutPath "$INSTDIR")"_s;
-    out << uR"(File "" ;write here path to your program file)"_s;
+    out << uR"(File "${PRODUCT_NAME}.exe" ;write here path to your program file)"_s;
     if (c.shortcuts) {
         out << uR"(CreateDirectory "$SMPROGRAMS\${PRODUCT_NAME}")"_s;
         out << uR"(CreateShortCut "$SMPROGRAMS\${PRODUCT_NAME}\${PRODUCT_NAME}.lnk" "$INSTDIR\${PRODUCT_NAME}.exe")"_s;

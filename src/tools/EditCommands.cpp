@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "lang/ResourceStrings.h"
 #include "tools/CrLfText.h"
 #include "tools/FindReplace.h"
 #include "tools/Insertions.h"
@@ -72,6 +73,38 @@ void EditCommands::ReplaceDialog1Find()
         return;
     }
     dialog->clearMessage();
+    const int start = text.toEditor(at);
+    m_buffer.setSelection(start, text.toEditor(at + search.length()) - start);
+}
+
+void EditCommands::FindNextActExecute()
+{
+    findAgain(true);
+}
+
+void EditCommands::FindPrevActExecute()
+{
+    findAgain(false);
+}
+
+void EditCommands::findAgain(bool forward)
+{
+    const TextSearch search(m_dialog ? m_dialog->findText() : QString(),
+                            m_dialog ? m_dialog->options() : SearchOptions());
+    if (search.isEmpty()) {
+        FindActExecute();
+        return;
+    }
+    const CrLfText text(m_buffer.text());
+    const int at =
+        forward ? search.find(text.text(), text.fromEditor(m_buffer.selectionStart() + m_buffer.selectionLength()))
+                : search.findLast(text.text(), text.fromEditor(m_buffer.selectionStart()));
+    if (at < 0) {
+        m_window.showStatus(
+            resourceString(ResFindNotFound, QStringLiteral("Not found: \"%1\"")).arg(m_dialog->findText()));
+        return;
+    }
+    m_window.showStatus(QString());
     const int start = text.toEditor(at);
     m_buffer.setSelection(start, text.toEditor(at + search.length()) - start);
 }

@@ -18,6 +18,10 @@ public:
     EditCommands(WindowHost &window, EditorBuffer &buffer, QsciScintilla *editor = nullptr, QObject *parent = nullptr);
 
     void FindActExecute();
+    // The dialog's search again, forwards or backwards from the selection, without showing the
+    // dialog; "not found" goes to the status bar. With nothing searched yet, the dialog opens.
+    void FindNextActExecute();
+    void FindPrevActExecute();
     void ReplaceDialog1Find();
     void ReplaceDialog1Replace();
 
@@ -39,6 +43,7 @@ public:
 
 private:
     QString lineBreak() const;
+    void findAgain(bool forward);
     void insert(const QString &text);
     void replaceAll();
     QsciScintilla *focusedScriptEditor() const;

@@ -41,6 +41,18 @@ int TextSearch::find(const QString &text, int from) const
     return find(text, from, nullptr);
 }
 
+int TextSearch::findLast(const QString &text, int before) const
+{
+    if (m_pattern.isEmpty() || before <= 0)
+        return -1;
+    const Qt::CaseSensitivity cs = m_options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int at = qMin(before, int(text.size())) - 1; at >= 0 && (at = int(text.lastIndexOf(m_pattern, at, cs))) >= 0;
+         --at)
+        if (wholeWordAt(text, at, nullptr))
+            return at;
+    return -1;
+}
+
 bool TextSearch::isOccurrenceAt(const QString &text, int start, int length) const
 {
     if (m_pattern.isEmpty() || length != this->length() || start < 0 || start + length > text.size())

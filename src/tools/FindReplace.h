@@ -25,6 +25,8 @@ public:
 
     // Start of the first occurrence at or after from; -1 when there is none. Never wraps.
     int find(const QString &text, int from) const;
+    // Start of the last occurrence that starts before `before`; -1 when there is none.
+    int findLast(const QString &text, int before) const;
     // Whether text[start, start + length) is an occurrence, as a selection Replace may replace.
     bool isOccurrenceAt(const QString &text, int start, int length) const;
 

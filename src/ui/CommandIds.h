@@ -65,4 +65,6 @@ inline constexpr CommandId NextProblemAct{"NextProblemAct"};
 inline constexpr CommandId PrevProblemAct{"PrevProblemAct"};
 inline constexpr CommandId GotoLineAct{"GotoLineAct"};
 inline constexpr CommandId CompileOptionsAct{"CompileOptionsAct"};
+inline constexpr CommandId FindNextAct{"FindNextAct"};
+inline constexpr CommandId FindPrevAct{"FindPrevAct"};
 } // namespace Cmd

@@ -25,7 +25,8 @@ public:
     // text or the file could not be read (reported).
     virtual bool openScript(const QString &path) = 0;
     // Text nobody has saved: replaces the editor's text with an empty undo history and the caret
-    // at the start; it counts as modified; ScriptFileName stays.
+    // at the start, its line breaks made the editor's; it counts as modified and has no file
+    // name yet (ScriptFileName becomes empty).
     virtual void putUnsavedText(const QString &text) = 0;
 };
 

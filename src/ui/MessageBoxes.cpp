@@ -1,15 +1,12 @@
 #include "ui/MessageBoxes.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
 #include "lang/ResourceStrings.h"
 #include "ui/WindowHost.h"
 
 QString applicationTitle()
 {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return name.isEmpty() ? QStringLiteral("Vellumix") : name;
+    // Not the executable's name: boxes and windows spell the program's name the same way.
+    return QStringLiteral("Vellumix");
 }
 
 MessageRequest messageBoxFor(int key, const QString &text, QWidget *owner)
@@ -24,7 +21,7 @@ MessageRequest messageBoxFor(int key, const QString &text, QWidget *owner)
         r.icon = MsgIcon::Information;
         break;
     case 2:
-        r.caption = QStringLiteral("Vellumix");
+        r.caption = applicationTitle();
         r.icon = MsgIcon::Error;
         r.systemModal = true;
         break;
@@ -34,7 +31,7 @@ MessageRequest messageBoxFor(int key, const QString &text, QWidget *owner)
         r.icon = MsgIcon::Warning;
         r.buttons = MsgButtons::YesNoCancel;
         break;
-    case 7: r.caption = QStringLiteral("Vellumix"); break;
+    case 7: r.caption = applicationTitle(); break;
     case 8:
         r.caption = resourceString(ResSaveScript, QStringLiteral("Save script?"));
         r.icon = MsgIcon::Question;

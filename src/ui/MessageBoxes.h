@@ -6,8 +6,7 @@
 class WindowHost;
 class QWidget;
 
-// The program's title in plain boxes and the error box: the program file's name without its
-// extension.
+// The program's name as every window and box shows it.
 QString applicationTitle();
 
 // The box of a [Messages] key (1 to 8) with its fixed caption, icon and buttons and the text of

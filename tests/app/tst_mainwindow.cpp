@@ -37,9 +37,11 @@ private slots:
             if (key.isEmpty() || seenKeys.contains(key))
                 QVERIFY2(a->shortcut().isEmpty(), cmd.name);
             else
-                QCOMPARE(a->shortcut(), QKeySequence(key));
+                QCOMPARE(a->shortcuts(), QKeySequence::listFromString(key));
             seenKeys << key;
         }
+        QCOMPARE(act(Cmd::Action2)->shortcuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")),
+                                                                   QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
         // Ctrl+L opens; Close script shows no key that would say otherwise.
         QVERIFY(act(Cmd::CloseAct)->shortcut().isEmpty());
         QCOMPARE(m_form->findChild<ActionItem *>(QStringLiteral("CloseItem"))->shown()->text(),
@@ -61,10 +63,19 @@ private slots:
                                              "-",
                                              "&Print\tCtrl+P",
                                              "Pr&int Setup\tCtrl+Alt+P"};
-        QTest::newRow("Edit")
-            << "EditMenu"
-            << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y",  "-", "&Find / Replace\tCtrl+F", "-", "&Copy\tCtrl+C",
-                           "Cu&t\tCtrl+X",  "&Paste\tCtrl+V", "-", "&Select all\tCtrl+A"};
+        QTest::newRow("Edit") << "EditMenu"
+                              << QStringList{"&Undo\tCtrl+Z",
+                                             "&Redo\tCtrl+Y",
+                                             "-",
+                                             "&Find / Replace\tCtrl+F",
+                                             "Find &next\tF3",
+                                             "Find pre&vious\tShift+F3",
+                                             "-",
+                                             "&Copy\tCtrl+C",
+                                             "Cu&t\tCtrl+X",
+                                             "&Paste\tCtrl+V",
+                                             "-",
+                                             "&Select all\tCtrl+A"};
         QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T",
                                                              "Compile &options...",     "-",
                                                              "&Next problem\tF4",       "&Previous problem\tShift+F4",
@@ -168,6 +179,12 @@ private slots:
             QTest::addRow("Shift+F5%s", where)
                 << QKeySequence(QStringLiteral("Shift+F5")) << QString(Cmd::ColorAct) << pane;
             QTest::addRow("F1%s", where) << QKeySequence(QStringLiteral("F1")) << QString(Cmd::NsisHelpAct) << pane;
+            QTest::addRow("Ctrl+Shift+Z redoes%s", where)
+                << QKeySequence(QStringLiteral("Ctrl+Shift+Z")) << QString(Cmd::Action2) << pane;
+            QTest::addRow("F3 finds next%s", where)
+                << QKeySequence(QStringLiteral("F3")) << QString(Cmd::FindNextAct) << pane;
+            QTest::addRow("Shift+F3 finds previous%s", where)
+                << QKeySequence(QStringLiteral("Shift+F3")) << QString(Cmd::FindPrevAct) << pane;
         }
     }
 

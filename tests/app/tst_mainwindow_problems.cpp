@@ -150,7 +150,13 @@ private slots:
         QCOMPARE(m_prompter->numberRequests.size(), 1);
         QCOMPARE(m_prompter->numberRequests[0].maximum, 201);
         QCOMPARE(caretLine(), 149);
-        QCOMPARE(editor()->selectedText(), QString("line"));
+        // The caret at the line's start, nothing selected: what is typed next goes in front.
+        QVERIFY(!editor()->hasSelectedText());
+        int line = 0, index = 0;
+        editor()->getCursorPosition(&line, &index);
+        QCOMPARE(index, 0);
+        QTest::keyClick(editor(), Qt::Key_X);
+        QCOMPARE(editor()->text(149), QString("xline\n"));
     }
 
     // Marks in a margin of their own with the message as tool tip; they follow edits and go at

@@ -327,7 +327,6 @@ private slots:
         type(QStringLiteral("Name s"));
         m_prompter->saveAnswers.enqueue(path(QStringLiteral("s.nsi")));
         act(Cmd::SaveAsAct)->trigger();
-        QCOMPARE(doc().recentFiles().count(), 0);
         act(Cmd::SaveAct)->trigger();
         act(Cmd::SaveAct)->trigger();
         QCOMPARE(doc().recentFiles().entries(), QStringList({path(QStringLiteral("s.nsi"))}));

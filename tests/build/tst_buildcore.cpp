@@ -84,30 +84,39 @@ private slots:
         QCOMPARE(resolveInstallerPath(candidate, script), expected);
     }
 
+    // The converter's own rule, its options and its working folder.
     void convertedPath_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "C:\\Setups\\demo.iss"
-                               << "C:\\Setups\\demo.nsi";
+        QTest::newRow("plain") << "/home/u/Setups/demo.iss"
+                               << "/home/u/Setups/demo.nsi";
         QTest::newRow("quoted with blank") << "\"/home/u/My Setups/demo.iss\""
                                            << "/home/u/My Setups/demo.nsi";
         QTest::newRow("folder Mission") << "/home/u/Mission/demo.iss"
                                         << "/home/u/Mission/demo.nsi";
         QTest::newRow("quoted folder Mission") << "\"/home/u/My Mission/demo.iss\""
                                                << "/home/u/My Mission/demo.nsi";
-        QTest::newRow("upper-case extension") << "/home/u/Mission/demo.ISS"
-                                              << "/home/u/Mnsi";
-        QTest::newRow("no iss at all") << "/home/u/demo.txt"
-                                       << "";
-        QTest::newRow("quoted without iss before the quote") << "\"/home/u/demo.txt\""
-                                                             << "";
+        QTest::newRow("upper-case extension") << "/home/u/iss/SETUP.ISS"
+                                              << "/home/u/iss/SETUP.nsi";
+        QTest::newRow("another extension") << "/home/u/demo.txt"
+                                           << "/home/u/demo.nsi";
+        QTest::newRow("dot only in a folder") << "/home/u.v/demo"
+                                              << "/home/u.v/demo.nsi";
+        QTest::newRow("--output") << "-o /out/x.nsi /home/u/demo.iss"
+                                  << "/out/x.nsi";
+        QTest::newRow("relative --output: the converter's folder") << "--output=out.nsi /home/u/demo.iss"
+                                                                   << "/prog/iss2nsi/out.nsi";
+        QTest::newRow("standard output") << "--stdout /home/u/demo.iss"
+                                         << "";
+        QTest::newRow("options only") << "-o"
+                                      << "";
     }
     void convertedPath()
     {
         QFETCH(QString, field);
         QFETCH(QString, expected);
-        QCOMPARE(convertedScriptPath(field), expected);
+        QCOMPARE(convertedScriptPath(field, QStringLiteral("/prog/iss2nsi")), expected);
     }
 
     void splitCommandLine_data()
@@ -512,6 +521,87 @@ private slots:
             allowed << fd.symLinkTarget().section(QLatin1Char('/'), -1).toUtf8();
         for (const QByteArray &target : lines.mid(1))
             QVERIFY2(!target.startsWith("pipe:") || allowed.contains(target), lines.mid(1).join(" ").constData());
+    }
+
+    // A child's character type is UTF-8 whatever the editor inherited; other locale settings
+    // stay as they were. Columns: LC_ALL, LC_CTYPE, LANG given; LC_ALL, LC_CTYPE the child gets.
+    void childEnvironmentIsUtf8_data()
+    {
+        QTest::addColumn<QString>("all");
+        QTest::addColumn<QString>("ctype");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("childAll");
+        QTest::addColumn<QString>("childCtype");
+        QTest::newRow("no locale variables") << ""
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "C.UTF-8";
+        QTest::newRow("LANG=C") << ""
+                                << ""
+                                << "C"
+                                << ""
+                                << "C.UTF-8";
+        QTest::newRow("UTF-8 LANG kept") << ""
+                                         << ""
+                                         << "de_DE.UTF-8"
+                                         << ""
+                                         << "";
+        QTest::newRow("utf8 spelling kept") << ""
+                                            << ""
+                                            << "de_DE.utf8"
+                                            << ""
+                                            << "";
+        QTest::newRow("LC_CTYPE=POSIX over a UTF-8 LANG") << ""
+                                                          << "POSIX"
+                                                          << "en_US.UTF-8"
+                                                          << ""
+                                                          << "C.UTF-8";
+        QTest::newRow("UTF-8 LC_CTYPE kept") << ""
+                                             << "ru_RU.UTF-8"
+                                             << "C"
+                                             << ""
+                                             << "ru_RU.UTF-8";
+        QTest::newRow("one-byte LC_ALL") << "fr_FR.ISO-8859-1"
+                                         << ""
+                                         << "fr_FR.UTF-8"
+                                         << "C.UTF-8"
+                                         << "";
+        QTest::newRow("UTF-8 LC_ALL kept") << "C.UTF-8"
+                                           << "C"
+                                           << ""
+                                           << "C.UTF-8"
+                                           << "C";
+    }
+    void childEnvironmentIsUtf8()
+    {
+        QFETCH(QString, all);
+        QFETCH(QString, ctype);
+        QFETCH(QString, lang);
+        QFETCH(QString, childAll);
+        QFETCH(QString, childCtype);
+        QProcessEnvironment inherited;
+        inherited.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        for (const auto &[name, value] : {std::pair{"LC_ALL", all}, {"LC_CTYPE", ctype}, {"LANG", lang}})
+            if (!value.isEmpty())
+                inherited.insert(QString::fromLatin1(name), value);
+        const QProcessEnvironment child = childEnvironment(inherited);
+        QCOMPARE(child.value(QStringLiteral("LC_ALL")), childAll);
+        QCOMPARE(child.value(QStringLiteral("LC_CTYPE")), childCtype);
+        QCOMPARE(child.value(QStringLiteral("LANG")), lang);
+        QCOMPARE(child.value(QStringLiteral("PATH")), QStringLiteral("/usr/bin:/bin"));
+    }
+
+    // A child started by an editor that has no locale variables reads its arguments as UTF-8.
+    void childReadsUtf8WithoutLocaleVariables()
+    {
+        EnvGuard all("LC_ALL"), ctype("LC_CTYPE"), lang("LANG");
+        for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"})
+            qunsetenv(name);
+        ProcessRunner runner;
+        const auto result = runShell(runner, QStringLiteral("locale charmap"));
+        QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
+        QCOMPARE(result.output.trimmed(), QByteArray("UTF-8"));
     }
 
     // What a compile leaves running in the background ends with it.

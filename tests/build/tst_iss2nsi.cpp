@@ -17,6 +17,8 @@
 #include "support/RecordingOpener.h"
 #include "support/TestFiles.h"
 
+Q_DECLARE_METATYPE(MsgResult)
+
 namespace {
 // Prints a first line, a six-line banner, then what it was given, and writes the .nsi beside
 // a lower-case .iss, as the real converter does.
@@ -238,32 +240,27 @@ private slots:
             writeFile(tmp("demo.nsi"), "Name old\n");
         m_host->ScriptFileName = tmp("before.nsi");
         m_host->editorText = "before";
-        m_host->pane()->setPlainText("1\n2\n3\n4\n5\n6\n7\n8");
+        m_host->pane()->setPlainText("1\n2\n3");
+        m_host->fakePrompter.messageAnswers << MsgResult::No; // "Save script?"
+        if (nsiExists)
+            m_host->fakePrompter.messageAnswers << MsgResult::Yes; // replace it
         convert(tmp("demo.iss"));
 
-        QCOMPARE(m_host->fakePrompter.messages.size(), 2); // "Save script?", then the failed start
+        QCOMPARE(m_host->fakePrompter.messages.size(), nsiExists ? 3 : 2);
         const MessageRequest box = m_host->fakePrompter.messages.last();
         QCOMPARE(box.caption, QString("RunCaptured Error"));
         QCOMPARE(box.icon, MsgIcon::None);
         QVERIFY2(box.text.contains("No such file or directory"), qPrintable(box.text));
-        // The rest of the flow still runs, on the pane as it was.
-        QCOMPARE(m_host->pane()->toPlainText(), QString("1\n8"));
-        if (nsiExists) {
-            QVERIFY(m_host->errors.isEmpty());
-            QCOMPARE(m_host->ScriptFileName, tmp("demo.nsi"));
-            QCOMPARE(m_host->editorText, QString("Name old\n"));
-        } else {
-            QCOMPARE(m_host->errors.size(), 1);
-            QVERIFY(m_host->errors[0].contains(tmp("demo.nsi")));
-            QCOMPARE(m_host->ScriptFileName, tmp("before.nsi"));
-            QCOMPARE(m_host->editorText, QString("before"));
-        }
+        // An old script at the derived name is not this run's: the editor keeps its text.
+        QVERIFY(m_host->errors.isEmpty());
+        QCOMPARE(m_host->pane()->toPlainText(), QString("1\n2\n3"));
+        QCOMPARE(m_host->ScriptFileName, tmp("before.nsi"));
+        QCOMPARE(m_host->editorText, QString("before"));
     }
 
     void shortReportKeepsFirstLine()
     {
-        installConverter("#!/bin/sh\necho only line\n");
-        writeFile(tmp("x.nsi"), "Name x\n");
+        installConverter("#!/bin/sh\necho only line\necho 'Name x' > \"${1%.iss}.nsi\"\n");
         convert(tmp("x.iss"));
         QCOMPARE(m_host->pane()->toPlainText(), QString("only line"));
         QCOMPARE(m_host->ScriptFileName, tmp("x.nsi"));
@@ -274,7 +271,6 @@ private slots:
         // Long enough for the pane to hold several lines per block.
         installConverter("#!/bin/sh\necho first\nfor i in 2 3 4 5 6 7; do echo banner; done\n"
                          "i=0; while [ $i -lt 5000 ]; do echo \"rest $i\"; i=$((i+1)); done\n");
-        writeFile(tmp("x.nsi"), "Name x\n");
         convert(tmp("x.iss"));
         const QStringList lines = m_host->pane()->toPlainText().split('\n');
         QCOMPARE(lines.size(), 5001);
@@ -283,22 +279,71 @@ private slots:
         QCOMPARE(lines.last(), QString("rest 4999"));
     }
 
-    void nothingConverted_data()
+    // Only a script this run wrote is loaded: the converter ended with status 0 and the file
+    // at the derived name is a new one. An existing one is replaced only when the user says so,
+    // and the converter is then told to replace it.
+    void loadsOnlyWhatThisRunWrote_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("upper-case extension") << "Mission/DEMO.ISS";
-        QTest::newRow("not an .iss name") << "Mission/demo.txt";
+        QTest::addColumn<bool>("stale");        // an older script at the derived name
+        QTest::addColumn<MsgResult>("replace"); // the answer when asked
+        QTest::addColumn<QString>("run");       // what the stand-in does after its report
+        QTest::addColumn<QString>("loaded");    // the editor's text afterwards
+        QTest::addColumn<bool>("error");
+        const QString write = QStringLiteral("printf 'Name fresh\\n' > \"${src%.*}.nsi\"");
+        QTest::newRow("fresh") << "demo.iss" << false << MsgResult::No << write << "Name fresh\n" << false;
+        QTest::newRow("upper-case extension") << "DEMO.ISS" << false << MsgResult::No << write << "Name fresh\n"
+                                              << false;
+        QTest::newRow("replace accepted") << "demo.iss" << true << MsgResult::Yes << write << "Name fresh\n" << false;
+        QTest::newRow("replace refused: not run") << "demo.iss" << true << MsgResult::No << write << "before" << false;
+        QTest::newRow("exit status 1, stale script") << "demo.iss" << true << MsgResult::Yes << "exit 1"
+                                                     << "before" << false;
+        QTest::newRow("written, then exit status 2") << "demo.iss" << false << MsgResult::No << write + "; exit 2"
+                                                     << "before" << false;
+        QTest::newRow("written, then killed") << "demo.iss" << false << MsgResult::No << write + "; kill -9 $$"
+                                              << "before" << false;
+        QTest::newRow("status 0, nothing written, stale script") << "demo.iss" << true << MsgResult::Yes << "exit 0"
+                                                                 << "before" << true;
+        QTest::newRow("status 0, nothing written") << "demo.iss" << false << MsgResult::No << "exit 0"
+                                                   << "before" << true;
     }
-    void nothingConverted()
+    void loadsOnlyWhatThisRunWrote()
     {
         QFETCH(QString, field);
-        installConverter();
+        QFETCH(bool, stale);
+        QFETCH(MsgResult, replace);
+        QFETCH(QString, run);
+        QFETCH(QString, loaded);
+        QFETCH(bool, error);
+        installConverter("#!/bin/sh\necho \"arguments: $*\"\nfor a; do src=\"$a\"; done\n" + run.toUtf8() + "\n");
+        const QString nsi = tmp(field.section(QLatin1Char('.'), 0, 0) + ".nsi");
+        if (stale)
+            writeFile(nsi, "Name stale\n");
         m_host->ScriptFileName = tmp("before.nsi");
         m_host->editorText = "before";
+        m_host->fakePrompter.messageAnswers << MsgResult::No; // "Save script?"
+        m_host->fakePrompter.messageAnswers << replace;
         convert(tmp(field));
-        QCOMPARE(m_host->errors.size(), 1);
-        QCOMPARE(m_host->ScriptFileName, tmp("before.nsi"));
-        QCOMPARE(m_host->editorText, QString("before"));
+
+        const qsizetype asked = m_host->fakePrompter.messages.size();
+        QCOMPARE(asked, stale ? 2 : 1);
+        if (stale) {
+            const MessageRequest &box = m_host->fakePrompter.messages.last();
+            QCOMPARE(box.text, nsi + " already exists.\nDo you want to replace it?");
+            QCOMPARE(box.buttons, MsgButtons::YesNo);
+        }
+        const bool ran = !stale || replace == MsgResult::Yes;
+        QCOMPARE(m_host->busyCalls.isEmpty(), !ran);
+        if (ran) // told to replace exactly when there was something to replace
+            QCOMPARE(m_host->pane()->toPlainText().split('\n').first(),
+                     "arguments: " + QString(stale ? "--force " : "") + tmp(field));
+        QCOMPARE(m_host->editorText, loaded);
+        QCOMPARE(m_host->ScriptFileName, loaded == "before" ? tmp("before.nsi") : nsi);
+        QCOMPARE(m_host->errors.size(), error ? 1 : 0);
+        if (error)
+            QVERIFY2(m_host->errors.first().contains(nsi), qPrintable(m_host->errors.first()));
+        if (stale && loaded == "before")
+            QCOMPARE(QFile(nsi).size(), qint64(QByteArray("Name stale\n").size()));
     }
 
     void stopConverter()
@@ -309,6 +354,7 @@ private slots:
         installConverter("#!/bin/sh\necho converting\ntouch '" + marker.toLocal8Bit()
                          + "'\nwhile :; do sleep 1; done\n");
         writeFile(tmp("demo.nsi"), "Name stale\n");
+        m_host->fakePrompter.messageAnswers << MsgResult::Yes; // replace it
         bool closable = true;
         connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
             QTimer::singleShot(200, this, [&] {

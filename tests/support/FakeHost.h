@@ -109,6 +109,7 @@ public:
         selStart = selLength = 0;
         undoSteps.clear();
         modified = !text.isEmpty();
+        ScriptFileName.clear();
     }
 
     // EditorBuffer

@@ -145,7 +145,8 @@ private slots:
         }));
 
         QVERIFY(m_host->pane()->toPlainText().isEmpty());
-        QCOMPARE(m_host->ScriptFileName, QStringLiteral("/scripts/old.nsi"));
+        // The template is a new script: saving it must not overwrite the file that was open.
+        QCOMPARE(m_host->ScriptFileName, replaced ? QString() : QStringLiteral("/scripts/old.nsi"));
         if (replaced) {
             QCOMPARE(m_host->editorText, generateTemplate(shown).lines.join(QLatin1Char('\n')));
             QCOMPARE(m_host->editorText.count(QLatin1Char('\n')), 19); // the 20 lines of the modern form

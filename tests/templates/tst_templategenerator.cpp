@@ -90,6 +90,23 @@ QString expectedScript(const QString &name)
     return text;
 }
 
+// Writes the script as setup.nsi into folder and runs makensis there; the report.
+QString compileIn(const QString &folder, const QString &makensis, const QStringList &script, int *exitCode)
+{
+    QFile file(folder + QStringLiteral("/setup.nsi"));
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write setup.nsi");
+    file.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(makensis, {QStringLiteral("-V2"), QStringLiteral("setup.nsi")});
+    process.waitForFinished(120000);
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAll());
+}
+
 } // namespace
 
 class TstTemplateGenerator : public QObject
@@ -282,8 +299,8 @@ private slots:
             QVERIFY2(line.count(QLatin1Char('"')) % 2 == 0, qPrintable(line));
     }
 
-    // Real NSIS: with a real program file and license in place of the placeholders, makensis
-    // builds an installer. Its only warnings are those expected: an empty Version leaves
+    // Real NSIS: with the program file beside the script and a license in place of the
+    // placeholders, makensis builds an installer. Its only warnings are those expected: an empty Version leaves
     // ${PRODUCT_VERSION} undefined in the Name line (6000).
     void makensis_builds_it_data()
     {
@@ -322,31 +339,15 @@ private slots:
         }
 
         QStringList script = generate(options);
-        int filled = 0;
         for (QString &line : script) {
-            if (line.startsWith(QLatin1String("File \"\" ")))
-                line = QStringLiteral("File \"Demo.exe\"");
-            else if (line.startsWith(QLatin1String("!insertmacro MUI_PAGE_LICENSE")))
+            if (line.startsWith(QLatin1String("!insertmacro MUI_PAGE_LICENSE")))
                 line = QStringLiteral("!insertmacro MUI_PAGE_LICENSE \"License.txt\"");
             else if (line.startsWith(QLatin1String("LicenseData")))
                 line = QStringLiteral("LicenseData \"License.txt\"");
-            else
-                continue;
-            ++filled;
         }
-        QVERIFY(filled >= 1);
-        QFile file(dir.filePath(QStringLiteral("setup.nsi")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
-        file.close();
-
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(makensis, {QStringLiteral("-V2"), QStringLiteral("setup.nsi")});
-        QVERIFY(process.waitForFinished(120000));
-        const QString report = QString::fromUtf8(process.readAll());
-        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(report));
+        int exitCode = -1;
+        const QString report = compileIn(dir.path(), makensis, script, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(report));
         QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("Demo_Setup.exe"))), qPrintable(report));
         QList<int> seen;
         static const QRegularExpression warning(QStringLiteral("warning (\\d+):"));
@@ -356,6 +357,32 @@ private slots:
                 seen << number;
         }
         QVERIFY2(seen == warnings, qPrintable(report));
+    }
+
+    // Until the user names a program, makensis stops at the program line instead of packing the
+    // script's whole folder (the installers of earlier builds too).
+    void makensis_stops_at_the_missing_program()
+    {
+        const QString makensis = QStandardPaths::findExecutable(QStringLiteral("makensis"));
+        if (makensis.isEmpty())
+            QSKIP("makensis is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile earlier(dir.filePath(QStringLiteral("Demo_Setup.exe")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an installer of an earlier build\n");
+        earlier.close();
+        const QStringList script = generate(QStringLiteral("modern version=1"));
+        const int programLine =
+            int(script.indexOf(QStringLiteral("File \"${PRODUCT_NAME}.exe\" ;write here path to your program file")))
+            + 1;
+        QVERIFY(programLine > 0);
+
+        int exitCode = -1;
+        const QString report = compileIn(dir.path(), makensis, script, &exitCode);
+        QVERIFY2(exitCode != 0, qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("File: \"Demo.exe\" -> no files found.")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("setup.nsi\" on line %1").arg(programLine)), qPrintable(report));
     }
 };
 

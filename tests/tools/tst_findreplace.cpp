@@ -290,6 +290,61 @@ private slots:
 
     // Offsets on a real editor count UTF-16 units, whatever Scintilla's bytes; Replace All is
     // one undo step there.
+    // F3 / Shift+F3: the dialog's last search from the selection, the dialog left closed; the
+    // status bar says when there is nothing more. n: find next, p: find previous.
+    void findAgain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("endStart");
+        QTest::addColumn<int>("endLength");
+        QTest::addColumn<bool>("notFound");
+
+        QTest::newRow("next, next") << "ab ab ab" << 0 << false << "nn" << 3 << 2 << false;
+        QTest::newRow("next past the last: kept, told") << "ab ab" << 0 << false << "nnn" << 3 << 2 << true;
+        QTest::newRow("previous from the end") << "ab ab ab" << 8 << false << "p" << 6 << 2 << false;
+        QTest::newRow("previous skips the selection") << "ab ab ab" << 0 << false << "nnnp" << 3 << 2 << false;
+        QTest::newRow("previous before the first: told") << "ab ab" << 0 << false << "np" << 0 << 2 << true;
+        QTest::newRow("previous, whole words") << "ab abc ab" << 9 << true << "pp" << 0 << 2 << false;
+        QTest::newRow("line break in the search") << "a\r\nb a\r\nb" << 0 << false << "nnp" << 0 << 4 << false;
+    }
+    void findAgain()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, keys);
+        QFETCH(int, endStart);
+        QFETCH(int, endLength);
+        QFETCH(bool, notFound);
+        m_host->editorText = text;
+        m_commands->FindActExecute();
+        ReplaceDialog *dialog = m_commands->replaceDialog1();
+        dialog->findEdit()->setText(text.contains(QLatin1Char('\r')) ? QStringLiteral("a\r\nb") : QStringLiteral("ab"));
+        dialog->wholeWordBox()->setChecked(wholeWord);
+        dialog->close();
+        m_host->setSelection(selStart, 0);
+
+        for (QChar key : keys)
+            key == QLatin1Char('n') ? m_commands->FindNextActExecute() : m_commands->FindPrevActExecute();
+        QCOMPARE(m_host->selectionStart(), endStart);
+        QCOMPARE(m_host->selectionLength(), endLength);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(m_host->statusTexts.last().contains(QStringLiteral("Not found")), notFound);
+        QVERIFY(dialog->message().isEmpty());
+    }
+
+    // Nothing searched yet: the key opens the dialog instead.
+    void findAgainWithoutSearchOpensTheDialog()
+    {
+        m_host->editorText = QStringLiteral("ab ab");
+        m_commands->FindNextActExecute();
+        QVERIFY(m_commands->replaceDialog1()->isVisible());
+        QCOMPARE(m_host->selectionLength(), 0);
+    }
+
     void scintillaEditor_data()
     {
         QTest::addColumn<QString>("text");

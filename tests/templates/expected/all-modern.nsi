@@ -48,7 +48,7 @@ ShowInstDetails show
 ShowUnInstDetails show
 Section "Main"
 SetOutPath "$INSTDIR"
-File "" ;write here path to your program file
+File "${PRODUCT_NAME}.exe" ;write here path to your program file
 CreateDirectory "$SMPROGRAMS\${PRODUCT_NAME}"
 CreateShortCut "$SMPROGRAMS\${PRODUCT_NAME}\${PRODUCT_NAME}.lnk" "$INSTDIR\${PRODUCT_NAME}.exe"
 ;CreateShortCut "$DESKTOP\${PRODUCT_NAME}.lnk" "$INSTDIR\${PRODUCT_NAME}.exe"

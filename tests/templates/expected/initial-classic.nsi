@@ -11,7 +11,7 @@ ShowInstDetails show
 ShowUnInstDetails show
 Section "Main"
 SetOutPath "$INSTDIR"
-File "" ;write here path to your program file
+File "${PRODUCT_NAME}.exe" ;write here path to your program file
 ;File "";write here path to your program other files
 
 SectionEnd
