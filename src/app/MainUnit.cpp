@@ -33,6 +33,8 @@
 #include "app/ScriptEditor.h"
 #include "app/Startup.h"
 #include "core/ProgramDir.h"
+#include "core/SafeFile.h"
+#include "core/TextCodec.h"
 #include "highlighter/NsisLexer.h"
 #include "ui/MessageBoxes.h"
 #include "ui/QtPrompter.h"
@@ -382,8 +384,11 @@ void TForm1::dropEvent(QDropEvent *event)
 {
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (url.isLocalFile()) {
+            // The URL keeps a name's bytes that are not UTF-8; toLocalFile would not.
+            const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            paths << (isValidUtf8(bytes.constData(), bytes.size()) ? url.toLocalFile() : pathFromBytes(bytes));
+        }
     event->acceptProposedAction();
     dropFiles(paths);
 }

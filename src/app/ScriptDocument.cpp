@@ -6,13 +6,26 @@
 #include <QPlainTextEdit>
 
 #include "app/ScriptEditor.h"
+#include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
 #include "ui/WindowHost.h"
 
 namespace {
 const QString kScriptFilter = QStringLiteral("NSIS Script (*.nsi);;NSIS Configure File (*.nsh);;All Files (*)");
+
+enum : int {
+    ResEarlierCopy = 1061, // [ResourceStrings] of the file-safety questions
+    ResNowALink = 1062,
+    ResNowALinkNotice = 1063,
+    ResLinkLeadsNowhere = 1064,
+};
+
+QString nowhereNote(const FileStamp &now)
+{
+    return now.exists ? QString() : resourceString(ResLinkLeadsNowhere, QStringLiteral(" (which does not exist)"));
 }
+} // namespace
 
 ScriptDocument::ScriptDocument(WindowHost &window, QsciScintilla *editor, QObject *parent)
     : QObject(parent)
@@ -46,6 +59,7 @@ void ScriptDocument::setScriptFileName(const QString &path)
 
 void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
 {
+    m_fromEarlierCopy = false;
     m_format = script;
     setScriptEditorEol(m_editor, script.lineBreaks);
     setScriptEditorText(m_editor, script.text);
@@ -83,7 +97,23 @@ bool ScriptDocument::write(QString *error)
     // Whoever wrote it (Save or Compile), the file now holds the editor's text.
     markSaved();
     m_diskStamp = fileStamp(m_scriptFileName);
+    if (std::exchange(m_fromEarlierCopy, false))
+        removeEarlierCopies(m_scriptFileName); // the restored text is in the file now
     return true;
+}
+
+bool ScriptDocument::writeIfChanged(QString *error)
+{
+    if (!m_scriptFileName.isEmpty() && fileStamp(m_scriptFileName) == m_diskStamp) {
+        const QByteArray bytes = scriptBytes(text(), m_format);
+        QByteArray onDisk;
+        QString why;
+        if (readRegularFile(m_scriptFileName, bytes.size(), &onDisk, &why) && onDisk == bytes) {
+            markSaved();
+            return true;
+        }
+    }
+    return write(error);
 }
 
 void ScriptDocument::noteWrittenEncoding(const QString &content)
@@ -101,14 +131,22 @@ void ScriptDocument::noteWrittenEncoding(const QString &content)
 bool ScriptDocument::confirmDiskWrite()
 {
     const FileStamp now = fileStamp(m_scriptFileName);
-    // A file deleted meanwhile is simply written again.
-    if (now == m_diskStamp || !now.exists)
+    if (now == m_diskStamp)
         return true;
     MessageRequest box;
     box.caption = QStringLiteral("Vellumix");
     box.icon = MsgIcon::Warning;
     box.buttons = MsgButtons::YesNoCancel;
     box.owner = m_window.ownerWindow();
+    // Writing through a link puts the text wherever it now leads: only on the user's word.
+    if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget)) {
+        box.buttons = MsgButtons::YesNo;
+        box.text = linkChangeText(now);
+        return m_window.prompter().message(box) == MsgResult::Yes;
+    }
+    // A file deleted meanwhile is simply written again.
+    if (!now.exists)
+        return true;
     box.text = tr("\"%1\" has been changed by another program since it was opened or saved.\n\n"
                   "Yes: overwrite it with the text in the editor.\n"
                   "No: load it again from disk instead.\n"
@@ -147,7 +185,14 @@ void ScriptDocument::checkDiskChange()
     box.caption = QStringLiteral("Vellumix");
     box.icon = MsgIcon::Warning;
     box.owner = m_window.ownerWindow();
-    if (!now.exists) {
+    if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget)) {
+        box.text = resourceString(ResNowALinkNotice,
+                                  QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3.\n\n"
+                                                 "Saving asks before writing there."))
+                       .arg(m_scriptFileName, now.linkTarget,
+                            nowhereNote(now));
+        m_window.prompter().message(box);
+    } else if (!now.exists) {
         box.text = tr("\"%1\" has been deleted by another program. Saving writes it again.").arg(m_scriptFileName);
         m_window.prompter().message(box);
     } else {
@@ -164,6 +209,54 @@ void ScriptDocument::checkDiskChange()
         }
     }
     m_checkingDisk = false;
+}
+
+QString ScriptDocument::linkChangeText(const FileStamp &now) const
+{
+    return resourceString(ResNowALink,
+                          QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3, put there by another program.\n\n"
+                                         "Yes: write the text in the editor to where the link leads.\n"
+                                         "No: do not save."))
+        .arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
+}
+
+bool ScriptDocument::readForOpen(const QString &path, ScriptText *script, bool *restored)
+{
+    *restored = false;
+    const QString copy = earlierCopyOf(path);
+    if (!copy.isEmpty()) {
+        MessageRequest box;
+        box.caption = QStringLiteral("Vellumix");
+        box.icon = MsgIcon::Warning;
+        box.buttons = MsgButtons::YesNoCancel;
+        box.owner = m_window.ownerWindow();
+        box.text = resourceString(ResEarlierCopy,
+                                  QStringLiteral("A save of \"%1\" was stopped before it ended; the text the file held "
+                                                 "before it is kept in \"%2\".\n\n"
+                                                 "Yes: restore the earlier text (the file changes when you save).\n"
+                                                 "No: keep the file as it is and delete the copy.\n"
+                                                 "Cancel: do neither; the script is not opened."))
+                       .arg(QFileInfo(path).absoluteFilePath(), copy);
+        switch (m_window.prompter().message(box)) {
+        case MsgResult::Yes:
+            if (!readReported(copy, script))
+                return false;
+            *restored = true;
+            return true;
+        case MsgResult::No: removeEarlierCopies(path); break;
+        default: return false;
+        }
+    }
+    return readReported(path, script);
+}
+
+void ScriptDocument::applyOpened(const QString &path, const ScriptText &script, bool restored)
+{
+    applyLoaded(path, script);
+    if (restored) {
+        m_unsavedText = true;
+        m_fromEarlierCopy = true;
+    }
 }
 
 bool ScriptDocument::readReported(const QString &path, ScriptText *script)
@@ -246,17 +339,19 @@ void ScriptDocument::LoadActExecute()
 {
     if (!isEmpty() && !closeScript())
         return;
-    const QString path =
-        m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), m_openDialogFileName));
+    // A name whose bytes are not UTF-8 comes back from the dialog with replacement marks.
+    const QString path = resolveShownName(
+        m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), m_openDialogFileName)));
     if (path.isEmpty())
         return;
     m_openDialogFileName = path;
     ScriptText script;
-    if (!readReported(path, &script))
+    bool restored = false;
+    if (!readForOpen(path, &script, &restored))
         return;
     addRecent(path);
     m_window.outputPane()->clear();
-    applyLoaded(path, script);
+    applyOpened(path, script, restored);
 }
 
 bool ScriptDocument::openScript(const QString &path)
@@ -264,11 +359,12 @@ bool ScriptDocument::openScript(const QString &path)
     if (!isEmpty() && !askToSaveChanges())
         return false;
     ScriptText script;
-    if (!readReported(path, &script))
+    bool restored = false;
+    if (!readForOpen(path, &script, &restored))
         return false;
     m_openDialogFileName = path;
     addRecent(path);
-    applyLoaded(path, script);
+    applyOpened(path, script, restored);
     return true;
 }
 
@@ -302,8 +398,9 @@ void ScriptDocument::ReopenActionExecute(int entry)
     if (isModified() && !closeScript())
         return;
     ScriptText script;
-    if (!readReported(path, &script))
+    bool restored = false;
+    if (!readForOpen(path, &script, &restored))
         return;
     m_window.outputPane()->clear();
-    applyLoaded(path, script);
+    applyOpened(path, script, restored);
 }
