@@ -14,13 +14,6 @@
 namespace {
 const QString kScriptFilter = QStringLiteral("NSIS Script (*.nsi);;NSIS Configure File (*.nsh);;All Files (*)");
 
-enum : int {
-    ResEarlierCopy = 1061, // [ResourceStrings] of the file-safety questions
-    ResNowALink = 1062,
-    ResNowALinkNotice = 1063,
-    ResLinkLeadsNowhere = 1064,
-};
-
 QString nowhereNote(const FileStamp &now)
 {
     return now.exists ? QString() : resourceString(ResLinkLeadsNowhere, QStringLiteral(" (which does not exist)"));
@@ -392,7 +385,8 @@ void ScriptDocument::CloseActExecute()
 
 void ScriptDocument::ReopenActionExecute(int entry)
 {
-    const QString path = m_recent.at(entry);
+    // The list is kept as UTF-8 text: a name that is not UTF-8 comes back with replacement marks.
+    const QString path = resolveShownName(m_recent.at(entry));
     if (path.isEmpty())
         return;
     if (isModified() && !closeScript())

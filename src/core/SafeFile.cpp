@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -229,20 +230,38 @@ bool keepEarlierCopy(const QByteArray &target, const QByteArray &old, QByteArray
 
 // Every extended attribute (the POSIX ACL travels as one) of from onto the file fd. False when
 // one cannot be read or set, e.g. a security attribute only a privileged user may set.
+std::optional<QList<QByteArray>> attributeNames(const QByteArray &path, int fd)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(path.constData(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional(QList<QByteArray>()) : std::nullopt;
+        QByteArray names(size, Qt::Uninitialized);
+        const ssize_t got = size == 0 ? 0
+                            : fd >= 0 ? ::flistxattr(fd, names.data(), size_t(size))
+                                      : ::listxattr(path.constData(), names.data(), size_t(size));
+        if (got < 0 && errno == ERANGE)
+            continue; // grew meanwhile
+        if (got < 0)
+            return std::nullopt;
+        QList<QByteArray> out = names.left(got).split('\0');
+        out.removeAll(QByteArray());
+        return out;
+    }
+    return std::nullopt;
+}
+
 bool copyAttributes(const QByteArray &from, int fd)
 {
-    ssize_t size = ::listxattr(from.constData(), nullptr, 0);
-    if (size < 0)
-        return errno == ENOTSUP;
-    if (size == 0)
-        return true;
-    QByteArray names(size, Qt::Uninitialized);
-    size = ::listxattr(from.constData(), names.data(), size_t(names.size()));
-    if (size < 0)
+    const std::optional<QList<QByteArray>> names = attributeNames(from, -1);
+    const std::optional<QList<QByteArray>> fresh = attributeNames(QByteArray(), fd);
+    if (!names || !fresh)
         return false;
-    for (const QByteArray &name : names.left(size).split('\0')) {
-        if (name.isEmpty())
-            continue;
+    // What the new file got from its folder (a default ACL) and the old one lacks goes.
+    for (const QByteArray &name : *fresh)
+        if (!names->contains(name) && ::fremovexattr(fd, name.constData()) != 0)
+            return false;
+    for (const QByteArray &name : *names) {
         const ssize_t length = ::getxattr(from.constData(), name.constData(), nullptr, 0);
         if (length < 0)
             return false;

@@ -26,6 +26,10 @@ enum ResourceId : int {
     ResInformation = 1031, // captions of the message boxes
     ResAttention = 1032,
     ResSaveScript = 1033,
+    ResEarlierCopy = 1061, // questions about the script's file on disk
+    ResNowALink = 1062,
+    ResNowALinkNotice = 1063,
+    ResLinkLeadsNowhere = 1064,
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

@@ -574,7 +574,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_dir->path()), 0711) == 0);
         open(file);
         if (edited)
-            type(QStringLiteral("; mine\n"));
+            editor()->insert(QStringLiteral("; mine\n"));
         QString error;
         QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
         const bool written = doc().writeIfChanged(&error);
