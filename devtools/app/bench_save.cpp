@@ -51,7 +51,8 @@ int main(int argc, char **argv)
     const QString linked = dir.filePath(QStringLiteral("linked.nsi"));
     QFile(single).open(QIODevice::WriteOnly);
     QFile(linked).open(QIODevice::WriteOnly);
-    ::link(QFile::encodeName(linked).constData(), QFile::encodeName(dir.filePath(QStringLiteral("other.nsi"))).constData());
+    ::link(QFile::encodeName(linked).constData(),
+           QFile::encodeName(dir.filePath(QStringLiteral("other.nsi"))).constData());
     measure("1 MB, single link", single, runs);
     measure("1 MB, hard link (in place)", linked, runs);
     return 0;

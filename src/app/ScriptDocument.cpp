@@ -179,11 +179,9 @@ void ScriptDocument::checkDiskChange()
     box.icon = MsgIcon::Warning;
     box.owner = m_window.ownerWindow();
     if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget)) {
-        box.text = resourceString(ResNowALinkNotice,
-                                  QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3.\n\n"
-                                                 "Saving asks before writing there."))
-                       .arg(m_scriptFileName, now.linkTarget,
-                            nowhereNote(now));
+        box.text = resourceString(ResNowALinkNotice, QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3.\n\n"
+                                                                    "Saving asks before writing there."))
+                       .arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
         m_window.prompter().message(box);
     } else if (!now.exists) {
         box.text = tr("\"%1\" has been deleted by another program. Saving writes it again.").arg(m_scriptFileName);

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/SafeFile.h"
-
 #include <sys/stat.h>
+
+#include "core/SafeFile.h"
 
 LineBreakStyle detectLineBreakStyle(const QString &text)
 {
@@ -52,7 +52,8 @@ QString sizeBeyondLimit(qint64 size, qint64 limit)
 {
     for (int decimals = 1; decimals <= 6; ++decimals)
         if (megabytes(size, decimals) != megabytes(limit, decimals))
-            return QStringLiteral("%1 MB; the limit is %2 MB").arg(megabytes(size, decimals), megabytes(limit, decimals));
+            return QStringLiteral("%1 MB; the limit is %2 MB")
+                .arg(megabytes(size, decimals), megabytes(limit, decimals));
     return QStringLiteral("%1 bytes; the limit is %2 bytes").arg(size).arg(limit);
 }
 } // namespace
@@ -72,7 +73,8 @@ bool readScriptFile(const QString &path, ScriptText *out, QString *error)
     if (S_ISDIR(st.st_mode))
         return fail(QStringLiteral("It is a folder, not a file."));
     if (S_ISREG(st.st_mode) && st.st_size > MaxScriptBytes)
-        return fail(QStringLiteral("The file is too large to edit (%1).").arg(sizeBeyondLimit(st.st_size, MaxScriptBytes)));
+        return fail(
+            QStringLiteral("The file is too large to edit (%1).").arg(sizeBeyondLimit(st.st_size, MaxScriptBytes)));
     // One byte past the limit is read: the file may have grown since it was looked at.
     QByteArray bytes;
     QString why;

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -100,7 +100,8 @@ QByteArray baseNameOf(const QByteArray &path)
 
 QByteArray absoluteBytes(const QString &path)
 {
-    return pathBytes(QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path));
+    return pathBytes(
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path));
 }
 
 // The file a name leads to: a symbolic link is followed (a dangling one to where it points),

@@ -52,8 +52,8 @@ struct FileStamp {
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
-    bool isLink = false;  // the name itself is a symbolic link (exists says whether it leads anywhere)
-    QString linkTarget;   // what the link says, as written
+    bool isLink = false; // the name itself is a symbolic link (exists says whether it leads anywhere)
+    QString linkTarget;  // what the link says, as written
     bool operator==(const FileStamp &) const = default;
 };
 FileStamp fileStamp(const QString &path);

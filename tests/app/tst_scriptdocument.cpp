@@ -1,9 +1,8 @@
-#include "MainWindowFixture.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "MainWindowFixture.h"
 #include "core/SafeFile.h"
 
 class TestScriptDocument : public MainWindowFixture
@@ -536,7 +535,8 @@ private slots:
         open(file);
         editor()->selectAll();
         type(QStringLiteral("Name mine"));
-        const QString target = dangling ? path(QStringLiteral("elsewhere.nsi")) : write(QStringLiteral("b.nsi"), "Name b\r\n");
+        const QString target =
+            dangling ? path(QStringLiteral("elsewhere.nsi")) : write(QStringLiteral("b.nsi"), "Name b\r\n");
         QVERIFY(QFile::remove(file) && QFile::link(target, file));
         m_prompter->messageAnswers.enqueue(answer);
         act("SaveAct")->trigger();

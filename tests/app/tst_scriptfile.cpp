@@ -46,8 +46,14 @@ QByteArray accessAcl(uid_t user)
     auto le16 = [&](quint16 v) { acl.append(char(v & 0xFF)).append(char(v >> 8)); };
     auto le32 = [&](quint32 v) { le16(quint16(v & 0xFFFF)), le16(quint16(v >> 16)); };
     le32(2);
-    const struct { quint16 tag, perm; quint32 id; } entries[] = {
-        {0x01, 6, 0xFFFFFFFF}, {0x02, 6, quint32(user)}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
+    const struct {
+        quint16 tag, perm;
+        quint32 id;
+    } entries[] = {{0x01, 6, 0xFFFFFFFF},
+                   {0x02, 6, quint32(user)},
+                   {0x04, 4, 0xFFFFFFFF},
+                   {0x10, 6, 0xFFFFFFFF},
+                   {0x20, 4, 0xFFFFFFFF}};
     for (const auto &e : entries) {
         le16(e.tag);
         le16(e.perm);
@@ -371,14 +377,16 @@ private slots:
 
         // The kills: at the entry of every call the save makes to the file system, through
         // strace, then at random moments.
-        const QStringList calls = {"openat", "pwrite64", "fallocate", "ftruncate", "fsync", "rename", "unlink", "close"};
+        const QStringList calls = {"openat", "pwrite64", "fallocate", "ftruncate",
+                                   "fsync",  "rename",   "unlink",    "close"};
         QList<QPair<QString, int>> points;
         const QString log = state + QStringLiteral("/calls");
         const bool traced = !QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty();
         if (traced) {
             overwrite(file, old);
             QProcess tracer;
-            const QStringList arguments = {"-o", log, "-e", "trace=write," + calls.join(','), SAVE_HELPER, file, content};
+            const QStringList arguments = {"-o",        log,  "-e",   "trace=write," + calls.join(','),
+                                           SAVE_HELPER, file, content};
             if (roFolder)
                 tracer.start(QStringLiteral("setpriv"),
                              QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "strace"} + arguments);
@@ -409,11 +417,13 @@ private slots:
             if (round < points.size()) {
                 const auto &[call, nth] = points.at(round);
                 where = QStringLiteral("killed entering %1 #%2").arg(call).arg(nth);
-                QStringList arguments = {"-o", "/dev/null", "-e", "trace=" + call, "-e",
-                                         QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(nth)};
+                QStringList arguments = {"-o", "/dev/null",
+                                         "-e", "trace=" + call,
+                                         "-e", QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call).arg(nth)};
                 if (roFolder)
                     arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "strace"} + arguments;
-                helper.start(roFolder ? QStringLiteral("setpriv") : QStringLiteral("strace"), arguments << SAVE_HELPER << file << content);
+                helper.start(roFolder ? QStringLiteral("setpriv") : QStringLiteral("strace"),
+                             arguments << SAVE_HELPER << file << content);
                 QVERIFY(helper.waitForFinished(30000));
             } else {
                 const quint32 delay = random.bounded(quint32(saveUs));
@@ -481,6 +491,8 @@ private slots:
         QTest::newRow("user attribute") << "user.origin" << false << false;
         QTest::newRow("access ACL") << "system.posix_acl_access" << false << false;
         QTest::newRow("security attribute, saved by its owner") << "security.vellumix-test" << true << true;
+        // The new file must not gain what the folder gives new files and the old one lacked.
+        QTest::newRow("folder's default ACL, none on the file") << "system.posix_acl_default" << false << false;
     }
     void saveKeepsAttributes()
     {
@@ -493,11 +505,15 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(dir.path()), 0777) == 0);
         const QString file = dir.filePath(QStringLiteral("s.nsi"));
         overwrite(file, "old text\n");
-        const QByteArray key = name.toLatin1();
-        const QByteArray value = name.startsWith(QLatin1String("system.")) ? accessAcl(kNobody) : QByteArray("kept");
-        if (::setxattr(QFile::encodeName(file).constData(), key.constData(), value.constData(), size_t(value.size()), 0)
+        const bool onFolder = name.endsWith(QLatin1String("default"));
+        const QByteArray key = onFolder ? QByteArray("system.posix_acl_access") : name.toLatin1();
+        QByteArray value = name.startsWith(QLatin1String("system.")) ? accessAcl(kNobody) : QByteArray("kept");
+        const QByteArray holder = QFile::encodeName(onFolder ? dir.path() : file);
+        if (::setxattr(holder.constData(), name.toLatin1().constData(), value.constData(), size_t(value.size()), 0)
             != 0)
             QSKIP(qPrintable(QStringLiteral("this file system takes no %1: %2").arg(name, qt_error_string(errno))));
+        if (onFolder)
+            value = "<none>";
         if (asNobody)
             QVERIFY(::chown(QFile::encodeName(file), kNobody, kNobody) == 0);
         struct stat before, after;
