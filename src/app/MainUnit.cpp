@@ -34,6 +34,8 @@
 #include "app/Startup.h"
 #include "app/StatusPanel.h"
 #include "core/ProgramDir.h"
+#include "core/SafeFile.h"
+#include "core/TextCodec.h"
 #include "highlighter/NsisLexer.h"
 #include "nsis/NsisLanguage.h"
 #include "ui/MessageBoxes.h"
@@ -384,8 +386,11 @@ void TForm1::dropEvent(QDropEvent *event)
 {
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (url.isLocalFile()) {
+            // The URL keeps a name's bytes that are not UTF-8; toLocalFile would not.
+            const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            paths << (isValidUtf8(bytes.constData(), bytes.size()) ? url.toLocalFile() : pathFromBytes(bytes));
+        }
     event->acceptProposedAction();
     dropFiles(paths);
 }

@@ -6,13 +6,19 @@
 #include <QPlainTextEdit>
 
 #include "app/ScriptEditor.h"
+#include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
 #include "ui/WindowHost.h"
 
 namespace {
 const QString kScriptFilter = QStringLiteral("NSIS Script (*.nsi);;NSIS Configure File (*.nsh);;All Files (*)");
+
+QString nowhereNote(const FileStamp &now)
+{
+    return now.exists ? QString() : resourceString(ResLinkLeadsNowhere, QStringLiteral(" (which does not exist)"));
 }
+} // namespace
 
 ScriptDocument::ScriptDocument(WindowHost &window, QsciScintilla *editor, QObject *parent)
     : QObject(parent)
@@ -46,6 +52,7 @@ void ScriptDocument::setScriptFileName(const QString &path)
 
 void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
 {
+    m_fromEarlierCopy = false;
     m_format = script;
     setScriptEditorEol(m_editor, script.lineBreaks);
     setScriptEditorText(m_editor, script.text);
@@ -92,7 +99,23 @@ bool ScriptDocument::write(QString *error)
     // Whoever wrote it (Save or Compile), the file now holds the editor's text.
     markSaved();
     m_diskStamp = fileStamp(m_scriptFileName);
+    if (std::exchange(m_fromEarlierCopy, false))
+        removeEarlierCopies(m_scriptFileName); // the restored text is in the file now
     return true;
+}
+
+bool ScriptDocument::writeIfChanged(QString *error)
+{
+    if (!m_scriptFileName.isEmpty() && fileStamp(m_scriptFileName) == m_diskStamp) {
+        const QByteArray bytes = scriptBytes(text(), m_format);
+        QByteArray onDisk;
+        QString why;
+        if (readRegularFile(m_scriptFileName, bytes.size(), &onDisk, &why) && onDisk == bytes) {
+            markSaved();
+            return true;
+        }
+    }
+    return write(error);
 }
 
 void ScriptDocument::noteWrittenEncoding(const QString &content)
@@ -110,8 +133,7 @@ void ScriptDocument::noteWrittenEncoding(const QString &content)
 bool ScriptDocument::confirmDiskWrite()
 {
     const FileStamp now = fileStamp(m_scriptFileName);
-    // A file deleted meanwhile is simply written again.
-    if (now == m_diskStamp || !now.exists)
+    if (now == m_diskStamp)
         return true;
     // Whatever the answer, the focus question does not ask about this state again.
     m_toldStamp = now;
@@ -120,6 +142,15 @@ bool ScriptDocument::confirmDiskWrite()
     box.icon = MsgIcon::Warning;
     box.buttons = MsgButtons::YesNoCancel;
     box.owner = m_window.ownerWindow();
+    // Writing through a link puts the text wherever it now leads: only on the user's word.
+    if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget)) {
+        box.buttons = MsgButtons::YesNo;
+        box.text = linkChangeText(now);
+        return m_window.prompter().message(box) == MsgResult::Yes;
+    }
+    // A file deleted meanwhile is simply written again.
+    if (!now.exists)
+        return true;
     box.text = tr("\"%1\" has been changed by another program since it was opened or saved.\n\n"
                   "Yes: overwrite it with the text in the editor.\n"
                   "No: load it again from disk instead.\n"
@@ -158,7 +189,12 @@ void ScriptDocument::checkDiskChange()
     box.caption = applicationTitle();
     box.icon = MsgIcon::Warning;
     box.owner = m_window.ownerWindow();
-    if (!now.exists) {
+    if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget)) {
+        box.text = resourceString(ResNowALinkNotice, QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3.\n\n"
+                                                                    "Saving asks before writing there."))
+                       .arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
+        m_window.prompter().message(box);
+    } else if (!now.exists) {
         box.text = tr("\"%1\" has been deleted by another program. Saving writes it again.").arg(m_scriptFileName);
         m_window.prompter().message(box);
     } else {
@@ -175,6 +211,54 @@ void ScriptDocument::checkDiskChange()
         }
     }
     m_checkingDisk = false;
+}
+
+QString ScriptDocument::linkChangeText(const FileStamp &now) const
+{
+    return resourceString(ResNowALink,
+                          QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3, put there by another program.\n\n"
+                                         "Yes: write the text in the editor to where the link leads.\n"
+                                         "No: do not save."))
+        .arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
+}
+
+bool ScriptDocument::readForOpen(const QString &path, ScriptText *script, bool *restored)
+{
+    *restored = false;
+    const QString copy = earlierCopyOf(path);
+    if (!copy.isEmpty()) {
+        MessageRequest box;
+        box.caption = QStringLiteral("Vellumix");
+        box.icon = MsgIcon::Warning;
+        box.buttons = MsgButtons::YesNoCancel;
+        box.owner = m_window.ownerWindow();
+        box.text = resourceString(ResEarlierCopy,
+                                  QStringLiteral("A save of \"%1\" was stopped before it ended; the text the file held "
+                                                 "before it is kept in \"%2\".\n\n"
+                                                 "Yes: restore the earlier text (the file changes when you save).\n"
+                                                 "No: keep the file as it is and delete the copy.\n"
+                                                 "Cancel: do neither; the script is not opened."))
+                       .arg(QFileInfo(path).absoluteFilePath(), copy);
+        switch (m_window.prompter().message(box)) {
+        case MsgResult::Yes:
+            if (!readReported(copy, script))
+                return false;
+            *restored = true;
+            return true;
+        case MsgResult::No: removeEarlierCopies(path); break;
+        default: return false;
+        }
+    }
+    return readReported(path, script);
+}
+
+void ScriptDocument::applyOpened(const QString &path, const ScriptText &script, bool restored)
+{
+    applyLoaded(path, script);
+    if (restored) {
+        m_unsavedText = true;
+        m_fromEarlierCopy = true;
+    }
 }
 
 bool ScriptDocument::readReported(const QString &path, ScriptText *script)
@@ -263,8 +347,9 @@ void ScriptDocument::LoadActExecute()
 {
     if (!isEmpty() && !askToSaveChanges())
         return;
-    const QString path =
-        m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), m_openDialogFileName));
+    // A name whose bytes are not UTF-8 comes back from the dialog with replacement marks.
+    const QString path = resolveShownName(
+        m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), m_openDialogFileName)));
     if (path.isEmpty()) {
         // Cancelled: the script was closed, as the command promised before the dialog.
         if (!isEmpty())
@@ -274,11 +359,12 @@ void ScriptDocument::LoadActExecute()
     m_openDialogFileName = path;
     // A file that cannot be read replaces nothing: the script stays with its name and edits.
     ScriptText script;
-    if (!readReported(path, &script))
+    bool restored = false;
+    if (!readForOpen(path, &script, &restored))
         return;
     addRecent(path);
     m_window.outputPane()->clear();
-    applyLoaded(path, script);
+    applyOpened(path, script, restored);
 }
 
 bool ScriptDocument::openScript(const QString &path)
@@ -286,11 +372,12 @@ bool ScriptDocument::openScript(const QString &path)
     if (!isEmpty() && !askToSaveChanges())
         return false;
     ScriptText script;
-    if (!readReported(path, &script))
+    bool restored = false;
+    if (!readForOpen(path, &script, &restored))
         return false;
     m_openDialogFileName = path;
     addRecent(path);
-    applyLoaded(path, script);
+    applyOpened(path, script, restored);
     return true;
 }
 
@@ -318,14 +405,16 @@ void ScriptDocument::CloseActExecute()
 
 void ScriptDocument::ReopenActionExecute(int entry)
 {
-    const QString path = m_recent.at(entry);
+    // The list is kept as UTF-8 text: a name that is not UTF-8 comes back with replacement marks.
+    const QString path = resolveShownName(m_recent.at(entry));
     if (path.isEmpty())
         return;
     if (isModified() && !askToSaveChanges())
         return;
     ScriptText script;
-    if (!readReported(path, &script))
+    bool restored = false;
+    if (!readForOpen(path, &script, &restored))
         return;
     m_window.outputPane()->clear();
-    applyLoaded(path, script);
+    applyOpened(path, script, restored);
 }

@@ -26,6 +26,7 @@ public:
     bool isEmpty() const override;
     bool isModified() const override;
     bool write(QString *error) override;
+    bool writeIfChanged(QString *error) override;
     bool saveAs() override;
     bool load(const QString &path, QString *error) override;
     bool openScript(const QString &path) override;
@@ -65,6 +66,12 @@ private:
     void setScriptFileName(const QString &path);
     // Reads a script; a failure is shown in the error box.
     bool readReported(const QString &path, ScriptText *script);
+    // Reads a script to open it, first offering back the earlier text a stopped save left
+    // behind; *restored when the script is that text. False when nothing is to be opened.
+    bool readForOpen(const QString &path, ScriptText *script, bool *restored);
+    void applyOpened(const QString &path, const ScriptText &script, bool restored);
+    // The question when ScriptFileName has become a symbolic link since we read or wrote it.
+    QString linkChangeText(const FileStamp &now) const;
     void markSaved();
     void noteWrittenEncoding(const QString &text);
     void addRecent(const QString &path);
@@ -82,4 +89,5 @@ private:
     FileStamp m_diskStamp;                // ScriptFileName as we last read or wrote it
     std::optional<FileStamp> m_toldStamp; // the change the user was last told about
     bool m_checkingDisk = false;
+    bool m_fromEarlierCopy = false; // the text came from a stopped save's copy; saved, it goes
 };

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include "core/SafeFile.h"
 
 LineBreakStyle detectLineBreakStyle(const QString &text)
@@ -40,28 +42,39 @@ QString lineBreakText(LineBreakStyle style)
 }
 
 namespace {
-QString megabytes(qint64 bytes)
+QString megabytes(qint64 bytes, int decimals = 1)
 {
-    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', decimals);
+}
+
+// "17.3 MB; the limit is 16.0 MB", with as many decimals as it takes for the two to differ.
+QString sizeBeyondLimit(qint64 size, qint64 limit)
+{
+    for (int decimals = 1; decimals <= 6; ++decimals)
+        if (megabytes(size, decimals) != megabytes(limit, decimals))
+            return QStringLiteral("%1 MB; the limit is %2 MB")
+                .arg(megabytes(size, decimals), megabytes(limit, decimals));
+    return QStringLiteral("%1 bytes; the limit is %2 bytes").arg(size).arg(limit);
 }
 } // namespace
 
 bool readScriptFile(const QString &path, ScriptText *out, QString *error)
 {
-    const QFileInfo info(path);
-    const QString shown = info.absoluteFilePath();
+    const QString shown = QFileInfo(path).absoluteFilePath();
     auto fail = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("Cannot open file \"%1\". %2").arg(shown, why);
         return false;
     };
-    if (!info.exists())
+    // By its bytes: a name that is not valid UTF-8 is still the user's file.
+    struct stat st;
+    if (::stat(pathBytes(path).constData(), &st) != 0)
         return fail(QStringLiteral("The file does not exist."));
-    if (info.isDir())
+    if (S_ISDIR(st.st_mode))
         return fail(QStringLiteral("It is a folder, not a file."));
-    if (info.size() > MaxScriptBytes)
-        return fail(QStringLiteral("The file is too large to edit (%1 MB; the limit is %2 MB).")
-                        .arg(megabytes(info.size()), megabytes(MaxScriptBytes)));
+    if (S_ISREG(st.st_mode) && st.st_size > MaxScriptBytes)
+        return fail(
+            QStringLiteral("The file is too large to edit (%1).").arg(sizeBeyondLimit(st.st_size, MaxScriptBytes)));
     // One byte past the limit is read: the file may have grown since it was looked at.
     QByteArray bytes;
     QString why;

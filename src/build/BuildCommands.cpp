@@ -117,7 +117,7 @@ void BuildCommands::CompileActExecute()
         return;
     }
     QString error;
-    if (!m_document.write(&error)) {
+    if (!m_document.writeIfChanged(&error)) {
         if (!error.isEmpty()) // empty: the user chose not to overwrite a file changed on disk
             m_host.showError(error);
         return;

@@ -1,14 +1,22 @@
 #include "core/SafeFile.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include "core/TextCodec.h"
 
 namespace {
 QString reason(int error)
@@ -79,16 +87,191 @@ bool readAll(int fd, qint64 limit, QByteArray *out)
     return true;
 }
 
-// The file a name leads to: a symbolic link is followed, so the link itself stays a link.
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray baseNameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray absoluteBytes(const QString &path)
+{
+    return pathBytes(
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path));
+}
+
+// The file a name leads to: a symbolic link is followed (a dangling one to where it points),
+// so the link itself stays a link.
 QByteArray targetOf(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString resolved = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
-        if (!resolved.isEmpty())
-            return QFile::encodeName(resolved);
+    QByteArray name = absoluteBytes(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        char resolved[PATH_MAX];
+        if (::realpath(name.constData(), resolved))
+            return QByteArray(resolved);
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(name.constData(), link, sizeof link - 1);
+        if (n <= 0)
+            return name;
+        const QByteArray to(link, n);
+        name = to.startsWith('/') ? to : folderOf(name) + '/' + to;
     }
-    return QFile::encodeName(info.absoluteFilePath());
+    return name;
+}
+
+// Ours, with our pid in it so another editor can tell a live save from a dead one. Long
+// names are cut so the temporary name still fits in a folder entry.
+QByteArray temporaryTemplate(const QByteArray &folder, const QByteArray &forName)
+{
+    return folder + "/." + forName.left(180) + '.' + QByteArray::number(qint64(::getpid())) + "-XXXXXX.vxtmp";
+}
+
+int createTemporary(QByteArray *templ)
+{
+    return ::mkostemps(templ->data(), 6, O_CLOEXEC);
+}
+
+void syncFolder(const QByteArray &folder)
+{
+    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+// Leftovers of saves that were killed: ours, older than a minute, their editor gone.
+void removeStaleTemporaries(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        qint64 pid = 0;
+        if (!isOurTemporaryName(name, &pid) || pid == ::getpid())
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::geteuid() || now - qint64(st.st_mtim.tv_sec) < 60)
+            continue;
+        // EPERM: a process of another user has that pid, so it may be an editor still at work.
+        if (pid > 0 && pid <= INT_MAX && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+QByteArray sideCopyName(const QByteArray &target)
+{
+    return folderOf(target) + "/." + baseNameOf(target) + ".vxkeep";
+}
+
+QByteArray stateCopyName(const QByteArray &target)
+{
+    return pathBytes(stateFolder()) + '/' + QCryptographicHash::hash(target, QCryptographicHash::Sha1).toHex()
+           + ".vxkeep";
+}
+
+bool isRegular(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Writes the earlier bytes to a synced temporary file in folder and renames it to copyName,
+// so a copy is whole or absent. errno is set on failure.
+bool writeWholeCopy(const QByteArray &folder, const QByteArray &copyName, const QByteArray &old)
+{
+    QByteArray temp = temporaryTemplate(folder, baseNameOf(copyName));
+    Fd fd(createTemporary(&temp));
+    if (fd.get() < 0)
+        return false;
+    if (::fchmod(fd.get(), 0600) != 0 || !writeAll(fd.get(), old.constData(), old.size(), 0) || ::fsync(fd.get()) != 0
+        || ::close(fd.release()) != 0 || ::rename(temp.constData(), copyName.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        errno = error;
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+// The copy an in-place rewrite keeps until the new bytes are synced: beside the file, or in
+// the state folder when the file's folder cannot take it.
+bool keepEarlierCopy(const QByteArray &target, const QByteArray &old, QByteArray *copy, QString *why)
+{
+    // One left by a save that was stopped holds text the user has not given up: it stays, and
+    // serves this save too.
+    for (const QByteArray &earlier : {sideCopyName(target), stateCopyName(target)})
+        if (isRegular(earlier)) {
+            *copy = earlier;
+            return true;
+        }
+    *copy = sideCopyName(target);
+    if (writeWholeCopy(folderOf(target), *copy, old))
+        return true;
+    const int besideError = errno;
+    const QByteArray state = pathBytes(stateFolder());
+    *copy = stateCopyName(target);
+    if (QDir().mkpath(pathFromBytes(state)) && (::chmod(state.constData(), 0700), true)
+        && writeWholeCopy(state, *copy, old))
+        return true;
+    *why = QStringLiteral("No copy of the earlier text could be kept while the file is rewritten (%1 %2)")
+               .arg(reason(besideError), reason(errno));
+    return false;
+}
+
+// Every extended attribute (the POSIX ACL travels as one) of from onto the file fd. False when
+// one cannot be read or set, e.g. a security attribute only a privileged user may set.
+std::optional<QList<QByteArray>> attributeNames(const QByteArray &path, int fd)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(path.constData(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional(QList<QByteArray>()) : std::nullopt;
+        QByteArray names(size, Qt::Uninitialized);
+        const ssize_t got = size == 0 ? 0
+                            : fd >= 0 ? ::flistxattr(fd, names.data(), size_t(size))
+                                      : ::listxattr(path.constData(), names.data(), size_t(size));
+        if (got < 0 && errno == ERANGE)
+            continue; // grew meanwhile
+        if (got < 0)
+            return std::nullopt;
+        QList<QByteArray> out = names.left(got).split('\0');
+        out.removeAll(QByteArray());
+        return out;
+    }
+    return std::nullopt;
+}
+
+bool copyAttributes(const QByteArray &from, int fd)
+{
+    const std::optional<QList<QByteArray>> names = attributeNames(from, -1);
+    const std::optional<QList<QByteArray>> fresh = attributeNames(QByteArray(), fd);
+    if (!names || !fresh)
+        return false;
+    // What the new file got from its folder (a default ACL) and the old one lacks goes.
+    for (const QByteArray &name : *fresh)
+        if (!names->contains(name) && ::fremovexattr(fd, name.constData()) != 0)
+            return false;
+    for (const QByteArray &name : *names) {
+        const ssize_t length = ::getxattr(from.constData(), name.constData(), nullptr, 0);
+        if (length < 0)
+            return false;
+        QByteArray value(length, Qt::Uninitialized);
+        const ssize_t got = ::getxattr(from.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (got < 0 || ::fsetxattr(fd, name.constData(), value.constData(), size_t(got), 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 mode_t currentUmask()
@@ -102,9 +285,8 @@ enum class Atomic { Done, Failed, UseInPlace };
 
 Atomic replaceAtomically(const QByteArray &target, const struct stat *old, const QByteArray &bytes, QString *why)
 {
-    const QByteArray dir = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
-    QByteArray temp = dir + "/." + QFile::encodeName(QFileInfo(QFile::decodeName(target)).fileName()) + ".XXXXXX";
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    QByteArray temp = temporaryTemplate(folderOf(target), baseNameOf(target));
+    Fd fd(createTemporary(&temp));
     if (fd.get() < 0) {
         // A folder we cannot write still lets us rewrite a file we can.
         if (old && (errno == EACCES || errno == EPERM || errno == EROFS))
@@ -117,15 +299,20 @@ Atomic replaceAtomically(const QByteArray &target, const struct stat *old, const
         *why = reason(error);
         return Atomic::Failed;
     };
+    auto useInPlace = [&] {
+        ::unlink(temp.constData());
+        return Atomic::UseInPlace;
+    };
     const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd.get(), mode) != 0)
         return discard(errno);
+    // The new file would belong to us: keep the old one and write into it.
     if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
-        && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
-        // The new file would belong to us: keep the old one and write into it.
-        ::unlink(temp.constData());
-        return Atomic::UseInPlace;
-    }
+        && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
+        return useInPlace();
+    // After the mode: an access ACL sets the group bits to its mask, as on the old file.
+    if (old && !copyAttributes(target, fd.get()))
+        return useInPlace();
     if (!writeAll(fd.get(), bytes.constData(), bytes.size(), 0) || ::fsync(fd.get()) != 0)
         return discard(errno);
     if (::close(fd.release()) != 0)
@@ -153,16 +340,23 @@ bool rewriteInPlace(const QByteArray &target, const QByteArray &bytes, QString *
         *why = QStringLiteral("It is not a regular file.");
         return false;
     }
-    // Kept to put back if writing fails half-way.
     QByteArray old;
     if (!readAll(fd.get(), st.st_size, &old)) {
         *why = reason(errno);
         return false;
     }
+    if (old == bytes)
+        return true;
+    // From here until the new bytes are synced the file may be half written: the copy is
+    // what a kill leaves to restore it from.
+    QByteArray copy;
+    if (!keepEarlierCopy(target, old, &copy, why))
+        return false;
     if (bytes.size() > st.st_size) {
         // Reserve the room first: a full disk then fails here, before a byte is changed.
         const int error = ::posix_fallocate(fd.get(), 0, off_t(bytes.size()));
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
+            ::unlink(copy.constData());
             *why = reason(error);
             return false;
         }
@@ -170,11 +364,22 @@ bool rewriteInPlace(const QByteArray &target, const QByteArray &bytes, QString *
     if (!writeAll(fd.get(), bytes.constData(), bytes.size(), 0) || ::ftruncate(fd.get(), off_t(bytes.size())) != 0
         || ::fsync(fd.get()) != 0) {
         const int error = errno;
-        writeAll(fd.get(), old.constData(), old.size(), 0);
-        [[maybe_unused]] int ignored = ::ftruncate(fd.get(), off_t(old.size()));
+        // Put the old bytes back; the copy goes only once they are safely there again.
+        if (writeAll(fd.get(), old.constData(), old.size(), 0) && ::ftruncate(fd.get(), off_t(old.size())) == 0
+            && ::fsync(fd.get()) == 0)
+            ::unlink(copy.constData());
         *why = reason(error);
         return false;
     }
+    ::unlink(copy.constData());
+    return true;
+}
+
+bool ignoreFileSizeSignal()
+{
+    // Past `ulimit -f` a write then fails with EFBIG, which is reported, instead of the
+    // signal ending the program with the user's unsaved text.
+    ::signal(SIGXFSZ, SIG_IGN);
     return true;
 }
 } // namespace
@@ -182,7 +387,7 @@ bool rewriteInPlace(const QByteArray &target, const QByteArray &bytes, QString *
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *out, QString *why)
 {
     // Non-blocking open: opening a named pipe must not wait for a writer.
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Fd fd(::open(pathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
         *why = reason(errno);
@@ -206,12 +411,15 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *out, QStr
 bool isSpecialFile(const QString &path)
 {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    return ::stat(pathBytes(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *why)
 {
+    static const bool signalIgnored = ignoreFileSizeSignal();
+    Q_UNUSED(signalIgnored);
     const QByteArray target = targetOf(path);
+    removeStaleTemporaries(folderOf(target));
     struct stat st;
     if (::stat(target.constData(), &st) != 0) {
         if (errno != ENOENT) {
@@ -246,8 +454,18 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *why)
 FileStamp fileStamp(const QString &path)
 {
     FileStamp stamp;
+    if (path.isEmpty())
+        return stamp;
+    const QByteArray name = pathBytes(path);
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        stamp.isLink = true;
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(name.constData(), link, sizeof link);
+        if (n > 0)
+            stamp.linkTarget = pathFromBytes(QByteArray(link, n));
+    }
+    if (::stat(name.constData(), &st) != 0)
         return stamp;
     stamp.exists = true;
     stamp.device = quint64(st.st_dev);
@@ -255,4 +473,134 @@ FileStamp fileStamp(const QString &path)
     stamp.size = qint64(st.st_size);
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return stamp;
+}
+
+QString earlierCopyOf(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QByteArray target = targetOf(path);
+    for (const QByteArray &copy : {sideCopyName(target), stateCopyName(target)})
+        if (isRegular(copy))
+            return pathFromBytes(copy);
+    return QString();
+}
+
+void removeEarlierCopies(const QString &path)
+{
+    const QByteArray target = targetOf(path);
+    for (const QByteArray &copy : {sideCopyName(target), stateCopyName(target)})
+        if (isRegular(copy))
+            ::unlink(copy.constData());
+}
+
+QString stateFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/vellumix");
+}
+
+bool isOurTemporaryName(const QByteArray &name, qint64 *pid)
+{
+    // ".<name>.<pid>-XXXXXX.vxtmp"
+    static const QByteArray suffix = ".vxtmp";
+    if (!name.startsWith('.') || !name.endsWith(suffix))
+        return false;
+    const QByteArray stem = name.chopped(suffix.size());
+    if (stem.size() < 10 || stem.at(stem.size() - 7) != '-')
+        return false;
+    const QByteArray head = stem.chopped(7);
+    const qsizetype dot = head.lastIndexOf('.');
+    if (dot <= 0)
+        return false;
+    bool ok = false;
+    const qint64 number = head.mid(dot + 1).toLongLong(&ok);
+    if (!ok || number <= 0)
+        return false;
+    if (pid)
+        *pid = number;
+    return true;
+}
+
+QByteArray pathBytes(const QString &path)
+{
+    QByteArray out;
+    out.reserve(path.size());
+    const QChar *d = path.constData();
+    const qsizetype n = path.size();
+    qsizetype run = 0; // start of the text not yet converted
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = d[i].unicode();
+        const bool afterHigh = i > 0 && d[i - 1].isHighSurrogate();
+        if (u >= 0xDC80 && u <= 0xDCFF && !afterHigh) {
+            out += QStringView(d + run, i - run).toUtf8();
+            out += char(u - 0xDC00);
+            run = i + 1;
+        }
+    }
+    out += QStringView(d + run, n - run).toUtf8();
+    return out;
+}
+
+QString pathFromBytes(const QByteArray &bytes)
+{
+    if (isValidUtf8(bytes.constData(), bytes.size()))
+        return QString::fromUtf8(bytes);
+    QString out;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const uchar lead = uchar(bytes.at(i));
+        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length > 0 && i + length <= n && isValidUtf8(bytes.constData() + i, length)) {
+            out += QString::fromUtf8(bytes.constData() + i, length);
+            i += length;
+        } else {
+            out += QChar(char16_t(0xDC00 + lead)); // a stray byte, kept
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+// Stray bytes as a dialog shows them: each run of replacement marks as one.
+QString shownForm(const QString &name)
+{
+    QString out;
+    for (QChar ch : name) {
+        const bool stray = ch.unicode() == 0xFFFD || (ch.unicode() >= 0xDC80 && ch.unicode() <= 0xDCFF);
+        if (!stray)
+            out += ch;
+        else if (!out.endsWith(QChar(0xFFFD)))
+            out += QChar(0xFFFD);
+    }
+    return out;
+}
+} // namespace
+
+QString resolveShownName(const QString &path)
+{
+    const QByteArray bytes = absoluteBytes(path);
+    struct stat st;
+    if (path.isEmpty() || ::lstat(bytes.constData(), &st) == 0)
+        return path;
+    const QString wanted = shownForm(pathFromBytes(baseNameOf(bytes)));
+    if (!wanted.contains(QChar(0xFFFD)))
+        return path;
+    DIR *dir = ::opendir(folderOf(bytes).constData());
+    if (!dir)
+        return path;
+    QByteArray found;
+    int matches = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (shownForm(QString::fromUtf8(name)) == wanted || shownForm(pathFromBytes(name)) == wanted) {
+            found = name;
+            ++matches;
+        }
+    }
+    ::closedir(dir);
+    return matches == 1 ? pathFromBytes(folderOf(bytes) + '/' + found) : path;
 }

@@ -30,6 +30,10 @@ enum ResourceId : int {
     ResReplaceConverted = 1902, // the converter command: an existing .nsi
     ResNoConvertedName = 1903,
     ResNothingConverted = 1904,
+    ResEarlierCopy = 1061, // questions about the script's file on disk
+    ResNowALink = 1062,
+    ResNowALinkNotice = 1063,
+    ResLinkLeadsNowhere = 1064,
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

@@ -15,6 +15,9 @@ public:
     // changed the file; the text then counts as saved. False with a message in *error, or with
     // an empty *error when the user chose not to write.
     virtual bool write(QString *error) = 0;
+    // As write, but a file that already holds exactly those bytes is left untouched (it may be
+    // one we cannot write).
+    virtual bool writeIfChanged(QString *error) { return write(error); }
     // The Save script As... command; false when cancelled or failed (a failure is reported).
     virtual bool saveAs() = 0;
     // Reads as Open does: ScriptFileName becomes path, the status bar shows it; no recent entry,

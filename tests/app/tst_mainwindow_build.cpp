@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/AppRoot.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
@@ -89,6 +92,29 @@ private slots:
         QCOMPARE(QFileInfo(m_opener->files[0].first).absoluteFilePath(), installer);
         QCOMPARE(QDir(m_opener->files[0].second), QDir(QFileInfo(script).absolutePath()));
         QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    // A script its user cannot write, opened and not edited, compiles: Compile writes only a
+    // text that differs from the file.
+    void unchangedReadOnlyScriptCompiles()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to compile as another user");
+        const QString out = m_dir->filePath("out");
+        QVERIFY(QDir().mkpath(out) && ::chmod(QFile::encodeName(out), 0777) == 0);
+        const QString script =
+            writeFile("examples/ro.nsi", "Name ro\nOutFile \"" + out.toUtf8() + "/ro.exe\"\nSection\nSectionEnd\n");
+        QVERIFY(::chmod(QFile::encodeName(script), 0444) == 0);
+        QVERIFY(::chmod(QFile::encodeName(m_dir->filePath("examples")), 0555) == 0);
+        QVERIFY(::chmod(QFile::encodeName(m_dir->path()), 0711) == 0);
+        m_prompter->openAnswers.enqueue(script);
+        key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(doc().scriptFileName(), script);
+        QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        QVERIFY2(m_prompter->messages.isEmpty(), qPrintable(m_prompter->messages.value(0).text));
+        QVERIFY2(QFileInfo::exists(out + "/ro.exe"), qPrintable(m_form->outputPane()->toPlainText()));
     }
 
     void compileUnnamedTextAsksForAName()
