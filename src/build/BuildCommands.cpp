@@ -21,6 +21,7 @@
 #include "build/RunStopper.h"
 #include "build/iss2nsiUnit.h"
 #include "core/ProgramDir.h"
+#include "lang/ResourceStrings.h"
 #include "ui/Document.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Opener.h"
@@ -136,13 +137,12 @@ void BuildCommands::CompileActExecute()
     // The report is read on a second thread while this one fills the pane with it: for a
     // large report the two take about as long, and the reader touches no widget.
     std::future<ReportReading> reading;
-    const auto result = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, arguments,
-                                    tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()),
-                                    [&reading, script](const ProcessRunner::Result &run) {
-                                        reading = std::async(std::launch::async, [output = run.output, script] {
-                                            return readReport(output, script);
-                                        });
-                                    });
+    const auto result = runCaptured(
+        m_nsis.NsisDir, m_nsis.MakensisPath, arguments, resourceString(ResCompiling).arg(QFileInfo(script).fileName()),
+        [&reading, script](const ProcessRunner::Result &run) {
+            reading =
+                std::async(std::launch::async, [output = run.output, script] { return readReport(output, script); });
+        });
     if (result.outcome != ProcessRunner::Outcome::Finished && result.outcome != ProcessRunner::Outcome::Stopped) {
         emit reportRead(m_reading); // none: what the start cleared stays cleared
         return;
@@ -177,7 +177,7 @@ void BuildCommands::CompileOptionsActExecute()
         return;
     const QString script = m_document.scriptFileName();
     if (script.isEmpty()) {
-        m_host.showError(tr("Compile options are kept for each script: save the script first."));
+        m_host.showError(resourceString(ResOptionsNeedName));
         return;
     }
     CompileOptionsForm form(compileOptions(script), QFileInfo(script).fileName(), m_host.prompter(),
@@ -188,8 +188,7 @@ void BuildCommands::CompileOptionsActExecute()
     m_options.insert(script, form.options());
     QString error;
     if (!m_optionsFile.isEmpty() && !saveCompileOptions(m_optionsFile, script, form.options(), &error))
-        m_host.showError(
-            tr("The compile options apply until the program ends but could not be remembered: %1").arg(error));
+        m_host.showError(resourceString(ResOptionsNotKept).arg(error));
 }
 
 void BuildCommands::TestActExecute()
@@ -248,7 +247,7 @@ void BuildCommands::SpeedButton1Click()
 
     dialog->setBusy(true);
     const auto outcome =
-        runCaptured(converterDir(), converterProgram(), converterArguments(field), tr("Converting - Esc stops"))
+        runCaptured(converterDir(), converterProgram(), converterArguments(field), resourceString(ResConverting))
             .outcome;
     dialog->setBusy(false);
     // A stopped converter leaves nothing worth loading.
@@ -259,7 +258,7 @@ void BuildCommands::SpeedButton1Click()
     const QString converted = convertedScriptPath(field);
     QString error;
     if (converted.isEmpty())
-        error = tr("The name \"%1\" does not end in .iss, so no converted script can be found.").arg(field);
+        error = resourceString(ResNotIss).arg(field);
     else if (m_document.load(converted, &error))
         return;
     m_host.showError(error);

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "lang/ResourceStrings.h"
 #include "tools/CrLfText.h"
 #include "tools/FindReplace.h"
 #include "tools/Insertions.h"
@@ -160,7 +161,7 @@ void EditCommands::ColorActExecute()
 void EditCommands::InsFileActExecute()
 {
     FileDialogRequest request;
-    request.caption = tr("Insert file name");
+    request.caption = resourceString(ResInsertFileName);
     request.filter = InsertFileFilter;
     request.owner = m_window.ownerWindow();
     const QString path = m_window.prompter().openFileName(request);

@@ -30,7 +30,7 @@ public:
 
     // The printer every print of the run goes to; Print Setup changes it. Made on first use.
     QPrinter &printer();
-    // Tests print to a PDF file this way; output to a file needs no printer.
+    // Tests print to a PDF file this way; output to a named file needs no printer and no question.
     void setPrinter(std::unique_ptr<QsciPrinter> printer);
     // Whether the system has a printer; tests replace the question.
     void setPrinterCheck(std::function<bool()> printerInstalled);
@@ -41,7 +41,9 @@ public:
 
 private:
     QsciPrinter &sciPrinter();
-    bool printerAvailable();
+    void print(QsciPrinter &printer);
+    QString askPdfFile(); // empty when cancelled
+    void tellNoPrinter();
 
     WindowHost &m_window;
     QsciScintilla *m_editor;
@@ -49,4 +51,5 @@ private:
     FontSink m_applyFont;
     std::unique_ptr<QsciPrinter> m_printer;
     std::function<bool()> m_printerInstalled;
+    QString m_lastPdf;
 };
