@@ -408,13 +408,6 @@ bool TForm1::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-bool TForm1::isAltLetter(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers mods = key->modifiers();
-    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty()
-           && key->text().at(0).isPrint();
-}
-
 bool TForm1::isTableShortcut(const QKeyEvent *key) const
 {
     const QKeySequence pressed(key->keyCombination());
@@ -428,21 +421,20 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const bool textControl = watched == m_editor || watched == m_memo1;
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // Leave the key to our command, and Alt with a letter to the menus, instead of the text
-        // control's own binding.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (textControl && (isTableShortcut(key) || isAltLetter(key)))
+    case QEvent::ShortcutOverride:
+        // Leave the key to our command instead of the text control's own binding.
+        if (textControl && isTableShortcut(static_cast<QKeyEvent *>(event)))
             return true;
         break;
-    }
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         // A command key while a child program runs does nothing: the editor would type Alt+S as "s".
         if (m_busy && textControl && isTableShortcut(key))
             return true;
-        // Alt with a letter no menu took must not type the letter.
-        if (watched == m_editor && isAltLetter(key))
+        // Alt with a letter opens a menu; a letter no menu has must not be typed either.
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (watched == m_editor && (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty()
+            && key->text().at(0).isPrint())
             return true;
         break;
     }

@@ -79,7 +79,6 @@ private:
     void ApplicationHint(const QString &hint);
     void fitOuterSize();
     void updateReopenItem();
-    static bool isAltLetter(const QKeyEvent *key);
     bool isTableShortcut(const QKeyEvent *key) const;
 
     std::unique_ptr<QtPrompter> m_ownPrompter;
