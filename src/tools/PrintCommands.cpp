@@ -3,6 +3,8 @@
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPrinterInfo>
@@ -104,6 +106,11 @@ QString PrintCommands::askPdfFile()
     request.filter = resourceString(ResPdfFilter);
     request.defaultSuffix = QStringLiteral("pdf");
     request.initialPath = m_lastPdf;
+    const QString script = m_scriptName ? m_scriptName() : QString();
+    if (request.initialPath.isEmpty() && !script.isEmpty()) {
+        const QFileInfo info(script);
+        request.initialPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+    }
     request.owner = m_window.ownerWindow();
     const QString file = m_window.prompter().saveFileName(request);
     if (!file.isEmpty())

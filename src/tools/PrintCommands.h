@@ -35,6 +35,8 @@ public:
     // Whether the system has a printer; tests replace the question.
     void setPrinterCheck(std::function<bool()> printerInstalled);
     static bool systemHasPrinter();
+    // The script's file, so a PDF is first offered beside it under its name.
+    void setScriptName(std::function<QString()> scriptName) { m_scriptName = std::move(scriptName); }
 
     // Millimetres: left, top, right, bottom.
     static constexpr QMarginsF PageMargins{25, 25, 15, 25};
@@ -51,5 +53,6 @@ private:
     FontSink m_applyFont;
     std::unique_ptr<QsciPrinter> m_printer;
     std::function<bool()> m_printerInstalled;
+    std::function<QString()> m_scriptName;
     QString m_lastPdf;
 };

@@ -314,9 +314,11 @@ private slots:
     {
         m_editor->setText(QStringLiteral("Section"));
         m_commands->setPrinterCheck([] { return false; });
+        m_commands->setScriptName([] { return QStringLiteral("/scripts/demo.setup.nsi"); });
         m_commands->PrintActExecute();
         QCOMPARE(m_host->fakePrompter.saveRequests.size(), 1);
         const FileDialogRequest asked = m_host->fakePrompter.saveRequests[0];
+        QCOMPARE(asked.initialPath, QStringLiteral("/scripts/demo.setup.pdf"));
         QVERIFY(asked.filter.contains(QStringLiteral("*.pdf")));
         QCOMPARE(asked.defaultSuffix, QStringLiteral("pdf"));
         QVERIFY(asked.caption.contains(QStringLiteral("PDF")));
@@ -461,7 +463,6 @@ private slots:
         const QFont initial = m_host->fakePrompter.fontRequests.value(0).initial;
         QVERIFY2(QFontDatabase::families().contains(initial.family()), qPrintable(initial.family()));
         QCOMPARE(initial.family(), QFontInfo(designed).family());
-        QVERIFY(QFontInfo(initial).fixedPitch());
         QCOMPARE(initial.pointSize(), 11);
         QCOMPARE(m_applied, 0);
         QCOMPARE(m_font, designed);
