@@ -36,6 +36,8 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_print = std::make_unique<PrintCommands>(
         *m_form, m_form->editor(), [form] { return form->editorFont(); },
         [form](const QFont &font) { form->setEditorFont(font); });
+    ScriptDocument *document = m_document.get();
+    m_print->setScriptName([document] { return document->scriptFileName(); });
     m_lang = std::make_unique<LangCommands>(m_form->languages(), *m_form, [form] { form->FormShow(); });
     m_form->setDocument(m_document.get());
     connectCommands();

@@ -439,7 +439,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         // A command key while a child program runs does nothing: the editor would type Alt+S as "s".
         if (m_busy && textControl && isTableShortcut(key))
             return true;
-        // Alt with a letter is a menu key elsewhere; here it must not type the letter.
+        // Alt with a letter opens a menu; a letter no menu has must not be typed either.
         const Qt::KeyboardModifiers mods = key->modifiers();
         if (watched == m_editor && (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty()
             && key->text().at(0).isPrint())

@@ -125,7 +125,7 @@ void ScriptDocument::noteWrittenEncoding(const QString &content)
         for (QChar ch : content)
             if (ch.unicode() > 0xFF) {
                 m_format.encoding = TextEncoding::Utf8;
-                m_window.showStatus(tr("Saved as UTF-8: the text holds characters that Latin-1 cannot."));
+                m_window.showStatus(resourceString(ResSavedAsUtf8));
                 break;
             }
 }
@@ -151,11 +151,7 @@ bool ScriptDocument::confirmDiskWrite()
     // A file deleted meanwhile is simply written again.
     if (!now.exists)
         return true;
-    box.text = tr("\"%1\" has been changed by another program since it was opened or saved.\n\n"
-                  "Yes: overwrite it with the text in the editor.\n"
-                  "No: load it again from disk instead.\n"
-                  "Cancel: do neither.")
-                   .arg(m_scriptFileName);
+    box.text = resourceString(ResChangedOnSave).arg(m_scriptFileName);
     switch (m_window.prompter().message(box)) {
     case MsgResult::Yes: return true;
     case MsgResult::No: reloadFromDisk(); return false;
@@ -195,15 +191,11 @@ void ScriptDocument::checkDiskChange()
                        .arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
         m_window.prompter().message(box);
     } else if (!now.exists) {
-        box.text = tr("\"%1\" has been deleted by another program. Saving writes it again.").arg(m_scriptFileName);
+        box.text = resourceString(ResDeletedOnDisk).arg(m_scriptFileName);
         m_window.prompter().message(box);
     } else {
         box.buttons = MsgButtons::YesNoCancel;
-        box.text = tr("\"%1\" has been changed by another program.\n\n"
-                      "Yes: keep the text in the editor; saving will overwrite the file.\n"
-                      "No: load it again from disk.\n"
-                      "Cancel: decide when saving.")
-                       .arg(m_scriptFileName);
+        box.text = resourceString(ResChangedOnDisk).arg(m_scriptFileName);
         switch (m_window.prompter().message(box)) {
         case MsgResult::Yes: m_diskStamp = now; break;
         case MsgResult::No: reloadFromDisk(); break;

@@ -139,13 +139,12 @@ void BuildCommands::CompileActExecute()
     // The report is read on a second thread while this one fills the pane with it: for a
     // large report the two take about as long, and the reader touches no widget.
     std::future<ReportReading> reading;
-    const auto result = runCaptured(m_nsis.NsisDir, m_nsis.MakensisPath, arguments,
-                                    tr("Compiling %1 - Esc stops").arg(QFileInfo(script).fileName()),
-                                    [&reading, script](const ProcessRunner::Result &run) {
-                                        reading = std::async(std::launch::async, [output = run.output, script] {
-                                            return readReport(output, script);
-                                        });
-                                    });
+    const auto result = runCaptured(
+        m_nsis.NsisDir, m_nsis.MakensisPath, arguments, resourceString(ResCompiling).arg(QFileInfo(script).fileName()),
+        [&reading, script](const ProcessRunner::Result &run) {
+            reading =
+                std::async(std::launch::async, [output = run.output, script] { return readReport(output, script); });
+        });
     if (result.outcome != ProcessRunner::Outcome::Finished && result.outcome != ProcessRunner::Outcome::Stopped) {
         emit reportRead(m_reading); // none: what the start cleared stays cleared
         return;
@@ -180,7 +179,7 @@ void BuildCommands::CompileOptionsActExecute()
         return;
     const QString script = m_document.scriptFileName();
     if (script.isEmpty()) {
-        m_host.showError(tr("Compile options are kept for each script: save the script first."));
+        m_host.showError(resourceString(ResOptionsNeedName));
         return;
     }
     CompileOptionsForm form(compileOptions(script), QFileInfo(script).fileName(), m_host.prompter(),
@@ -191,8 +190,7 @@ void BuildCommands::CompileOptionsActExecute()
     m_options.insert(script, form.options());
     QString error;
     if (!m_optionsFile.isEmpty() && !saveCompileOptions(m_optionsFile, script, form.options(), &error))
-        m_host.showError(
-            tr("The compile options apply until the program ends but could not be remembered: %1").arg(error));
+        m_host.showError(resourceString(ResOptionsNotKept).arg(error));
 }
 
 void BuildCommands::TestActExecute()
@@ -267,7 +265,7 @@ void BuildCommands::SpeedButton1Click()
 
     dialog->setBusy(true);
     const ProcessRunner::Result result =
-        runCaptured(converterDir(), converterProgram(), arguments, tr("Converting - Esc stops"));
+        runCaptured(converterDir(), converterProgram(), arguments, resourceString(ResConverting));
     dialog->setBusy(false);
     // Stopped, not started or failed: the report or the box says why, and whatever lies at
     // the derived name is not this run's script.

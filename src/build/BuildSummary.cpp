@@ -4,36 +4,39 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "lang/ResourceStrings.h"
+
 namespace {
-QString counted(int n, const char *one, const char *many)
+// The words come from the language in use; English when it has none.
+QString counted(int n, ResourceId one, ResourceId many)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return n == 1 ? resourceString(one) : resourceString(many).arg(n);
 }
 
 QString sizeText(qint64 bytes)
 {
     if (bytes < 1024)
-        return counted(int(bytes), "byte", "bytes");
+        return counted(int(bytes), ResOneByte, ResBytes);
     return QLocale::c().formattedDataSize(bytes, 1);
 }
 
 QString timeText(qint64 ms)
 {
     if (ms < 9950)
-        return QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 1);
+        return resourceString(ResSeconds).arg(ms / 1000.0, 0, 'f', 1);
     const qint64 seconds = (ms + 500) / 1000;
     if (seconds < 60)
-        return QStringLiteral("%1 s").arg(seconds);
-    return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+        return resourceString(ResSeconds).arg(seconds);
+    return resourceString(ResMinutes).arg(seconds / 60).arg(seconds % 60);
 }
 
 QString countsText(const BuildFacts &facts, bool withErrors)
 {
     QStringList parts;
     if (withErrors && facts.errors > 0)
-        parts << counted(facts.errors, "error", "errors");
+        parts << counted(facts.errors, ResOneError, ResErrors);
     if (facts.warnings > 0)
-        parts << counted(facts.warnings, "warning", "warnings");
+        parts << counted(facts.warnings, ResOneWarning, ResWarnings);
     return parts.join(QStringLiteral(", "));
 }
 } // namespace
@@ -54,21 +57,24 @@ QString buildSummary(const BuildFacts &facts)
     const QString counts = countsText(facts, facts.outcome != BuildOutcome::Built);
     switch (facts.outcome) {
     case BuildOutcome::Built: {
-        QString text = QStringLiteral("Built");
+        QString text = resourceString(ResBuilt);
         if (!facts.installer.isEmpty()) {
             text += QLatin1Char(' ') + QFileInfo(facts.installer).fileName();
             if (facts.installerSize >= 0)
                 text += QStringLiteral(" (%1)").arg(sizeText(facts.installerSize));
         }
         if (facts.elapsedMs >= 0)
-            text += QStringLiteral(" in ") + timeText(facts.elapsedMs);
+            text += QLatin1Char(' ') + resourceString(ResBuiltIn).arg(timeText(facts.elapsedMs));
         return counts.isEmpty() ? text : text + QStringLiteral(", ") + counts;
     }
-    case BuildOutcome::Failed: return counts.isEmpty() ? QStringLiteral("Failed") : QStringLiteral("Failed: ") + counts;
+    case BuildOutcome::Failed: {
+        const QString failed = resourceString(ResFailed);
+        return counts.isEmpty() ? failed : failed + QStringLiteral(": ") + counts;
+    }
     case BuildOutcome::Stopped: {
-        QString text = QStringLiteral("Stopped");
+        QString text = resourceString(ResStopped);
         if (facts.elapsedMs >= 0)
-            text += QStringLiteral(" after ") + timeText(facts.elapsedMs);
+            text += QLatin1Char(' ') + resourceString(ResStoppedAfter).arg(timeText(facts.elapsedMs));
         return counts.isEmpty() ? text : text + QStringLiteral(": ") + counts;
     }
     }

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "lang/ResourceStrings.h"
 #include "ui/Prompter.h"
 
 namespace {
@@ -30,11 +32,11 @@ CompileOptionsForm::CompileOptionsForm(const CompileOptions &options, const QStr
     , m_accepted(options)
 {
     setObjectName(QStringLiteral("CompileOptionsForm"));
-    setWindowTitle(tr("Compile options for %1").arg(scriptName));
+    setWindowTitle(resourceString(ResCompileOptionsCaption).arg(scriptName));
 
     DefinesMemo = new QPlainTextEdit(this);
     DefinesMemo->setObjectName(QStringLiteral("DefinesMemo"));
-    DefinesMemo->setPlaceholderText(tr("VERSION=1.2\nDEBUG"));
+    DefinesMemo->setPlaceholderText(QStringLiteral("VERSION=1.2\nDEBUG"));
     DefinesMemo->setTabChangesFocus(true);
     QStringList defines;
     for (const CompileOptions::Define &d : options.defines)
@@ -43,15 +45,15 @@ CompileOptionsForm::CompileOptionsForm(const CompileOptions &options, const QStr
 
     VerbosityBox = new QComboBox(this);
     VerbosityBox->setObjectName(QStringLiteral("VerbosityBox"));
-    VerbosityBox->addItem(tr("The compiler's default"), -1);
-    VerbosityBox->addItem(tr("0 - nothing"), 0);
-    VerbosityBox->addItem(tr("1 - errors"), 1);
-    VerbosityBox->addItem(tr("2 - errors and warnings"), 2);
-    VerbosityBox->addItem(tr("3 - errors, warnings and information"), 3);
-    VerbosityBox->addItem(tr("4 - everything"), 4);
+    VerbosityBox->addItem(resourceString(ResVerbosityDefault), -1);
+    VerbosityBox->addItem(resourceString(ResVerbosity0), 0);
+    VerbosityBox->addItem(resourceString(ResVerbosity1), 1);
+    VerbosityBox->addItem(resourceString(ResVerbosity2), 2);
+    VerbosityBox->addItem(resourceString(ResVerbosity3), 3);
+    VerbosityBox->addItem(resourceString(ResVerbosity4), 4);
     VerbosityBox->setCurrentIndex(VerbosityBox->findData(options.verbosity.value_or(-1)));
 
-    WarningsAsErrorsBox = new QCheckBox(tr("Treat warnings as errors"), this);
+    WarningsAsErrorsBox = new QCheckBox(resourceString(ResWarningsAsErrors), this);
     WarningsAsErrorsBox->setObjectName(QStringLiteral("WarningsAsErrorsBox"));
     WarningsAsErrorsBox->setChecked(options.warningsAsErrors);
 
@@ -60,22 +62,24 @@ CompileOptionsForm::CompileOptionsForm(const CompileOptions &options, const QStr
     CharsetBox->setEditable(true);
     CharsetBox->addItem(QString());
     CharsetBox->addItems(CompileOptions::knownCharsets());
-    CharsetBox->lineEdit()->setPlaceholderText(tr("as the compiler decides"));
+    CharsetBox->lineEdit()->setPlaceholderText(resourceString(ResCharsetPlaceholder));
     CharsetBox->setCurrentText(options.inputCharset);
 
     CommandsMemo = new QPlainTextEdit(this);
     CommandsMemo->setObjectName(QStringLiteral("CommandsMemo"));
-    CommandsMemo->setPlaceholderText(tr("SetCompressor /FINAL lzma"));
+    CommandsMemo->setPlaceholderText(QStringLiteral("SetCompressor /FINAL lzma"));
     CommandsMemo->setTabChangesFocus(true);
     CommandsMemo->setPlainText(options.commands.join(QLatin1Char('\n')));
 
     auto *form = new QFormLayout;
-    form->addRow(tr("Symbols (/D), one NAME=value a line:"), DefinesMemo);
-    form->addRow(tr("Verbosity (/V):"), VerbosityBox);
+    form->addRow(resourceString(ResDefinesLabel), DefinesMemo);
+    form->addRow(resourceString(ResVerbosityLabel), VerbosityBox);
     form->addRow(QString(), WarningsAsErrorsBox);
-    form->addRow(tr("Input charset:"), CharsetBox);
-    form->addRow(tr("Commands run before the script (/X), one a line:"), CommandsMemo);
+    form->addRow(resourceString(ResCharsetLabel), CharsetBox);
+    form->addRow(resourceString(ResCommandsLabel), CommandsMemo);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(resourceString(ResOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(resourceString(ResCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CompileOptionsForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
@@ -92,9 +96,7 @@ std::optional<CompileOptions> CompileOptionsForm::read(QString *error) const
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         CompileOptions::Define define{line.left(eq).trimmed(), eq < 0 ? QString() : line.mid(eq + 1)};
         if (!symbolName.match(define.name).hasMatch()) {
-            *error = tr("\"%1\" does not start with a symbol name: a name has no blanks or quotes and is "
-                        "followed by = and the value, or by nothing.")
-                         .arg(line);
+            *error = resourceString(ResBadSymbol).arg(line);
             return std::nullopt;
         }
         options.defines << define;
@@ -105,9 +107,7 @@ std::optional<CompileOptions> CompileOptionsForm::read(QString *error) const
     options.warningsAsErrors = WarningsAsErrorsBox->isChecked();
     options.inputCharset = CharsetBox->currentText().trimmed();
     if (!options.inputCharset.isEmpty() && !CompileOptions::isValidCharset(options.inputCharset)) {
-        *error = tr("The compiler does not read the charset \"%1\". Choose one of the list, CP followed by a code "
-                    "page number, or leave the field empty.")
-                     .arg(options.inputCharset);
+        *error = resourceString(ResBadCharset).arg(options.inputCharset);
         return std::nullopt;
     }
     options.commands = nonBlankLines(CommandsMemo->toPlainText());

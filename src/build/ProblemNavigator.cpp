@@ -10,6 +10,7 @@
 
 #include "build/ProblemMarks.h"
 #include "build/ReportLinks.h"
+#include "lang/ResourceStrings.h"
 #include "ui/Document.h"
 #include "ui/Prompter.h"
 #include "ui/WindowHost.h"
@@ -28,10 +29,10 @@ QString describe(const ReportProblem &p)
 {
     const QString first = p.text.section(QLatin1Char('\n'), 0, 0);
     if (p.isError())
-        return QObject::tr("Error: %1").arg(first);
+        return resourceString(ResProblemError).arg(first);
     if (p.number)
-        return QObject::tr("Warning %1: %2").arg(p.number).arg(first);
-    return QObject::tr("Warning: %1").arg(first);
+        return resourceString(ResProblemWarningNumber).arg(p.number).arg(first);
+    return resourceString(ResProblemWarning).arg(first);
 }
 } // namespace
 
@@ -81,7 +82,7 @@ bool ProblemNavigator::goToLine(int line, LineTarget target)
     if (!m_editor)
         return false;
     if (line < 0 || line >= m_editor->lines()) {
-        m_host.showStatus(tr("%1 has no line %2; it ends at line %3")
+        m_host.showStatus(resourceString(ResNoSuchLine)
                               .arg(QFileInfo(m_document.scriptFileName()).fileName())
                               .arg(line + 1)
                               .arg(m_editor->lines()));
@@ -110,7 +111,7 @@ bool ProblemNavigator::jumpTo(int problem)
     const QString where = describe(p);
     if (!sameFile(p.place.file, m_document.scriptFileName())) {
         if (!QFileInfo(p.place.file).isFile()) {
-            m_host.showStatus(tr("Cannot find %1").arg(QDir::toNativeSeparators(p.place.file)));
+            m_host.showStatus(resourceString(ResCannotFind).arg(QDir::toNativeSeparators(p.place.file)));
             return false;
         }
         if (!m_document.openScript(p.place.file))
@@ -134,7 +135,7 @@ void ProblemNavigator::step(int direction)
         if (m_reading.problems[i].place.isValid())
             reachable << i;
     if (reachable.isEmpty()) {
-        m_host.showStatus(tr("No problems to go to: the last compile reported none with a place"));
+        m_host.showStatus(resourceString(ResNoProblems));
         return;
     }
     int next;
@@ -174,8 +175,8 @@ void ProblemNavigator::GotoLineActExecute()
     int line = 0, index = 0;
     m_editor->getCursorPosition(&line, &index);
     NumberRequest request;
-    request.caption = tr("Go to line");
-    request.label = tr("Line (1 to %1):").arg(m_editor->lines());
+    request.caption = resourceString(ResGotoLineCaption);
+    request.label = resourceString(ResGotoLineLabel).arg(m_editor->lines());
     request.value = line + 1;
     request.minimum = 1;
     request.maximum = m_editor->lines();

@@ -16,11 +16,11 @@ QString builtInMessage(int key);
 
 // The captions the main window sets itself from [TForm1] when the window is shown.
 struct MenuCaptions {
-    QString file = QStringLiteral("File");
-    QString edit = QStringLiteral("Edit");
-    QString tools = QStringLiteral("Tools");
-    QString options = QStringLiteral("Options");
-    QString help = QStringLiteral("Help");
+    QString file = QStringLiteral("&File");
+    QString edit = QStringLiteral("&Edit");
+    QString tools = QStringLiteral("&Tools");
+    QString options = QStringLiteral("&Options");
+    QString help = QStringLiteral("&Help");
     QString exit = QStringLiteral("Exit");
     QString language = QStringLiteral("Language"); // LangAct.Caption
     QString reopen = QStringLiteral("Reopen...");  // MRUAct.Caption

@@ -1,5 +1,8 @@
 #include "lang/ResourceStrings.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "lang/LangFile.h"
 #include "lang/LangValue.h"
 
@@ -9,6 +12,118 @@ QHash<int, QString> &current()
     static QHash<int, QString> strings;
     return strings;
 }
+
+struct BuiltIn {
+    int id;
+    const char *text; // UTF-8
+};
+
+// Sorted by number; english.lng holds the same texts.
+constexpr BuiltIn builtIns[] = {
+    {ResOk, "OK"},
+    {ResCancel, "Cancel"},
+    {ResYes, "&Yes"},
+    {ResNo, "&No"},
+    {ResClose, "&Close"},
+    {ResLookIn, "Look in:"},
+    {ResFileName, "File name:"},
+    {ResFileType, "Files of type:"},
+    {ResOpen, "&Open"},
+    {ResSave, "&Save"},
+    {ResPrintSetup, "Print Setup"},
+    {ResPrinter, "P&rinter:"},
+    {ResPaperSize, "Paper &size:"},
+    {ResOrientation, "Orientation:"},
+    {ResPortrait, "&Portrait"},
+    {ResLandscape, "&Landscape"},
+    {ResInformation, "Information"},
+    {ResAttention, "Attention!"},
+    {ResSaveScript, "Save script?"},
+    {ResCompileOptionsCaption, "Compile options for %1"},
+    {ResVerbosityDefault, "The compiler's default"},
+    {ResVerbosity0, "0 - nothing"},
+    {ResVerbosity1, "1 - errors"},
+    {ResVerbosity2, "2 - errors and warnings"},
+    {ResVerbosity3, "3 - errors, warnings and information"},
+    {ResVerbosity4, "4 - everything"},
+    {ResWarningsAsErrors, "Treat warnings as errors"},
+    {ResCharsetPlaceholder, "as the compiler decides"},
+    {ResDefinesLabel, "Symbols (/D), one NAME=value a line:"},
+    {ResVerbosityLabel, "Verbosity (/V):"},
+    {ResCharsetLabel, "Input charset:"},
+    {ResCommandsLabel, "Commands run before the script (/X), one a line:"},
+    {ResBadSymbol, "\"%1\" does not start with a symbol name: a name has no blanks or quotes and is followed by = "
+                   "and the value, or by nothing."},
+    {ResBadCharset, "The compiler does not read the charset \"%1\". Choose one of the list, CP followed by a code "
+                    "page number, or leave the field empty."},
+    {ResOptionsNeedName, "Compile options are kept for each script: save the script first."},
+    {ResOptionsNotKept, "The compile options apply until the program ends but could not be remembered: %1"},
+    {ResReplaceCaption, "Replace"},
+    {ResFindWhat, "Fi&nd what:"},
+    {ResReplaceWith, "Re&place with:"},
+    {ResWholeWord, "Match &whole word only"},
+    {ResMatchCase, "Match &case"},
+    {ResFindNext, "&Find Next"},
+    {ResReplace, "&Replace"},
+    {ResReplaceAll, "Replace &All"},
+    {ResNotFound, "Search text not found."},
+    {ResGotoLineCaption, "Go to line"},
+    {ResGotoLineLabel, "Line (1 to %1):"},
+    {ResNoSuchLine, "%1 has no line %2; it ends at line %3"},
+    {ResChangedOnSave, "\"%1\" has been changed by another program since it was opened or saved.\n\n"
+                       "Yes: overwrite it with the text in the editor.\n"
+                       "No: load it again from disk instead.\n"
+                       "Cancel: do neither."},
+    {ResDeletedOnDisk, "\"%1\" has been deleted by another program. Saving writes it again."},
+    {ResChangedOnDisk, "\"%1\" has been changed by another program.\n\n"
+                       "Yes: keep the text in the editor; saving will overwrite the file.\n"
+                       "No: load it again from disk.\n"
+                       "Cancel: decide when saving."},
+    {ResSavedAsUtf8, "Saved as UTF-8: the text holds characters that Latin-1 cannot."},
+    {ResBuilt, "Built"},
+    {ResFailed, "Failed"},
+    {ResStopped, "Stopped"},
+    {ResBuiltIn, "in %1"},
+    {ResStoppedAfter, "after %1"},
+    {ResOneError, "1 error"},
+    {ResErrors, "%1 errors"},
+    {ResOneWarning, "1 warning"},
+    {ResWarnings, "%1 warnings"},
+    {ResOneByte, "1 byte"},
+    {ResBytes, "%1 bytes"},
+    {ResSeconds, "%1 s"},
+    {ResMinutes, "%1 min %2 s"},
+    {ResCompiling, "Compiling %1 - Esc stops"},
+    {ResConverting, "Converting - Esc stops"},
+    {ResNotIss, "The name \"%1\" does not end in .iss, so no converted script can be found."},
+    {ResProblemError, "Error: %1"},
+    {ResProblemWarningNumber, "Warning %1: %2"},
+    {ResProblemWarning, "Warning: %1"},
+    {ResCannotFind, "Cannot find %1"},
+    {ResNoProblems, "No problems to go to: the last compile reported none with a place"},
+    {ResInsertFileName, "Insert file name"},
+    {ResNoWine, "Cannot run %1: it is a Windows program and wine is not installed. Install wine (the package "
+                "\"wine\") to test installers."},
+    {ResWineFailed, "Cannot run %1: wine (%2) could not be started."},
+    {ResNoOpener, "No program could open %1. Install xdg-utils and a program for such files (a web browser for help "
+                  "pages)."},
+    {ResNoBrowser, "No web browser could open %1. Install xdg-utils and a web browser."},
+    {ResNoPrinter, "There is no printer on this computer. Add a printer to the system, then try again."},
+    {ResNotPrinted, "The script could not be printed on \"%1\""},
+    {ResPdfCaption, "No printer is installed: print to a PDF file"},
+    {ResPdfFilter, "PDF files (*.pdf)"},
+    {ResPdfPrinter, "PDF file"},
+};
+
+static_assert(std::is_sorted(std::begin(builtIns), std::end(builtIns),
+                             [](const BuiltIn &a, const BuiltIn &b) { return a.id < b.id; }));
+
+const BuiltIn *findBuiltIn(int id)
+{
+    const auto it = std::lower_bound(std::begin(builtIns), std::end(builtIns), id,
+                                     [](const BuiltIn &b, int wanted) { return b.id < wanted; });
+    return it != std::end(builtIns) && it->id == id ? it : nullptr;
+}
 } // namespace
 
 QHash<int, QString> readResourceStrings(const LangFile &file)
@@ -17,9 +132,9 @@ QHash<int, QString> readResourceStrings(const LangFile &file)
     for (const LangFile::Entry &e : file.section(QStringLiteral("ResourceStrings"))) {
         bool ok = false;
         const int id = e.first.section(QLatin1Char('_'), 0, 0).trimmed().toInt(&ok);
-        const std::optional<QString> text = parseLangValue(e.second);
+        std::optional<QString> text = parseLangValue(e.second);
         if (ok && text && !text->isEmpty() && !out.contains(id))
-            out.insert(id, *text);
+            out.insert(id, text->replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     return out;
 }
@@ -32,4 +147,24 @@ void setResourceStrings(const QHash<int, QString> &strings)
 QString resourceString(int id, const QString &builtIn)
 {
     return current().value(id, builtIn);
+}
+
+QString resourceString(ResourceId id)
+{
+    const auto it = current().constFind(id);
+    return it != current().cend() ? *it : builtInResourceString(id);
+}
+
+QString builtInResourceString(int id)
+{
+    const BuiltIn *b = findBuiltIn(id);
+    return b ? QString::fromUtf8(b->text) : QString();
+}
+
+QList<int> builtInResourceIds()
+{
+    QList<int> ids;
+    for (const BuiltIn &b : builtIns)
+        ids << b.id;
+    return ids;
 }

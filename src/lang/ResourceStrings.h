@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class LangFile;
@@ -34,6 +35,71 @@ enum ResourceId : int {
     ResNowALink = 1062,
     ResNowALinkNotice = 1063,
     ResLinkLeadsNowhere = 1064,
+
+    ResCompileOptionsCaption = 1101, // the compile options dialog and command
+    ResVerbosityDefault = 1102,
+    ResVerbosity0 = 1103,
+    ResVerbosity1 = 1104,
+    ResVerbosity2 = 1105,
+    ResVerbosity3 = 1106,
+    ResVerbosity4 = 1107,
+    ResWarningsAsErrors = 1108,
+    ResCharsetPlaceholder = 1109,
+    ResDefinesLabel = 1110,
+    ResVerbosityLabel = 1111,
+    ResCharsetLabel = 1112,
+    ResCommandsLabel = 1113,
+    ResBadSymbol = 1114,
+    ResBadCharset = 1115,
+    ResOptionsNeedName = 1116,
+    ResOptionsNotKept = 1117,
+    ResReplaceCaption = 1121, // the Find / Replace dialog
+    ResFindWhat = 1122,
+    ResReplaceWith = 1123,
+    ResWholeWord = 1124,
+    ResMatchCase = 1125,
+    ResFindNext = 1126,
+    ResReplace = 1127,
+    ResReplaceAll = 1128,
+    ResNotFound = 1129,
+    ResGotoLineCaption = 1131, // Go to line
+    ResGotoLineLabel = 1132,
+    ResNoSuchLine = 1133,
+    ResChangedOnSave = 1141, // the script changed on disk
+    ResDeletedOnDisk = 1142,
+    ResChangedOnDisk = 1143,
+    ResSavedAsUtf8 = 1144,
+    ResBuilt = 1151, // the compile summary
+    ResFailed = 1152,
+    ResStopped = 1153,
+    ResBuiltIn = 1154,
+    ResStoppedAfter = 1155,
+    ResOneError = 1156,
+    ResErrors = 1157,
+    ResOneWarning = 1158,
+    ResWarnings = 1159,
+    ResOneByte = 1160,
+    ResBytes = 1161,
+    ResSeconds = 1162,
+    ResMinutes = 1163,
+    ResCompiling = 1171, // status texts of compiling and the report
+    ResConverting = 1172,
+    ResNotIss = 1173,
+    ResProblemError = 1174,
+    ResProblemWarningNumber = 1175,
+    ResProblemWarning = 1176,
+    ResCannotFind = 1177,
+    ResNoProblems = 1178,
+    ResInsertFileName = 1179,
+    ResNoWine = 1181, // opening files and pages
+    ResWineFailed = 1182,
+    ResNoOpener = 1183,
+    ResNoBrowser = 1184,
+    ResNoPrinter = 1191, // printing
+    ResNotPrinted = 1192,
+    ResPdfCaption = 1193,
+    ResPdfFilter = 1194,
+    ResPdfPrinter = 1195,
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are
@@ -43,3 +109,9 @@ QHash<int, QString> readResourceStrings(const LangFile &file);
 // The current language's replacements, shared by every box and dialog of the program.
 void setResourceStrings(const QHash<int, QString> &strings);
 QString resourceString(int id, const QString &builtIn);
+// The current language's text, else the built-in English one.
+QString resourceString(ResourceId id);
+
+// The English text built into the program for each number; empty for an unknown one.
+QString builtInResourceString(int id);
+QList<int> builtInResourceIds();

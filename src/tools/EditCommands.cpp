@@ -193,7 +193,7 @@ void EditCommands::ColorActExecute()
 void EditCommands::InsFileActExecute()
 {
     FileDialogRequest request;
-    request.caption = tr("Insert file name");
+    request.caption = resourceString(ResInsertFileName);
     request.filter = InsertFileFilter;
     request.owner = m_window.ownerWindow();
     const QString path = m_window.prompter().openFileName(request);

@@ -3,12 +3,16 @@
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QWidget>
 
 #include <vector>
 
+#include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
 #include "ui/WindowHost.h"
@@ -39,6 +43,13 @@ private:
     QsciScintilla *m_editor;
     std::vector<std::pair<int, int>> m_widths;
 };
+
+bool sameLook(const QFont &a, const QFont &b)
+{
+    const QFontInfo x(a), y(b);
+    return x.family() == y.family() && x.pointSizeF() == y.pointSizeF() && x.weight() == y.weight()
+           && x.style() == y.style();
+}
 } // namespace
 
 PrintCommands::PrintCommands(WindowHost &window, QsciScintilla *editor, FontSource editorFont, FontSink applyFont)
@@ -78,26 +89,67 @@ void PrintCommands::setPrinterCheck(std::function<bool()> printerInstalled)
     m_printerInstalled = std::move(printerInstalled);
 }
 
-bool PrintCommands::printerAvailable()
+void PrintCommands::tellNoPrinter()
 {
-    if (m_printer && m_printer->outputFormat() == QPrinter::PdfFormat)
-        return true;
-    if (m_printerInstalled())
-        return true;
     MessageRequest box;
-    box.text = QObject::tr("There is no printer on this computer. Add a printer to the system, then try again.");
+    box.text = resourceString(ResNoPrinter);
     box.caption = applicationTitle();
     box.icon = MsgIcon::Warning;
     box.owner = m_window.ownerWindow();
     m_window.prompter().message(box);
-    return false;
+}
+
+QString PrintCommands::askPdfFile()
+{
+    FileDialogRequest request;
+    request.caption = resourceString(ResPdfCaption);
+    request.filter = resourceString(ResPdfFilter);
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.initialPath = m_lastPdf;
+    const QString script = m_scriptName ? m_scriptName() : QString();
+    if (request.initialPath.isEmpty() && !script.isEmpty()) {
+        const QFileInfo info(script);
+        request.initialPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    request.owner = m_window.ownerWindow();
+    const QString file = m_window.prompter().saveFileName(request);
+    if (!file.isEmpty())
+        m_lastPdf = file;
+    return file;
 }
 
 void PrintCommands::PrintActExecute()
 {
-    if (!m_editor || !printerAvailable())
+    if (!m_editor)
         return;
     QsciPrinter &printer = sciPrinter();
+    // A file named beforehand takes the pages as it is; else PDF output (chosen in Print Setup,
+    // or all there is without a printer) asks where each print goes.
+    if (!printer.outputFileName().isEmpty()) {
+        print(printer);
+        return;
+    }
+    const bool noPrinter = !m_printerInstalled();
+    if (!noPrinter && printer.outputFormat() != QPrinter::PdfFormat) {
+        print(printer);
+        return;
+    }
+    const QString file = askPdfFile();
+    if (file.isEmpty()) {
+        if (noPrinter)
+            tellNoPrinter();
+        return;
+    }
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    print(printer);
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(format);
+}
+
+void PrintCommands::print(QsciPrinter &printer)
+{
     QWidget *owner = m_window.ownerWindow();
     printer.setDocName(owner ? owner->windowTitle() : QString());
     printer.setCopyCount(1);
@@ -114,29 +166,37 @@ void PrintCommands::PrintActExecute()
         NumberMarginsClosed closed(m_editor);
         // The printer refuses a painter when it cannot start the job (an unwritable file, say).
         QPainter painter;
+        // An empty script has no range to print: its page is the blank one the painter opened.
         if (painter.begin(&printer))
-            printed = printer.printRange(m_editor, painter) > 0 && painter.end();
+            printed = (m_editor->length() == 0 || printer.printRange(m_editor, painter) > 0) && painter.end();
     }
     if (!printed) {
         const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        m_window.showError(QObject::tr("The script could not be printed on \"%1\"").arg(where));
+        m_window.showError(resourceString(ResNotPrinted).arg(where));
     }
 }
 
 void PrintCommands::PrintSetupActExecute()
 {
-    if (!printerAvailable())
-        return;
-    m_window.prompter().printerSetup(sciPrinter(), m_window.ownerWindow());
+    // Without a printer the set-up still offers PDF output; the message is for who declines it.
+    const bool noPrinter = !m_printerInstalled();
+    if (!m_window.prompter().printerSetup(sciPrinter(), m_window.ownerWindow()) && noPrinter)
+        tellNoPrinter();
 }
 
 void PrintCommands::FontActExecute()
 {
+    // The dialog knows only installed faces: it opens on the one the editor shows, which for a
+    // face that is not installed is the substitute, not the name asked for.
+    const QFont editorFont = m_editorFont();
     FontRequest request;
-    request.initial = m_editorFont();
+    request.initial = editorFont;
+    request.initial.setFamily(QFontInfo(editorFont).family());
     request.scalableOnly = true;
     request.noEffects = true;
     request.owner = m_window.ownerWindow();
-    if (const std::optional<QFont> chosen = m_window.prompter().font(request))
+    const std::optional<QFont> chosen = m_window.prompter().font(request);
+    // Unchanged, the editor keeps its font as it was named.
+    if (chosen && !sameLook(*chosen, editorFont))
         m_applyFont(*chosen);
 }

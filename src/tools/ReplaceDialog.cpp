@@ -1,17 +1,19 @@
 #include "tools/ReplaceDialog.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "lang/ResourceStrings.h"
+
 ReplaceDialog::ReplaceDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReplaceDialog1"));
-    setWindowTitle(tr("Replace"));
     setModal(false);
 
     m_findEdit = new QLineEdit(this);
@@ -20,31 +22,32 @@ ReplaceDialog::ReplaceDialog(QWidget *parent)
     m_replaceEdit = new QLineEdit(this);
     m_replaceEdit->setObjectName(QStringLiteral("replaceEdit"));
     m_replaceEdit->setMaxLength(MaxTextLength);
-    auto *findLabel = new QLabel(tr("Fi&nd what:"), this);
+    auto *findLabel = m_findLabel = new QLabel(this);
     findLabel->setBuddy(m_findEdit);
-    auto *replaceLabel = new QLabel(tr("Re&place with:"), this);
+    auto *replaceLabel = m_replaceLabel = new QLabel(this);
     replaceLabel->setBuddy(m_replaceEdit);
 
-    m_wholeWord = new QCheckBox(tr("Match &whole word only"), this);
+    m_wholeWord = new QCheckBox(this);
     m_wholeWord->setObjectName(QStringLiteral("wholeWordBox"));
-    m_matchCase = new QCheckBox(tr("Match &case"), this);
+    m_matchCase = new QCheckBox(this);
     m_matchCase->setObjectName(QStringLiteral("matchCaseBox"));
     m_matchCase->setChecked(true);
 
-    m_findNext = new QPushButton(tr("&Find Next"), this);
+    m_findNext = new QPushButton(this);
     m_findNext->setObjectName(QStringLiteral("findNextButton"));
     m_findNext->setDefault(true);
-    m_replace = new QPushButton(tr("&Replace"), this);
+    m_replace = new QPushButton(this);
     m_replace->setObjectName(QStringLiteral("replaceButton"));
-    m_replaceAllButton = new QPushButton(tr("Replace &All"), this);
+    m_replaceAllButton = new QPushButton(this);
     m_replaceAllButton->setObjectName(QStringLiteral("replaceAllButton"));
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     for (QPushButton *b : {m_replace, m_replaceAllButton, m_cancel})
         b->setAutoDefault(false);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("messageLabel"));
+    retranslate();
     // The line keeps its room while empty, so the dialog does not jump when it fills.
     m_message->setMinimumHeight(m_message->fontMetrics().height());
 
@@ -94,6 +97,29 @@ ReplaceDialog::ReplaceDialog(QWidget *parent)
     updateButtons();
 }
 
+void ReplaceDialog::retranslate()
+{
+    setWindowTitle(resourceString(ResReplaceCaption));
+    m_findLabel->setText(resourceString(ResFindWhat));
+    m_replaceLabel->setText(resourceString(ResReplaceWith));
+    m_wholeWord->setText(resourceString(ResWholeWord));
+    m_matchCase->setText(resourceString(ResMatchCase));
+    m_findNext->setText(resourceString(ResFindNext));
+    m_replace->setText(resourceString(ResReplace));
+    m_replaceAllButton->setText(resourceString(ResReplaceAll));
+    m_cancel->setText(resourceString(ResCancel));
+    if (!m_message->text().isEmpty())
+        showNotFound();
+}
+
+void ReplaceDialog::changeEvent(QEvent *event)
+{
+    // The dialog stays open while the user picks another language.
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
 QString ReplaceDialog::findText() const
 {
     return m_findEdit->text();
@@ -119,7 +145,7 @@ SearchOptions ReplaceDialog::options() const
 
 void ReplaceDialog::showNotFound()
 {
-    m_message->setText(tr("Search text not found."));
+    m_message->setText(resourceString(ResNotFound));
 }
 
 void ReplaceDialog::clearMessage()

@@ -38,13 +38,19 @@ public:
     QPushButton *replaceAllButton() const { return m_replaceAllButton; }
     QPushButton *cancelButton() const { return m_cancel; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 signals:
     void find();    // Find Next
     void replace(); // Replace or Replace All: see replaceAllPressed()
 
 private:
     void updateButtons();
+    void retranslate();
 
+    QLabel *m_findLabel;
+    QLabel *m_replaceLabel;
     QLineEdit *m_findEdit;
     QLineEdit *m_replaceEdit;
     QCheckBox *m_wholeWord;

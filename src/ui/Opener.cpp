@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "lang/ResourceStrings.h"
+
 QString DesktopOpener::openFile(const QString &path, const QString &workingDirectory)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -14,24 +16,19 @@ QString DesktopOpener::openFile(const QString &path, const QString &workingDirec
         // A desktop handler would at best show the file in an archive viewer.
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty())
-            return QObject::tr("Cannot run %1: it is a Windows program and wine is not installed. Install wine "
-                               "(the package \"wine\") to test installers.")
-                .arg(shown);
+            return resourceString(ResNoWine).arg(shown);
         if (!QProcess::startDetached(wine, {path}, workingDirectory))
-            return QObject::tr("Cannot run %1: wine (%2) could not be started.").arg(shown, wine);
+            return resourceString(ResWineFailed).arg(shown, wine);
         return QString();
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return QObject::tr("No program could open %1. Install xdg-utils and a program for such files "
-                           "(a web browser for help pages).")
-            .arg(shown);
+        return resourceString(ResNoOpener).arg(shown);
     return QString();
 }
 
 QString DesktopOpener::openUrl(const QUrl &url)
 {
     if (!QDesktopServices::openUrl(url))
-        return QObject::tr("No web browser could open %1. Install xdg-utils and a web browser.")
-            .arg(url.toDisplayString());
+        return resourceString(ResNoBrowser).arg(url.toDisplayString());
     return QString();
 }

@@ -185,10 +185,17 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
     printerBox->setObjectName(QStringLiteral("printerBox"));
     const QStringList names = QPrinterInfo::availablePrinterNames();
     printerBox->addItems(names);
-    QString current = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
-    if (!names.contains(current))
-        current = QPrinterInfo::defaultPrinterName();
-    printerBox->setCurrentIndex(qMax(0, int(names.indexOf(current))));
+    // PDF output last, as a printer of its own: the only one where none is installed.
+    const int pdf = int(names.size());
+    printerBox->addItem(resourceString(ResPdfPrinter));
+    if (printer.outputFormat() == QPrinter::PdfFormat || names.isEmpty()) {
+        printerBox->setCurrentIndex(pdf);
+    } else {
+        QString current = printer.printerName();
+        if (!names.contains(current))
+            current = QPrinterInfo::defaultPrinterName();
+        printerBox->setCurrentIndex(qMax(0, int(names.indexOf(current))));
+    }
 
     auto *paperBox = new QComboBox(&dialog);
     paperBox->setObjectName(QStringLiteral("paperBox"));
@@ -196,7 +203,8 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
     const auto fillPapers = [&] {
         const QPageSize wanted =
             sizes.isEmpty() ? printer.pageLayout().pageSize() : sizes.value(paperBox->currentIndex());
-        const QPrinterInfo info = QPrinterInfo::printerInfo(printerBox->currentText());
+        const QPrinterInfo info =
+            printerBox->currentIndex() == pdf ? QPrinterInfo() : QPrinterInfo::printerInfo(printerBox->currentText());
         sizes = info.supportedPageSizes();
         if (sizes.isEmpty())
             sizes = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5), QPageSize(QPageSize::Letter),
@@ -242,8 +250,15 @@ bool QtPrompter::printerSetup(QPrinter &printer, QWidget *owner)
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (!names.isEmpty())
+    if (printerBox->currentIndex() == pdf) {
+        // The file is asked for at each print.
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(printerBox->currentText());
+    }
     printer.setPageSize(sizes.value(paperBox->currentIndex()));
     printer.setPageOrientation(landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;

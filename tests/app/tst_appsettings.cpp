@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(ReadLocalMessage(QStringLiteral("junk"), 3), QString());
         MenuCaptions c;
         QVERIFY(readMenuCaptions(QStringLiteral("junk"), &c));
-        QCOMPARE(c.file, QStringLiteral("File"));
+        QCOMPARE(c.file, QStringLiteral("&File"));
         write(QStringLiteral("options.ini"), junk);
         const StartupSettings s = readStartupSettings();
         QVERIFY(s.present);
@@ -151,7 +151,7 @@ private slots:
         MenuCaptions c;
         QVERIFY(readMenuCaptions(QStringLiteral("german"), &c));
         QCOMPARE(c.file, QStringLiteral("Datei"));
-        QCOMPARE(c.edit, QStringLiteral("Edit"));
+        QCOMPARE(c.edit, QStringLiteral("&Edit"));
         QCOMPARE(c.reopen, QStringLiteral("Zuletzt"));
         QCOMPARE(c.language, QStringLiteral("Language"));
         MenuCaptions untouched;

@@ -107,7 +107,7 @@ private slots:
         QStringList bar;
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"File", "Edit", "Tools", "Options", "Help", "Exit"}));
+        QCOMPARE(bar, QStringList({"&File", "&Edit", "&Tools", "&Options", "&Help", "Exit"}));
     }
 
     // The pop-up's own items run the commands and follow their state.
@@ -222,19 +222,36 @@ private slots:
         QCOMPARE(m_prompter->openRequests.size(), 1); // the Open command ran
     }
 
-    // The menu bar has no accelerators: Alt with a letter must not type into the script.
-    void altLettersTypeNothing_data()
+    // Alt with a menu's letter opens that menu; no Alt with a letter types into the script.
+    void altLettersOpenMenusAndTypeNothing_data()
     {
         QTest::addColumn<char>("letter");
-        for (char c : {'f', 'e', 't', 'o', 'h', 'q'})
-            QTest::addRow("Alt+%c", c) << c;
+        QTest::addColumn<QString>("menu"); // empty: no menu has the letter
+        QTest::newRow("Alt+F") << 'f' << "FileMenu";
+        QTest::newRow("Alt+E") << 'e' << "EditMenu";
+        QTest::newRow("Alt+T") << 't' << "ToolsMenu";
+        QTest::newRow("Alt+O") << 'o' << "OptionsMenu";
+        QTest::newRow("Alt+H") << 'h' << "HelpMenu";
+        QTest::newRow("Alt+Q") << 'q' << "";
     }
 
-    void altLettersTypeNothing()
+    void altLettersOpenMenusAndTypeNothing()
     {
         QFETCH(char, letter);
+        QFETCH(QString, menu);
         doc().putUnsavedText(QString());
         QTest::keyClick(editor(), letter, Qt::AltModifier);
+        QMenu *opened = nullptr;
+        for (QMenu *m : m_form->findChildren<QMenu *>())
+            if (m->isVisible())
+                opened = m;
+        QCOMPARE(opened ? opened->objectName() : QString(), menu);
+        if (opened) {
+            opened->close();
+            QTRY_VERIFY(!m_form->menuBar()->activeAction() || !opened->isVisible());
+            editor()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor()));
+        }
         QVERIFY(doc().isEmpty());
         QVERIFY(!doc().isModified());
         QTest::keyClick(editor(), letter); // without Alt the letter is typed as usual

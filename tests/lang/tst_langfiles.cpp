@@ -4,6 +4,7 @@
 #include "core/TextCodec.h"
 #include "lang/LangFile.h"
 #include "lang/LangValue.h"
+#include "lang/ResourceStrings.h"
 
 namespace {
 QString languageDir()
@@ -19,6 +20,16 @@ bool isLiteral(const QString &section, const QString &key)
     return section.compare(QLatin1String("Messages"), Qt::CaseInsensitive) == 0
            || (section.compare(QLatin1String("TForm1"), Qt::CaseInsensitive) == 0
                && menuKeys.contains(key, Qt::CaseInsensitive));
+}
+
+// The numbered places (%1, %2 ...) of a text, sorted; a translation must keep every one.
+QStringList placeholders(const QString &text)
+{
+    QStringList found;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("%\\d")).globalMatch(text))
+        found << m.captured();
+    found.sort();
+    return found;
 }
 
 LangFile loadShipped(const QString &name)
@@ -70,8 +81,51 @@ private slots:
                     problems << where + QStringLiteral(": does not read: ") + value;
                 else if (text->trimmed().isEmpty())
                     problems << where + QStringLiteral(": empty");
+                else if (placeholders(*text) != placeholders(parseLangValue(e.second).value_or(e.second)))
+                    problems << where + QStringLiteral(": not the places of the English text: ") + value;
             }
         }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Each menu of the bar opens with Alt and a letter of its own, one no command's Alt key
+    // (Alt+S saves, Alt+X exits) already takes.
+    void menuLettersAreDistinct_data() { everyKeyTranslated_data(); }
+    void menuLettersAreDistinct()
+    {
+        QFETCH(QString, language);
+        const LangFile file = loadShipped(language);
+        QStringList letters;
+        for (const char *menu : {"File", "Edit", "Tools", "Options", "Help"}) {
+            const QString caption = file.value(QStringLiteral("TForm1"), QString::fromLatin1(menu));
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0 && amp + 1 < caption.size() && caption.indexOf(QLatin1Char('&'), amp + 1) < 0,
+                     qPrintable(caption));
+            letters << caption.mid(amp + 1, 1).toLower();
+        }
+        letters.removeDuplicates();
+        QCOMPARE(letters.size(), 5);
+        QVERIFY(!letters.contains(QStringLiteral("s")) && !letters.contains(QStringLiteral("x")));
+    }
+
+    // english.lng and the English built into the program are the same texts, number for number,
+    // so a language file that leaves a text out shows what English shows.
+    void englishFileMatchesTheBuiltInTexts()
+    {
+        const LangFile english = loadShipped(QStringLiteral("english"));
+        const QHash<int, QString> file = readResourceStrings(english);
+        QStringList problems;
+        for (int id : builtInResourceIds()) {
+            if (!file.contains(id))
+                problems << QStringLiteral("%1: not in english.lng").arg(id);
+            else if (file.value(id) != builtInResourceString(id))
+                problems << QStringLiteral("%1: english.lng has \"%2\", the program \"%3\"")
+                                .arg(id)
+                                .arg(file.value(id), builtInResourceString(id));
+        }
+        for (auto it = file.cbegin(); it != file.cend(); ++it)
+            if (builtInResourceString(it.key()).isEmpty())
+                problems << QStringLiteral("%1: unknown to the program").arg(it.key());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };

@@ -10,6 +10,8 @@
 #include "app/LangCommands.h"
 #include "app/MainWindowFixture.h"
 #include "build/BuildCommands.h"
+#include "build/BuildSummary.h"
+#include "build/CompileOptionsForm.h"
 #include "build/iss2nsiUnit.h"
 #include "core/IniFile.h"
 #include "help/AboutUnit.h"
@@ -18,6 +20,7 @@
 #include "lang/Translator.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
+#include "tools/ReplaceDialog.h"
 #include "ui/MessageBoxes.h"
 #include "ui/QtPrompter.h"
 
@@ -111,7 +114,7 @@ private slots:
         QStringList bar;
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "Extras", "Optionen", "Hilfe", "Beenden"}));
+        QCOMPARE(bar, QStringList({"&Datei", "&Bearbeiten", "&Extras", "&Optionen", "&Hilfe", "Beenden"}));
         QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("&Erneut öffnen"));
         QCOMPARE(itemCaption("LanguageMenu"), QStringLiteral("&Sprache"));
         QCOMPARE(act(Cmd::LoadAct)->text(), QStringLiteral("Skript öffnen"));
@@ -136,6 +139,84 @@ private slots:
         QCOMPARE(m_prompter->messages.first().text,
                  QStringLiteral("Das Skript wurde geändert. Möchten Sie es speichern?"));
         QCOMPARE(m_prompter->messages.first().caption, QStringLiteral("Achtung!"));
+    }
+
+    // The program's own dialogs, questions and status texts speak the language too; the find
+    // dialog, left open, changes with it.
+    void germanReachesDialogsQuestionsAndSummary()
+    {
+        act("FindAct")->trigger();
+        auto *find = m_form->findChild<ReplaceDialog *>();
+        QVERIFY(find);
+        QCOMPARE(find->windowTitle(), QStringLiteral("Replace"));
+        act("GerAct")->trigger();
+        QCOMPARE(find->windowTitle(), QStringLiteral("Ersetzen"));
+        QCOMPARE(find->findNextButton()->text(), QStringLiteral("&Weitersuchen"));
+        QCOMPARE(find->cancelButton()->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(find->matchCaseBox()->text(), QStringLiteral("Groß-/&Kleinschreibung beachten"));
+        find->close();
+
+        CompileOptionsForm options(CompileOptions{}, QStringLiteral("a.nsi"), *m_prompter);
+        QCOMPARE(options.windowTitle(), QStringLiteral("Kompilieroptionen für a.nsi"));
+        QCOMPARE(options.WarningsAsErrorsBox->text(), QStringLiteral("Warnungen als Fehler behandeln"));
+        QCOMPARE(options.VerbosityBox->itemText(0), QStringLiteral("Vorgabe des Compilers"));
+        QStringList buttons;
+        for (QPushButton *b : options.findChildren<QPushButton *>())
+            buttons << b->text();
+        QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(QLatin1Char(' '))));
+
+        const QString script = write(QStringLiteral("a.nsi"), "Name a\r\n");
+        open(script);
+        write(QStringLiteral("a.nsi"), "Name changed elsewhere\r\n");
+        doc().checkDiskChange();
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QVERIFY2(m_prompter->messages[0].text.contains(QStringLiteral("wurde von einem anderen Programm geändert")),
+                 qPrintable(m_prompter->messages[0].text));
+        QVERIFY(m_prompter->messages[0].text.contains(QStringLiteral("\nAbbrechen: beim Speichern entscheiden.")));
+
+        act("GotoLineAct")->trigger();
+        QCOMPARE(m_prompter->numberRequests.size(), 1);
+        QCOMPARE(m_prompter->numberRequests[0].caption, QStringLiteral("Gehe zu Zeile"));
+
+        BuildFacts failed;
+        failed.errors = 1;
+        failed.warnings = 2;
+        QCOMPARE(buildSummary(failed), QStringLiteral("Fehlgeschlagen: 1 Fehler, 2 Warnungen"));
+        BuildFacts built;
+        built.outcome = BuildOutcome::Built;
+        built.installer = QStringLiteral("/tmp/setup.exe");
+        built.installerSize = 100;
+        built.elapsedMs = 1200;
+        built.warnings = 1;
+        QCOMPARE(buildSummary(built), QStringLiteral("Erstellt setup.exe (100 Bytes) in 1.2 s, 1 Warnung"));
+        act("RusAct")->trigger();
+        QCOMPARE(buildSummary(failed), QStringLiteral("Ошибка сборки: 1 ошибка, предупреждений: 2"));
+
+        act("EngAct")->trigger();
+        QCOMPARE(buildSummary(failed), QStringLiteral("Failed: 1 error, 2 warnings"));
+        QCOMPARE(find->windowTitle(), QStringLiteral("Replace"));
+    }
+
+    void menuLettersFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("German Alt+D") << "GerAct" << 'd' << "FileMenu";
+        QTest::newRow("French Alt+D") << "FraAct" << 'd' << "EditMenu";
+        QTest::newRow("Spanish Alt+Y") << "SpaAct" << 'y' << "HelpMenu";
+    }
+    void menuLettersFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(char, letter);
+        QFETCH(QString, menu);
+        act(qPrintable(language))->trigger();
+        editor()->setFocus();
+        QTest::keyClick(editor(), letter, Qt::AltModifier);
+        QVERIFY(m_form->findChild<QMenu *>(menu)->isVisible());
+        m_form->findChild<QMenu *>(menu)->close();
+        QCOMPARE(m_root->document().text(), QString());
     }
 
     void englishRestoresEveryText()
@@ -179,6 +260,8 @@ private slots:
         QCOMPARE(aboutForm()->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("&Close"));
         QCOMPARE(m_form->localMessage(3), QStringLiteral("The script has been modified. Do you want to save it?"));
         QCOMPARE(messageBoxFor(3, QString()).caption, QStringLiteral("Attention!"));
+        CompileOptionsForm options(CompileOptions{}, QStringLiteral("a.nsi"), *m_prompter);
+        QCOMPARE(options.windowTitle(), QStringLiteral("Compile options for a.nsi"));
     }
 
     void startedFromAnotherFolder()

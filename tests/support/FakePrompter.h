@@ -27,7 +27,8 @@ public:
     QList<NumberRequest> numberRequests;
     QQueue<std::optional<int>> numberAnswers; // default: cancelled
     QList<QPrinter *> printerSetupPrinters;
-    std::function<void(QPrinter &)> printerSetupChoice; // what the user picks, before the answer
+    std::function<void(QPrinter &)> printerSetupChoice;                  // what the user picks, before the answer
+    std::function<std::optional<QFont>(const FontRequest &)> fontChoice; // when no answer is queued
 
     MsgResult message(const MessageRequest &request) override
     {
@@ -59,7 +60,9 @@ public:
     std::optional<QFont> font(const FontRequest &request) override
     {
         fontRequests << request;
-        return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();
+        if (!fontAnswers.isEmpty())
+            return fontAnswers.dequeue();
+        return fontChoice ? fontChoice(request) : std::nullopt;
     }
     std::optional<int> number(const NumberRequest &request) override
     {

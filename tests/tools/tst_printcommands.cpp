@@ -3,10 +3,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLayout>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -176,15 +179,19 @@ private slots:
         QTest::addColumn<int>("blocks");
         QTest::addColumn<bool>("highlighted");
         QTest::addColumn<int>("pages");
-        QTest::newRow("one page, highlighted") << 1 << true << 1;
-        QTest::newRow("one page, no highlighter") << 1 << false << 1;
-        QTest::newRow("several pages") << 40 << true << -1;
+        QTest::addColumn<bool>("noPrinter");
+        QTest::newRow("one page, highlighted") << 1 << true << 1 << false;
+        QTest::newRow("one page, no highlighter") << 1 << false << 1 << false;
+        QTest::newRow("several pages") << 40 << true << -1 << false;
+        QTest::newRow("no printer: a PDF file chosen") << 1 << true << 1 << true;
+        QTest::newRow("no printer: several pages") << 40 << true << -1 << true;
     }
     void printsTheScriptInItsColours()
     {
         QFETCH(int, blocks);
         QFETCH(bool, highlighted);
         QFETCH(int, pages);
+        QFETCH(bool, noPrinter);
         QString script = QStringLiteral("; FirstLine\n");
         for (int i = 0; i < blocks; ++i)
             script += blockOfScript();
@@ -193,12 +200,18 @@ private slots:
         if (!highlighted)
             m_editor->setLexer(nullptr);
         const int marginWidth = m_editor->marginWidth(0);
-        printToPdf();
+        if (noPrinter) {
+            m_commands->setPrinterCheck([] { return false; });
+            m_host->fakePrompter.saveAnswers << pdfPath();
+        } else {
+            printToPdf();
+        }
 
         m_commands->PrintActExecute();
 
-        // Straight to the printer: nothing asked.
+        // Straight to the printer, or to the file the one question chose.
         QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        QCOMPARE(m_host->fakePrompter.saveRequests.size(), noPrinter ? 1 : 0);
         QCOMPARE(m_host->fakePrompter.printerSetups, 0);
         QVERIFY(m_host->errors.isEmpty());
         QVERIFY(QFileInfo::exists(pdfPath()));
@@ -247,12 +260,33 @@ private slots:
         QVERIFY(pixelsNear(image, Qt::black) > 20);
     }
 
+    // One document titled as the window, also for an empty script: one blank page, no complaint.
+    void titledWithTheWindowCaption_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("noPrinter");
+        QTest::newRow("a script") << "Section" << false;
+        QTest::newRow("an empty script") << "" << false;
+        QTest::newRow("no printer: a script") << "Section" << true;
+        QTest::newRow("no printer: an empty script") << "" << true;
+    }
     void titledWithTheWindowCaption()
     {
-        m_editor->setText(QStringLiteral("Section"));
-        printToPdf();
+        QFETCH(QString, script);
+        QFETCH(bool, noPrinter);
+        m_editor->setText(script);
+        if (noPrinter) {
+            m_commands->setPrinterCheck([] { return false; });
+            m_host->fakePrompter.saveAnswers << pdfPath();
+        } else {
+            printToPdf();
+        }
         m_commands->PrintActExecute();
+        QVERIFY2(m_host->errors.isEmpty(), qPrintable(m_host->errors.join(QLatin1Char('\n'))));
+        QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        QCOMPARE(pageCount(pdfPath()), 1);
         QVERIFY(run(QStringLiteral("pdfinfo"), {pdfPath()}).contains(QStringLiteral("demo.nsi - Vellumix")));
+        QCOMPARE(run(QStringLiteral("pdftotext"), {pdfPath(), QStringLiteral("-")}).trimmed(), script);
     }
 
     // What Print Setup picks is where and how the next print goes.
@@ -275,20 +309,53 @@ private slots:
         QVERIFY(page.width() > page.height());
     }
 
-    void noPrinterSaysSo()
+    // Without a printer both commands offer PDF output; who declines it is told why nothing printed.
+    void noPrinterDeclinedSaysSo()
     {
         m_editor->setText(QStringLiteral("Section"));
         m_commands->setPrinterCheck([] { return false; });
+        m_commands->setScriptName([] { return QStringLiteral("/scripts/demo.setup.nsi"); });
         m_commands->PrintActExecute();
+        QCOMPARE(m_host->fakePrompter.saveRequests.size(), 1);
+        const FileDialogRequest asked = m_host->fakePrompter.saveRequests[0];
+        QCOMPARE(asked.initialPath, QStringLiteral("/scripts/demo.setup.pdf"));
+        QVERIFY(asked.filter.contains(QStringLiteral("*.pdf")));
+        QCOMPARE(asked.defaultSuffix, QStringLiteral("pdf"));
+        QVERIFY(asked.caption.contains(QStringLiteral("PDF")));
+        QCOMPARE(asked.owner, m_host->widget());
         m_commands->PrintSetupActExecute();
+        QCOMPARE(m_host->fakePrompter.printerSetups, 1);
         QCOMPARE(m_host->fakePrompter.messages.size(), 2);
         for (const MessageRequest &box : m_host->fakePrompter.messages) {
             QVERIFY(box.text.contains(QStringLiteral("no printer")));
             QCOMPARE(box.icon, MsgIcon::Warning);
             QCOMPARE(box.buttons, MsgButtons::Ok);
         }
-        QCOMPARE(m_host->fakePrompter.printerSetups, 0);
         QVERIFY(m_host->errors.isEmpty());
+        QVERIFY(QDir(m_tmp->path()).isEmpty());
+    }
+
+    // PDF output picked in Print Setup: each print asks for its file, starting from the last one.
+    void pdfPickedInPrintSetup()
+    {
+        m_editor->setText(QStringLiteral("Section\nSectionEnd"));
+        m_commands->setPrinterCheck([] { return true; });
+        m_host->fakePrompter.printerSetupAnswers << true;
+        m_host->fakePrompter.printerSetupChoice = [](QPrinter &printer) {
+            printer.setOutputFileName(QString());
+            printer.setOutputFormat(QPrinter::PdfFormat);
+        };
+        m_commands->PrintSetupActExecute();
+        m_host->fakePrompter.saveAnswers << pdfPath();
+        m_commands->PrintActExecute();
+        QCOMPARE(run(QStringLiteral("pdftotext"), {pdfPath(), QStringLiteral("-")}).simplified(),
+                 QStringLiteral("Section SectionEnd"));
+        m_commands->PrintActExecute(); // cancelled: a printer exists, nothing to say
+        QCOMPARE(m_host->fakePrompter.saveRequests.size(), 2);
+        QCOMPARE(m_host->fakePrompter.saveRequests[1].initialPath, pdfPath());
+        QVERIFY(m_host->fakePrompter.messages.isEmpty());
+        QVERIFY(m_host->errors.isEmpty());
+        QCOMPARE(m_commands->printer().outputFileName(), QString());
     }
 
     void printFailureIsReported()
@@ -303,20 +370,27 @@ private slots:
         QVERIFY(m_host->errors[0].contains(QStringLiteral("no/such/folder/out.pdf")));
     }
 
-    // The real set-up dialog: paper and orientation land in the printer, unless cancelled.
+    // The real set-up dialog: paper, orientation and PDF output land in the printer, unless cancelled.
     void printSetupDialog_data()
     {
         QTest::addColumn<bool>("accept");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Cancel") << false;
+        QTest::addColumn<bool>("pickPdf");
+        QTest::newRow("OK") << true << false;
+        QTest::newRow("Cancel") << false << false;
+        QTest::newRow("OK, PDF file") << true << true;
+        QTest::newRow("Cancel, PDF file") << false << true;
     }
     void printSetupDialog()
     {
         QFETCH(bool, accept);
+        QFETCH(bool, pickPdf);
         QtPrompter prompter(m_host->widget());
         QPrinter printer;
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
+        const QString named = pdfPath(QStringLiteral("named.pdf"));
+        if (pickPdf)
+            printer.setOutputFileName(named);
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [&] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -325,6 +399,13 @@ private slots:
             timer->stop();
             auto *paper = dialog->findChild<QComboBox *>(QStringLiteral("paperBox"));
             QCOMPARE(paper->currentText(), QPageSize(QPageSize::A4).name());
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printerBox"));
+            const int pdf = printers->count() - 1;
+            QCOMPARE(printers->itemText(pdf), QStringLiteral("PDF file"));
+            if (pickPdf || QPrinterInfo::availablePrinterNames().isEmpty())
+                QCOMPARE(printers->currentIndex(), pdf);
+            if (pickPdf)
+                printers->setCurrentIndex(pdf);
             paper->setCurrentIndex(paper->findText(QPageSize(QPageSize::A5).name()));
             dialog->findChild<QRadioButton *>(QStringLiteral("landscapeButton"))->setChecked(true);
             accept ? dialog->accept() : dialog->reject();
@@ -333,6 +414,11 @@ private slots:
         QCOMPARE(prompter.printerSetup(printer, nullptr), accept);
         QCOMPARE(printer.pageLayout().pageSize().id(), accept ? QPageSize::A5 : QPageSize::A4);
         QCOMPARE(printer.pageLayout().orientation(), accept ? QPageLayout::Landscape : QPageLayout::Portrait);
+        if (pickPdf) {
+            // The file is asked for at each print.
+            QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+            QCOMPARE(printer.outputFileName(), accept ? QString() : named);
+        }
     }
 
     void fontDialogStartsFromTheEditorFont()
@@ -355,6 +441,31 @@ private slots:
         QCOMPARE(m_font, bold);
         QCOMPARE(m_host->fakePrompter.fontRequests[1].initial, bold);
         QCOMPARE(m_applied, 1);
+    }
+
+    // A face that is not installed shows as a substitute; the dialog, which lists installed faces
+    // only, opens on that one, and OK without a change leaves the editor's font alone.
+    void fontDialogStartsFromTheFaceShown_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("designed face, substituted where missing") << "Courier New";
+        QTest::newRow("a face nowhere installed") << "Vellumix No Such Face";
+    }
+    void fontDialogStartsFromTheFaceShown()
+    {
+        QFETCH(QString, family);
+        m_font = QFont(family, 11);
+        m_font.setStyleHint(QFont::TypeWriter);
+        const QFont designed = m_font;
+        m_host->fakePrompter.fontChoice = [](const FontRequest &request) { return request.initial; };
+
+        m_commands->FontActExecute();
+        const QFont initial = m_host->fakePrompter.fontRequests.value(0).initial;
+        QVERIFY2(QFontDatabase::families().contains(initial.family()), qPrintable(initial.family()));
+        QCOMPARE(initial.family(), QFontInfo(designed).family());
+        QCOMPARE(initial.pointSize(), 11);
+        QCOMPARE(m_applied, 0);
+        QCOMPARE(m_font, designed);
     }
 
     // The real dialog: no effects to pick; it opens on the editor's face (not the family's first)
