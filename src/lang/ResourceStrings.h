@@ -26,6 +26,15 @@ enum ResourceId : int {
     ResInformation = 1031, // captions of the message boxes
     ResAttention = 1032,
     ResSaveScript = 1033,
+    ResManualTitle = 1041, // the NSIS manual window
+    ResManualBack = 1042,
+    ResManualForward = 1043,
+    ResManualContents = 1044,
+    ResManualFind = 1045,
+    ResManualFindPrevious = 1046,
+    ResManualFindNext = 1047,
+    ResManualNotFound = 1048,
+    ResManualMissing = 1049, // F1 with neither the manual nor a browser
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are
