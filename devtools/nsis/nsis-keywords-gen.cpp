@@ -60,14 +60,17 @@ QString decodeHtml(QString s)
 // Up to the first full stop that ends a sentence ("e.g." and "etc." do not).
 QString firstSentence(const QString &text)
 {
-    static const QStringList abbreviations = {QStringLiteral("e.g."), QStringLiteral("i.e."),
-                                              QStringLiteral("etc."), QStringLiteral("vs.")};
+    static const QStringList abbreviations = {QStringLiteral("e.g."), QStringLiteral("i.e."), QStringLiteral("etc."),
+                                              QStringLiteral("vs.")};
     for (qsizetype i = text.indexOf(QLatin1Char('.')); i >= 0; i = text.indexOf(QLatin1Char('.'), i + 1)) {
         if (i + 1 < text.size() && !text.at(i + 1).isSpace())
             continue;
         bool abbreviation = false;
         for (const QString &a : abbreviations)
             abbreviation = abbreviation || text.left(i + 1).endsWith(a, Qt::CaseInsensitive);
+        // "... documents, etc. The context" ends there all the same.
+        if (abbreviation && i + 2 < text.size() && text.at(i + 2).isUpper())
+            abbreviation = false;
         if (!abbreviation)
             return text.left(i + 1);
     }
@@ -88,7 +91,8 @@ QMap<QString, ManualEntry> readManualHeadings(const QString &docs, const QString
 {
     static const QRegularExpression heading(
         QStringLiteral("<a name=\"([^\"]+)\"></a><h[1-6]>([0-9.]+) ([^<]+)</h[1-6]>"));
-    static const QRegularExpression para(QStringLiteral("<p>(.*?)</p>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression para(QStringLiteral("<p>(.*?)</p>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression pre(QStringLiteral("^\\s*<pre>(.*?)</pre>"),
                                         QRegularExpression::DotMatchesEverythingOption);
     QMap<QString, ManualEntry> out;
@@ -127,9 +131,9 @@ void readManualVariables(const QString &docs, QList<Entry> &out)
 {
     const QString html = readText(QDir(docs).filePath(QStringLiteral("Chapter4.html")));
     static const QRegularExpression section(QStringLiteral("<a name=\"(var[a-z]+)\"></a>"));
-    static const QRegularExpression names(QStringLiteral("<p>((?:<em>\\$[A-Za-z0-9_]+</em>(?:, )?)+)</p>\\s*<p>(.*?)</p>"),
+    static const QRegularExpression names(QStringLiteral("<p>((?:<em>[^<]*</em>(?:, )?)+)</p>\\s*<p>(.*?)</p>"),
                                           QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression name(QStringLiteral("<em>(\\$[A-Za-z0-9_]+)</em>"));
+    static const QRegularExpression name(QStringLiteral("(\\$[A-Za-z0-9_]+)"));
     QList<QPair<qsizetype, QString>> sections;
     for (auto it = section.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -141,12 +145,15 @@ void readManualVariables(const QString &docs, QList<Entry> &out)
         for (const auto &s : sections)
             if (s.first < m.capturedStart())
                 anchor = s.second;
-        if (anchor.isEmpty())
+        // The user-variable section names an example ($VARNAME), no variable.
+        if (anchor.isEmpty() || anchor == QLatin1String("varuser"))
             continue;
         const QString summary = firstSentence(decodeHtml(m.captured(2)));
         for (auto n = name.globalMatch(m.captured(1)); n.hasNext();)
-            out.append({n.next().captured(1), anchor == QLatin1String("varconstant") ? QStringLiteral("constant") : QStringLiteral("variable"),
-                        QStringLiteral("Chapter4.html#") + anchor, QString(), summary});
+            out.append(
+                {n.next().captured(1),
+                 anchor == QLatin1String("varconstant") ? QStringLiteral("constant") : QStringLiteral("variable"),
+                 QStringLiteral("Chapter4.html#") + anchor, QString(), summary});
     }
 }
 
@@ -185,15 +192,21 @@ bool isPlaceholder(const QString &w)
 void usageWords(const QString &usage, QStringList &params, QStringList &switches)
 {
     static const QRegularExpression assigned(QStringLiteral("([A-Za-z_]+)="));
-    static const QRegularExpression alternative(QStringLiteral("(?<=[|(<{\\[ ]|^)([A-Za-z][A-Za-z0-9_]*)(\\[(\\d+)\\|(\\d+)\\])?(?=[|)>}\\] ]|$)"));
-    static const QRegularExpression slash(QStringLiteral("(?<![A-Za-z0-9_])(/[A-Za-z][A-Za-z0-9_]*)(\\(([A-Z|]+)\\))?"));
+    static const QRegularExpression alternative(
+        QStringLiteral("(?<=[|(<{\\[ ]|^)([A-Za-z][A-Za-z0-9_]*)(\\[(\\d+)\\|(\\d+)\\])?(?=[|)>}\\] ]|$)"));
+    static const QRegularExpression slash(
+        QStringLiteral("(?<![A-Za-z0-9_])(/[A-Za-z][A-Za-z0-9_]*)(\\(([A-Z|]+)\\))?"));
     QSet<QString> names;
     for (auto it = assigned.globalMatch(usage); it.hasNext();)
         names.insert(it.next().captured(1));
-    for (const QString &line : usage.split(QLatin1Char('\n'))) {
-        const QString body = line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('/'))
-                                 ? line.section(QLatin1Char('='), 1)
-                                 : line.section(QLatin1Char(' '), 1);
+    static const QRegularExpression definition(QStringLiteral("^[A-Za-z_]+="));
+    const QStringList lines = usage.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        // The first line starts with the instruction; later ones explain a name: root_key=(HKCR|...).
+        const QString body = i == 0                              ? line.section(QLatin1Char(' '), 1)
+                             : definition.match(line).hasMatch() ? line.section(QLatin1Char('='), 1)
+                                                                 : line;
         for (const QString &group : body.split(QLatin1Char(' '))) {
             if (!group.contains(QLatin1Char('|')))
                 continue;
@@ -221,6 +234,8 @@ void usageWords(const QString &usage, QStringList &params, QStringList &switches
     }
 }
 
+enum ListIndex { Reserved = 0, Instruction = 1, Parameter = 2, Switch = 3, Directive = 4, Variable = 5, Callback = 6 };
+
 class Lists
 {
 public:
@@ -234,14 +249,33 @@ public:
         return true;
     }
     bool has(const QString &word) const { return m_seen.contains(word.toLower()); }
+    // The scanner ends an upper-case $ name at the first listed variable it spells, so $PROGRAMFILES
+    // listed would cut $PROGRAMFILES64 short. Such a prefix leaves the list: unlisted, $PROGRAMFILES
+    // still runs to the end of its name and is a variable all the same.
+    void dropCutVariables()
+    {
+        auto fold = [](const QString &w) {
+            QByteArray out = w.toLatin1();
+            for (char &c : out)
+                c = char(NsisChars::HashValue[static_cast<unsigned char>(c)] + (c == '$' ? 100 : 0));
+            return out;
+        };
+        QStringList kept;
+        for (const QString &w : m_words[Variable]) {
+            bool cut = false;
+            for (const QString &longer : m_words[Variable])
+                cut = cut || (longer.size() > w.size() && fold(longer).startsWith(fold(w)));
+            if (!cut)
+                kept << w;
+        }
+        m_words[Variable] = kept;
+    }
     const QStringList &words(int list) const { return m_words[list]; }
 
 private:
     QSet<QString> m_seen;
     QStringList m_words[7];
 };
-
-enum ListIndex { Reserved = 0, Instruction = 1, Parameter = 2, Switch = 3, Directive = 4, Variable = 5, Callback = 6 };
 
 QStringList builtinWords(int list)
 {
@@ -322,7 +356,8 @@ int main(int argc, char **argv)
         else if (!a.startsWith(QLatin1Char('-')) && outDir.isEmpty())
             outDir = a;
         else
-            return fail(QStringLiteral("usage: nsis-keywords-gen [--makensis PROG] [--docs DIR] [--plugins DIR] OUTDIR"));
+            return fail(
+                QStringLiteral("usage: nsis-keywords-gen [--makensis PROG] [--docs DIR] [--plugins DIR] OUTDIR"));
     }
     if (outDir.isEmpty())
         return fail(QStringLiteral("usage: nsis-keywords-gen [--makensis PROG] [--docs DIR] [--plugins DIR] OUTDIR"));
@@ -405,7 +440,7 @@ int main(int argc, char **argv)
     // ${...}, no keyword; ! headings of chapter 5 are).
     for (auto it = manual.cbegin(); it != manual.cend(); ++it)
         if (it.key().startsWith(QLatin1Char('!')) && !lists.has(it.key()))
-            lists.add(Directive, it.key());
+            lists.add(Directive, it->title);
 
     // Plug-ins: one name per DLL of the Plugins folder, with its read-me when the manual has one.
     QSet<QString> pluginNames;
@@ -417,12 +452,14 @@ int main(int argc, char **argv)
     for (const QString &name : sortedPlugins) {
         QString doc;
         const QDir dir(docsRoot.filePath(name));
-        for (const QString &f : dir.entryList({QStringLiteral("*.html"), QStringLiteral("*.txt")}, QDir::Files,
-                                              QDir::Name))
+        for (const QString &f :
+             dir.entryList({QStringLiteral("*.html"), QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
             if (doc.isEmpty() || f.endsWith(QLatin1String(".html")))
                 doc = name + QLatin1Char('/') + f;
         entries.append({name, QStringLiteral("plugin"), doc, name + QStringLiteral("::function [parameters]"), {}});
     }
+
+    lists.dropCutVariables();
 
     QDir().mkpath(outDir);
     const QString synPath = QDir(outDir).filePath(QStringLiteral("NSIS.syn"));

@@ -20,7 +20,10 @@ HelpCommands::HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<Nsi
     , m_docsDir(nsisDocsDir)
 {}
 
-HelpCommands::~HelpCommands() { delete m_manualWindow; }
+HelpCommands::~HelpCommands()
+{
+    delete m_manualWindow;
+}
 
 QString HelpCommands::helpFilePath()
 {
@@ -73,15 +76,14 @@ void HelpCommands::NsisHelpActExecute()
     }
     const bool html = manual.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
     const QDir docs = QFileInfo(manual).absoluteDir();
-    const QUrl contents = QUrl::fromLocalFile(manual);
     QUrl page;
     if (html && m_wordAtCaret) {
         const QString anchor = nsisManualAnchor(nsisWords(), m_wordAtCaret());
-        const QString file = anchor.section(QLatin1Char(#), 0, 0);
+        const QString file = anchor.section(QLatin1Char('#'), 0, 0);
         if (!file.isEmpty() && QFileInfo(docs.filePath(file)).isFile()) {
             page = QUrl::fromLocalFile(docs.filePath(file));
-            if (anchor.contains(QLatin1Char(#)))
-                page.setFragment(anchor.section(QLatin1Char(#), 1));
+            if (anchor.contains(QLatin1Char('#')))
+                page.setFragment(anchor.section(QLatin1Char('#'), 1));
         }
     }
     const QString why = page.isEmpty() ? m_opener.openFile(manual, QString()) : m_opener.openUrl(page);
@@ -93,6 +95,11 @@ void HelpCommands::NsisHelpActExecute()
         showOwnManual(page.isEmpty() ? QUrl::fromLocalFile(htmlContents) : page, QUrl::fromLocalFile(htmlContents));
     else
         reportFailure(why);
+}
+
+NsisManualWindow *HelpCommands::manualWindow() const
+{
+    return m_manualWindow.data();
 }
 
 void HelpCommands::showOwnManual(const QUrl &page, const QUrl &contents)

@@ -36,7 +36,7 @@ public:
     // Made once, over the host's window, and kept.
     TAboutForm *aboutForm();
     // The program's own manual viewer, made the first time no browser could show the manual.
-    NsisManualWindow *manualWindow() const { return m_manualWindow.data(); }
+    NsisManualWindow *manualWindow() const;
     // NSIS.words beside the program, read at the first F1.
     const NsisWords &nsisWords();
 

@@ -24,8 +24,8 @@ QString unescape(QByteArrayView field)
 
 bool isWordChar(QChar c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
-           || c == u'.' || c == u':';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.'
+           || c == u':';
 }
 } // namespace
 

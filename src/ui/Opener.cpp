@@ -42,8 +42,8 @@ bool DesktopOpener::canShowPages() const
     for (const char *var : {"BROWSER", "DEFAULT_BROWSER"})
         if (!qEnvironmentVariableIsEmpty(var))
             return true;
-    for (const char *program : {"xdg-open", "kde-open", "kde-open5", "gnome-open", "x-www-browser", "firefox",
-                                "chromium", "opera"})
+    for (const char *program :
+         {"xdg-open", "kde-open", "kde-open5", "gnome-open", "x-www-browser", "firefox", "chromium", "opera"})
         if (!QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
             return true;
     return false;

@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest>
@@ -163,13 +163,20 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("page"); // under docs/; empty: the contents page as a file
-        QTest::newRow("attribute") << "RequestExecutionLevel" << "Chapter4.html#arequestexecutionlevel";
-        QTest::newRow("any case") << "requestexecutionlevel" << "Chapter4.html#arequestexecutionlevel";
-        QTest::newRow("plug-in call") << "nsDialogs::Create" << "nsDialogs/Readme.html";
-        QTest::newRow("no manual entry") << "Target" << "";
-        QTest::newRow("page not installed") << "Gone" << "";
-        QTest::newRow("script's own word") << "MyFunction" << "";
-        QTest::newRow("no word") << "" << "";
+        QTest::newRow("attribute") << "RequestExecutionLevel"
+                                   << "Chapter4.html#arequestexecutionlevel";
+        QTest::newRow("any case") << "requestexecutionlevel"
+                                  << "Chapter4.html#arequestexecutionlevel";
+        QTest::newRow("plug-in call") << "nsDialogs::Create"
+                                      << "nsDialogs/Readme.html";
+        QTest::newRow("no manual entry") << "Target"
+                                         << "";
+        QTest::newRow("page not installed") << "Gone"
+                                            << "";
+        QTest::newRow("script's own word") << "MyFunction"
+                                           << "";
+        QTest::newRow("no word") << ""
+                                 << "";
     }
     void nsisHelpAtWord()
     {
@@ -219,9 +226,9 @@ private slots:
         window->findChild<QToolButton *>("ManualContents")->click();
         QCOMPARE(browser->source(), fx.url("Contents.html"));
 
-        window->findEdit()->setText("chapter four");
+        window->findEdit()->setText("chapter 4");
         QVERIFY(window->findText());
-        QCOMPARE(browser->textCursor().selectedText(), QString("chapter four"));
+        QCOMPARE(browser->textCursor().selectedText(), QString("Chapter 4")); // case ignored
         window->findEdit()->setText("nowhere in the page");
         QVERIFY(!window->findText());
 

@@ -16,8 +16,8 @@ NsisTokenKind lookup(const NsisKeywordTable &table, const QString &word)
 {
     const QByteArray bytes = word.toLatin1();
     std::size_t run = 0;
-    const NsisTokenKind kind =
-        table.LookupKeyword(reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size()), &run);
+    const NsisTokenKind kind = table.LookupKeyword(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                                   std::size_t(bytes.size()), &run);
     return run == std::size_t(bytes.size()) ? kind : NsisTokenKind::Identifier;
 }
 
@@ -79,7 +79,8 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
     }
 
-    // An old word keeps its colour: every built-in keyword is found with its built-in kind.
+    // An old word keeps its colour: every built-in keyword after a blank (where parameters count)
+    // is one token of its built-in kind; the file holds many more.
     void builtinWordsKeepTheirKind()
     {
         const auto syn = loadSyn(shippedSyn());
@@ -87,8 +88,12 @@ private slots:
         TSynNSISSyn builtin;
         for (const NsisKeywordList &list : NsisKeywordLists) {
             for (const QString &w : QString::fromLatin1(list.builtin).split(',')) {
-                QCOMPARE(lookup(syn->Keywords(), w), list.kind);
-                QCOMPARE(lookup(builtin.Keywords(), w), list.kind);
+                const std::string line = " " + w.toStdString();
+                syn->ClearRangeState();
+                syn->StartLine(line, 0);
+                syn->NextToken(); // the blank
+                QCOMPARE(QString::fromLatin1(syn->TokenText().data(), qsizetype(syn->TokenText().size())), w);
+                QVERIFY2(syn->GetTokenKind() == list.kind, qPrintable(w));
             }
         }
         QVERIFY(syn->Keywords().Count() > builtin.Keywords().Count() + 150);

@@ -33,26 +33,43 @@ private slots:
         QTest::addColumn<QString>("summary");
         const QByteArray one = "Sleep\tinstruction\tChapter4.html#sleep\tSleep ms\tPauses.\n";
         QTest::newRow("all fields") << one << "Sleep" << true << int(Kind::Instruction) << "Chapter4.html#sleep"
-                                    << "Sleep ms" << "Pauses.";
+                                    << "Sleep ms"
+                                    << "Pauses.";
         QTest::newRow("case ignored") << one << "SLEEP" << true << int(Kind::Instruction) << "Chapter4.html#sleep"
-                                      << "Sleep ms" << "Pauses.";
+                                      << "Sleep ms"
+                                      << "Pauses.";
         QTest::newRow("CR LF") << QByteArray(one).replace("\n", "\r\n") << "sleep" << true << int(Kind::Instruction)
-                               << "Chapter4.html#sleep" << "Sleep ms" << "Pauses.";
+                               << "Chapter4.html#sleep"
+                               << "Sleep ms"
+                               << "Pauses.";
         QTest::newRow("escapes") << QByteArray("X\tdirective\t\tX a\\nb=\\t\\\\\t\n") << "x" << true
-                                 << int(Kind::Directive) << "" << "X a\nb=\t\\" << "";
-        QTest::newRow("kind only") << QByteArray("$0\tvariable\n") << "$0" << true << int(Kind::Variable) << ""
-                                   << "" << "";
-        QTest::newRow("unknown kind") << QByteArray("W\tgadget\ta\n") << "W" << true << int(Kind::Other) << "a"
-                                      << "" << "";
-        QTest::newRow("first line wins") << QByteArray("a\tplugin\tone\nA\tcallback\ttwo\n") << "a" << true
-                                         << int(Kind::Plugin) << "one" << "" << "";
-        QTest::newRow("comment") << QByteArray("#Sleep\tinstruction\n") << "#Sleep" << false << 0 << "" << ""
+                                 << int(Kind::Directive) << ""
+                                 << "X a\nb=\t\\"
                                  << "";
-        QTest::newRow("word alone") << QByteArray("Sleep\n") << "Sleep" << false << 0 << "" << "" << "";
+        QTest::newRow("kind only") << QByteArray("$0\tvariable\n") << "$0" << true << int(Kind::Variable) << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("unknown kind") << QByteArray("W\tgadget\ta\n") << "W" << true << int(Kind::Other) << "a"
+                                      << ""
+                                      << "";
+        QTest::newRow("first line wins") << QByteArray("a\tplugin\tone\nA\tcallback\ttwo\n") << "a" << true
+                                         << int(Kind::Plugin) << "one"
+                                         << ""
+                                         << "";
+        QTest::newRow("comment") << QByteArray("#Sleep\tinstruction\n") << "#Sleep" << false << 0 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("word alone") << QByteArray("Sleep\n") << "Sleep" << false << 0 << ""
+                                    << ""
+                                    << "";
         QTest::newRow("UTF-8") << QByteArray("\xc3\x89t\xc3\xa9\tconstant\t\t\t\xe2\x82\xac\n") << "été" << true
-                               << int(Kind::Constant) << "" << "" << "€";
-        QTest::newRow("no final line break") << QByteArray("Nop\tinstruction") << "nop" << true
-                                             << int(Kind::Instruction) << "" << "" << "";
+                               << int(Kind::Constant) << ""
+                               << ""
+                               << "€";
+        QTest::newRow("no final line break")
+            << QByteArray("Nop\tinstruction") << "nop" << true << int(Kind::Instruction) << ""
+            << ""
+            << "";
     }
     void parse()
     {
@@ -116,20 +133,34 @@ private slots:
     {
         QTest::addColumn<QString>("text"); // | marks the caret
         QTest::addColumn<QString>("word");
-        QTest::newRow("inside") << "  Request|ExecutionLevel admin" << "RequestExecutionLevel";
-        QTest::newRow("at start") << "|Unicode true" << "Unicode";
-        QTest::newRow("at end") << "Unicode| true" << "Unicode";
-        QTest::newRow("directive") << "!def|ine X" << "!define";
-        QTest::newRow("on the !") << "|!include a.nsh" << "!include";
-        QTest::newRow("variable") << "StrCpy $INST|DIR x" << "$INSTDIR";
-        QTest::newRow("on the $") << "StrCpy |$0 x" << "$0";
-        QTest::newRow("callback") << "Function .onIn|it" << ".onInit";
-        QTest::newRow("un. callback") << "Function un.on|Init" << "un.onInit";
-        QTest::newRow("plug-in call") << "nsDialogs::Cr|eate 1018" << "nsDialogs::Create";
-        QTest::newRow("label colon") << "Loo|p:" << "Loop";
-        QTest::newRow("in a string") << "DetailPrint \"x$OUT|DIR\"" << "$OUTDIR";
-        QTest::newRow("blank") << "Sleep |  10" << "";
-        QTest::newRow("empty") << "|" << "";
+        QTest::newRow("inside") << "  Request|ExecutionLevel admin"
+                                << "RequestExecutionLevel";
+        QTest::newRow("at start") << "|Unicode true"
+                                  << "Unicode";
+        QTest::newRow("at end") << "Unicode| true"
+                                << "Unicode";
+        QTest::newRow("directive") << "!def|ine X"
+                                   << "!define";
+        QTest::newRow("on the !") << "|!include a.nsh"
+                                  << "!include";
+        QTest::newRow("variable") << "StrCpy $INST|DIR x"
+                                  << "$INSTDIR";
+        QTest::newRow("on the $") << "StrCpy |$0 x"
+                                  << "$0";
+        QTest::newRow("callback") << "Function .onIn|it"
+                                  << ".onInit";
+        QTest::newRow("un. callback") << "Function un.on|Init"
+                                      << "un.onInit";
+        QTest::newRow("plug-in call") << "nsDialogs::Cr|eate 1018"
+                                      << "nsDialogs::Create";
+        QTest::newRow("label colon") << "Loo|p:"
+                                     << "Loop";
+        QTest::newRow("in a string") << "DetailPrint \"x$OUT|DIR\""
+                                     << "$OUTDIR";
+        QTest::newRow("blank") << "Sleep |  10"
+                               << "";
+        QTest::newRow("empty") << "|"
+                               << "";
     }
     void wordAt()
     {
@@ -146,22 +177,38 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("attribute") << "RequestExecutionLevel" << "Chapter4.html#arequestexecutionlevel";
-        QTest::newRow("lower case") << "requestexecutionlevel" << "Chapter4.html#arequestexecutionlevel";
-        QTest::newRow("Unicode") << "Unicode" << "Chapter4.html#aunicodetarget";
-        QTest::newRow("NSIS 3 instruction") << "ExecShellWait" << "Chapter4.html#execshellwait";
-        QTest::newRow("capitalised anchor") << "FileClose" << "Chapter4.html#FileClose";
-        QTest::newRow("section") << "SectionIn" << "Chapter4.html#ssectionin";
-        QTest::newRow("compile-time") << "!define" << "Chapter5.html#define";
-        QTest::newRow("!pragma") << "!pragma" << "Chapter5.html#pragma";
-        QTest::newRow("variable") << "$INSTDIR" << "Chapter4.html#varother";
-        QTest::newRow("register") << "$R5" << "Chapter4.html#varother";
-        QTest::newRow("constant") << "$PROGRAMFILES64" << "Chapter4.html#varconstant";
-        QTest::newRow("callback") << ".onInit" << "Chapter4.html#oninit";
-        QTest::newRow("uninstall callback") << "un.onInit" << "Chapter4.html#unonInit";
-        QTest::newRow("plug-in call") << "nsDialogs::Create" << "nsDialogs/Readme.html";
-        QTest::newRow("no manual entry") << "Target" << "";
-        QTest::newRow("script's own word") << "MyFunction" << "";
+        QTest::newRow("attribute") << "RequestExecutionLevel"
+                                   << "Chapter4.html#arequestexecutionlevel";
+        QTest::newRow("lower case") << "requestexecutionlevel"
+                                    << "Chapter4.html#arequestexecutionlevel";
+        QTest::newRow("Unicode") << "Unicode"
+                                 << "Chapter4.html#aunicodetarget";
+        QTest::newRow("NSIS 3 instruction") << "ExecShellWait"
+                                            << "Chapter4.html#execshellwait";
+        QTest::newRow("capitalised anchor") << "FileClose"
+                                            << "Chapter4.html#FileClose";
+        QTest::newRow("section") << "SectionIn"
+                                 << "Chapter4.html#ssectionin";
+        QTest::newRow("compile-time") << "!define"
+                                      << "Chapter5.html#define";
+        QTest::newRow("!pragma") << "!pragma"
+                                 << "Chapter5.html#pragma";
+        QTest::newRow("variable") << "$INSTDIR"
+                                  << "Chapter4.html#varother";
+        QTest::newRow("register") << "$R5"
+                                  << "Chapter4.html#varother";
+        QTest::newRow("constant") << "$PROGRAMFILES64"
+                                  << "Chapter4.html#varconstant";
+        QTest::newRow("callback") << ".onInit"
+                                  << "Chapter4.html#oninit";
+        QTest::newRow("uninstall callback") << "un.onInit"
+                                            << "Chapter4.html#unonInit";
+        QTest::newRow("plug-in call") << "nsDialogs::Create"
+                                      << "nsDialogs/Readme.html";
+        QTest::newRow("no manual entry") << "Target"
+                                         << "";
+        QTest::newRow("script's own word") << "MyFunction"
+                                           << "";
     }
     void manualAnchor()
     {

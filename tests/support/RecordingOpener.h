@@ -11,7 +11,7 @@ class RecordingOpener : public Opener
 public:
     QList<QPair<QString, QString>> files; // path, working folder
     QList<QUrl> urls;
-    QString failure; // what every request answers; empty: opened
+    QString failure;     // what every request answers; empty: opened
     bool browser = true; // what canShowPages answers
     QString openFile(const QString &path, const QString &workingDirectory) override
     {
