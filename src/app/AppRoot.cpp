@@ -10,6 +10,7 @@
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
 #include "lang/Translator.h"
+#include "nsis/NsisKnowledge.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
 #include "tools/EditCommands.h"
@@ -30,6 +31,8 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_build->setOptionsFile(optionsPath());
     m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, m_form->editor());
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
+    // F1 reads the word under the caret through the one word rule of the NSIS knowledge.
+    m_help->setWordAtCaret([buffer = m_buffer.get()] { return nsisHelpWordAt(buffer->text(), buffer->caretPosition()); });
     m_templates = std::make_unique<TemplateCommands>(*m_form, *m_document, m_form.get());
     m_edit = std::make_unique<EditCommands>(*m_form, *m_buffer, m_form->editor());
     TForm1 *form = m_form.get();

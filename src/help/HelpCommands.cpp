@@ -1,10 +1,13 @@
 #include "help/HelpCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "core/ProgramDir.h"
 #include "help/AboutUnit.h"
+#include "help/NsisManualWindow.h"
+#include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Opener.h"
 #include "ui/WindowHost.h"
@@ -16,6 +19,11 @@ HelpCommands::HelpCommands(WindowHost &host, Opener &opener, std::unique_ptr<Nsi
     , m_locator(std::move(locator))
     , m_docsDir(nsisDocsDir)
 {}
+
+HelpCommands::~HelpCommands()
+{
+    delete m_manualWindow;
+}
 
 QString HelpCommands::helpFilePath()
 {
@@ -43,15 +51,62 @@ void HelpCommands::HelpActExecute()
     reportFailure(m_opener.openFile(path, QString()));
 }
 
+const NsisKnowledge &HelpCommands::nsisWords()
+{
+    if (!m_wordsRead) {
+        m_wordsRead = true;
+        // Without the file F1 opens the contents, as it always did.
+        m_words.load(ProgramDir() + QLatin1String(NsisKnowledge::FileName));
+    }
+    return m_words;
+}
+
 void HelpCommands::NsisHelpActExecute()
 {
     // Looked up afresh each time: NSIS may have come or gone since the last compile.
     const QString manual = nsisManualPath(*m_locator, m_docsDir);
     if (manual.isEmpty()) {
-        notFound();
+        if (m_opener.canShowPages())
+            notFound();
+        else
+            m_host.showError(resourceString(
+                ResManualMissing, QStringLiteral("The NSIS manual is not installed. Install the package nsis-doc to "
+                                                 "read it here")));
         return;
     }
-    reportFailure(m_opener.openFile(manual, QString()));
+    const bool html = manual.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    const QDir docs = QFileInfo(manual).absoluteDir();
+    QUrl page;
+    if (html && m_wordAtCaret) {
+        const QString anchor = nsisManualAnchor(nsisWords(), m_wordAtCaret());
+        const QString file = anchor.section(QLatin1Char('#'), 0, 0);
+        if (!file.isEmpty() && QFileInfo(docs.filePath(file)).isFile()) {
+            page = QUrl::fromLocalFile(docs.filePath(file));
+            if (anchor.contains(QLatin1Char('#')))
+                page.setFragment(anchor.section(QLatin1Char('#'), 1));
+        }
+    }
+    const QString why = page.isEmpty() ? m_opener.openFile(manual, QString()) : m_opener.openUrl(page);
+    if (why.isEmpty())
+        return;
+    // No browser: the HTML manual in our own window. A .chm needs its own viewer.
+    const QString htmlContents = html ? manual : QDir(m_docsDir).filePath(QStringLiteral("Contents.html"));
+    if (QFileInfo(htmlContents).isFile())
+        showOwnManual(page.isEmpty() ? QUrl::fromLocalFile(htmlContents) : page, QUrl::fromLocalFile(htmlContents));
+    else
+        reportFailure(why);
+}
+
+NsisManualWindow *HelpCommands::manualWindow() const
+{
+    return m_manualWindow.data();
+}
+
+void HelpCommands::showOwnManual(const QUrl &page, const QUrl &contents)
+{
+    if (!m_manualWindow)
+        m_manualWindow = new NsisManualWindow(m_host.ownerWindow());
+    m_manualWindow->showPage(page, contents);
 }
 
 void HelpCommands::WebActExecute()

@@ -100,6 +100,15 @@ enum ResourceId : int {
     ResPdfCaption = 1193,
     ResPdfFilter = 1194,
     ResPdfPrinter = 1195,
+    ResManualTitle = 1041, // the NSIS manual window
+    ResManualBack = 1042,
+    ResManualForward = 1043,
+    ResManualContents = 1044,
+    ResManualFind = 1045,
+    ResManualFindPrevious = 1046,
+    ResManualFindNext = 1047,
+    ResManualNotFound = 1048,
+    ResManualMissing = 1049, // F1 with neither the manual nor a browser
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

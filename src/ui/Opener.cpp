@@ -32,3 +32,16 @@ QString DesktopOpener::openUrl(const QUrl &url)
         return resourceString(ResNoBrowser).arg(url.toDisplayString());
     return QString();
 }
+
+bool DesktopOpener::canShowPages() const
+{
+    // What Qt's desktop services try on a desktop without a portal.
+    for (const char *var : {"BROWSER", "DEFAULT_BROWSER"})
+        if (!qEnvironmentVariableIsEmpty(var))
+            return true;
+    for (const char *program :
+         {"xdg-open", "kde-open", "kde-open5", "gnome-open", "x-www-browser", "firefox", "chromium", "opera"})
+        if (!QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            return true;
+    return false;
+}

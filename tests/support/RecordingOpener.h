@@ -11,7 +11,8 @@ class RecordingOpener : public Opener
 public:
     QList<QPair<QString, QString>> files; // path, working folder
     QList<QUrl> urls;
-    QString failure; // what every request answers; empty: opened
+    QString failure;     // what every request answers; empty: opened
+    bool browser = true; // what canShowPages answers
     QString openFile(const QString &path, const QString &workingDirectory) override
     {
         files << qMakePair(path, workingDirectory);
@@ -22,4 +23,5 @@ public:
         urls << url;
         return failure;
     }
+    bool canShowPages() const override { return browser; }
 };
