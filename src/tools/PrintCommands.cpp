@@ -99,7 +99,8 @@ void PrintCommands::PrintActExecute()
         return;
     QsciPrinter &printer = sciPrinter();
     QWidget *owner = m_window.ownerWindow();
-    printer.setDocName(owner ? owner->windowTitle() : QString());
+    // The window's title without the unsaved mark's placeholder.
+    printer.setDocName(owner ? owner->windowTitle().remove(QStringLiteral("[*]")) : QString());
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFullPage(false);

@@ -94,6 +94,7 @@ private slots:
         initVellumixResources();
         m_dir = std::make_unique<QTemporaryDir>();
         setProgramDirOverride(m_dir->path());
+        useScratchConfig(m_dir->path());
         copyShippedLanguages();
         makeForm();
     }
@@ -346,4 +347,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLangWindows)
-#include "tst_langwindows.moc"
+#include "tst_langwindows.moc"#include "support/ScratchConfig.h"
+
