@@ -229,8 +229,11 @@ void TForm1::setDocument(ScriptDocument *document)
     connect(document, &ScriptDocument::recentFilesChanged, this, &TForm1::rebuildReopenMenu);
     connect(document, &ScriptDocument::scriptFileNameChanged, this, &TForm1::updateTitle);
     connect(m_editor, &QsciScintilla::modificationChanged, this, &TForm1::updateTitle);
-    // Text a command put in is unsaved without the editor's own flag.
-    connect(m_editor, &QsciScintilla::textChanged, this, [this] { setWindowModified(m_document->isModified()); });
+    // Text a command put in is unsaved without the editor's own flag, which it sets after the
+    // text is in: asked once that command is done.
+    connect(
+        m_editor, &QsciScintilla::textChanged, this, [this] { setWindowModified(m_document->isModified()); },
+        Qt::QueuedConnection);
     updateTitle();
 }
 

@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QSplitter>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -8,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/InstanceLink.h"
 #include "app/RecentFiles.h"
+#include "lang/Translator.h"
 
 namespace {
 // A socket file nobody listens on, as a crashed run leaves it.
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix[*]"));
         // Unnamed text a command put in is unsaved too.
         doc().putUnsavedText(QStringLiteral("Name template\n"));
-        QVERIFY(m_form->isWindowModified());
+        QTRY_VERIFY(m_form->isWindowModified());
     }
 
     // No options.ini beside the program: the first exit creates the user's one, and the next
