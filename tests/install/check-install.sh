@@ -53,11 +53,15 @@ grep -qx '50:text/x-nsis:\*\.nsi' "$share/mime/globs2" || fail "*.nsi is not tex
 grep -qx '50:text/x-nsis-header:\*\.nsh' "$share/mime/globs2" || fail "*.nsh is not text/x-nsis-header"
 
 # The package, from the same rules, declares what it needs.
-(cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null) || fail "cpack could not make the package"
+(cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null 2>&1) || fail "cpack could not make the package"
 deb=$(ls "$scratch"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqscintilla2-qt6 libqt6widgets6 qt6-qpa-plugins libqt6svg6; do
   grep -q "$need" <<<"$depends" || fail "the package does not depend on $need: $depends"
 done
-dpkg-deb -c "$deb" | grep -q "usr/share/applications/$id.desktop" || fail "the package has no desktop entry"
+contents=$(dpkg-deb -c "$deb")
+for f in usr/bin/vellumix usr/share/applications/$id.desktop usr/share/mime/packages/$id.xml \
+         usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/metainfo/$id.metainfo.xml; do
+  grep -q " \./$f" <<<"$contents" || fail "the package has no $f"
+done
 echo "installed and packaged: $prefix, $deb"
