@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/AppRoot.h"
+#include "app/InstanceLink.h"
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
@@ -55,14 +56,31 @@ int startupChild(QApplication &app)
     });
 }
 
-int startup(int runs)
+// The same with a script from the command line, its first screen coloured when reported.
+int cmdlineChild(QApplication &app, const QString &file)
+{
+    return runVellumix(app, 0, nullptr,
+                       [&app](TForm1 &form) {
+                           waitExposed(&form);
+                           form.repaint();
+                           std::printf("shown\n");
+                           std::fflush(stdout);
+                           QTimer::singleShot(0, &app, &QCoreApplication::quit);
+                       },
+                       {file});
+}
+
+int startup(int runs, const QString &file = QString())
 {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         QProcess child;
         QElapsedTimer t;
         t.start();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child")});
+        if (file.isEmpty())
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child")});
+        else
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cmdline-child"), file});
         bool shown = false;
         while (!shown && child.waitForReadyRead(10000))
             shown = child.readAllStandardOutput().contains("shown");
@@ -74,8 +92,54 @@ int startup(int runs)
         }
         ms.push_back(elapsed);
     }
-    std::printf("startup runs=%d median_ms=%.1f min_ms=%.1f max_ms=%.1f (goal < 300)\n", runs, median(ms),
-                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    std::printf("%s runs=%d median_ms=%.1f min_ms=%.1f max_ms=%.1f\n", file.isEmpty() ? "startup" : "cmdline", runs,
+                median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    return 0;
+}
+
+// A second `vellumix FILE` hands FILE to this window: from starting it to the file's first
+// screen painted here, and to the second process's end.
+int handover(const QString &file, int runs)
+{
+    QTemporaryDir runtime;
+    AppRoot root;
+    root.form().show();
+    waitExposed(&root.form());
+    InstanceLink link(runtime.filePath(QStringLiteral("vellumix.socket")));
+    link.handOverOrListen({});
+    bool opened = false;
+    QObject::connect(&link, &InstanceLink::filesReceived, &root.form(), [&](const QStringList &paths) {
+        applyArguments(root, paths, OpenReason::OtherInstance);
+        root.form().repaint();
+        opened = true;
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/vellumix");
+    std::vector<double> shownMs, exitMs;
+    for (int i = 0; i < runs; ++i) {
+        opened = false;
+        QProcess second;
+        second.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        second.start(program, {file});
+        double exited = -1;
+        while ((!opened || exited < 0) && t.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (opened && shownMs.size() == size_t(i))
+                shownMs.push_back(t.nsecsElapsed() / 1e6);
+            if (exited < 0 && second.state() == QProcess::NotRunning)
+                exited = t.nsecsElapsed() / 1e6;
+        }
+        if (!opened || exited < 0) {
+            std::fprintf(stderr, "the file was not handed over\n");
+            return 1;
+        }
+        exitMs.push_back(exited);
+    }
+    std::printf("handover runs=%d shown_median_ms=%.1f max_ms=%.1f second_process_exit_median_ms=%.1f (goal < 150)\n",
+                runs, median(shownMs), *std::max_element(shownMs.begin(), shownMs.end()), median(exitMs));
     return 0;
 }
 
@@ -305,12 +369,20 @@ int main(int argc, char **argv)
     const QString mode = args.value(1);
     if (mode == QLatin1String("--startup-child"))
         return startupChild(app);
+    if (mode == QLatin1String("--cmdline-child") && args.size() >= 3)
+        return cmdlineChild(app, args[2]);
     if (mode == QLatin1String("startup"))
         return startup(args.value(2, QStringLiteral("15")).toInt());
+    if (mode == QLatin1String("cmdline") && args.size() >= 3)
+        return startup(args.value(3, QStringLiteral("9")).toInt(), args[2]);
+    if (mode == QLatin1String("handover") && args.size() >= 3)
+        return handover(args[2], args.value(3, QStringLiteral("9")).toInt());
     if (mode == QLatin1String("open") && args.size() >= 3)
         return open(args[2], args.value(3, QStringLiteral("3")).toInt());
     if (mode == QLatin1String("compile") && args.size() >= 3)
         return compile(args[2], args.value(3, QStringLiteral("7")).toInt());
-    std::fprintf(stderr, "usage: vx_app_bench startup [RUNS] | open FILE [RUNS] | compile FILE [RUNS]\n");
+    std::fprintf(stderr,
+                 "usage: vx_app_bench startup [RUNS] | cmdline FILE [RUNS] | handover FILE [RUNS] | open FILE [RUNS] | "
+                 "compile FILE [RUNS]\n");
     return 2;
 }

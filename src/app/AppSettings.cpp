@@ -9,17 +9,62 @@
 
 namespace {
 const QString kOptions = QStringLiteral("options.ini");
+bool folderFailureTold = false;
+
+// The file's folder exists afterwards, or the reason is in *error (empty once it was told).
+bool makeOptionsFolder(const QString &path, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QDir().mkpath(folder))
+        return true;
+    if (error) {
+        if (folderFailureTold)
+            error->clear();
+        else
+            *error = QStringLiteral("Cannot create the settings folder \"%1\". Settings (recent files, font, "
+                                    "language) are not kept after Vellumix ends.")
+                         .arg(QDir::toNativeSeparators(folder));
+    }
+    folderFailureTold = true;
+    return false;
 }
+
+QString joinSizes(const QList<int> &sizes)
+{
+    QStringList parts;
+    for (int v : sizes)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char(','));
+}
+
+QList<int> splitSizes(const QString &text)
+{
+    QList<int> sizes;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int v = part.trimmed().toInt(&ok);
+        if (!ok || v < 0)
+            return {};
+        sizes << v;
+    }
+    return sizes;
+}
+} // namespace
 
 QString optionsPath()
 {
-    const QString dir = ProgramDir();
-    if (QFileInfo(dir).isWritable())
-        return dir + kOptions;
-    QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString beside = ProgramDir() + kOptions;
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (config.isEmpty())
-        return dir + kOptions;
-    return QDir(config).filePath(kOptions);
+        return beside;
+    return config + QStringLiteral("/vellumix/") + kOptions;
+}
+
+void resetSettingsFolderReport()
+{
+    folderFailureTold = false;
 }
 
 bool optionsExist()
@@ -50,6 +95,9 @@ StartupSettings readStartupSettings()
     s.fontName = ini.value(QStringLiteral("Options"), QStringLiteral("FontName"));
     for (int k = 0; k < 5; ++k)
         s.recent << ini.value(QStringLiteral("MRU"), QString::number(k));
+    s.place.geometry =
+        QByteArray::fromBase64(ini.value(QStringLiteral("Window"), QStringLiteral("Geometry")).toLatin1());
+    s.place.splitter = splitSizes(ini.value(QStringLiteral("Window"), QStringLiteral("Splitter")));
     if (ini.hasKey(QStringLiteral("Options"), QStringLiteral("FontSize"))) {
         const QString raw = ini.value(QStringLiteral("Options"), QStringLiteral("FontSize"));
         bool ok = false;
@@ -63,11 +111,12 @@ StartupSettings readStartupSettings()
     return s;
 }
 
-bool writeExitSettings(const QString &fontName, int fontSize, const QStringList &recent, QString *error)
+bool writeExitSettings(const QString &fontName, int fontSize, const QStringList &recent, QString *error,
+                       const WindowPlace *place)
 {
     const QString path = optionsPath();
-    if (!QFileInfo::exists(path))
-        return true;
+    if (!makeOptionsFolder(path, error))
+        return false;
     IniFile ini;
     if (!ini.load(path, error))
         return false;
@@ -75,13 +124,19 @@ bool writeExitSettings(const QString &fontName, int fontSize, const QStringList 
     ini.setValue(QStringLiteral("Options"), QStringLiteral("FontSize"), QString::number(fontSize));
     for (int k = 0; k < 5; ++k)
         ini.setValue(QStringLiteral("MRU"), QString::number(k), k < recent.size() ? recent[k] : QString());
+    if (place) {
+        ini.setValue(QStringLiteral("Window"), QStringLiteral("Geometry"),
+                     QString::fromLatin1(place->geometry.toBase64()));
+        ini.setValue(QStringLiteral("Window"), QStringLiteral("Splitter"), joinSizes(place->splitter));
+    }
     return ini.save(path, error);
 }
 
 bool writeCurrentLang(const QString &name, QString *error)
 {
     const QString path = optionsPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!makeOptionsFolder(path, error))
+        return false;
     IniFile ini;
     if (!ini.load(path, error))
         return false;

@@ -17,7 +17,8 @@ void LangCommands::switchLanguage(const QString &name)
     m_languages.SetCurrentLang(name);
     QString error;
     if (!writeCurrentLang(m_languages.GetCurrentLang(), &error)) {
-        m_host.showError(error);
+        if (!error.isEmpty()) // empty: already told
+            m_host.showError(error);
         return;
     }
     if (m_formShow)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -230,6 +231,33 @@ void TForm1::setDocument(ScriptDocument *document)
         GetPosition();
     });
     connect(document, &ScriptDocument::recentFilesChanged, this, &TForm1::rebuildReopenMenu);
+    connect(document, &ScriptDocument::scriptFileNameChanged, this, &TForm1::updateTitle);
+    connect(m_editor, &QsciScintilla::modificationChanged, this, &TForm1::updateTitle);
+    // Text a command put in is unsaved without the editor's own flag, which it sets after the
+    // text is in: asked once that command is done.
+    connect(
+        m_editor, &QsciScintilla::textChanged, this, [this] { setWindowModified(m_document->isModified()); },
+        Qt::QueuedConnection);
+    updateTitle();
+}
+
+void TForm1::updateTitle()
+{
+    const QString name = m_document ? QFileInfo(m_document->scriptFileName()).fileName() : QString();
+    m_settingTitle = true;
+    setWindowTitle(name.isEmpty() ? m_caption + QStringLiteral("[*]")
+                                  : name + QStringLiteral("[*] \u2014 ") + m_caption);
+    m_settingTitle = false;
+    setWindowModified(m_document && m_document->isModified());
+}
+
+void TForm1::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm1::FormCreate()
@@ -246,6 +274,11 @@ void TForm1::FormCreate()
         if (m_document)
             m_document->recentFiles().restore(settings.recent);
         rebuildReopenMenu();
+        // A restored place replaces the designed size and the centring.
+        if (!settings.place.geometry.isEmpty() && restoreGeometry(settings.place.geometry))
+            m_sized = true;
+        if (settings.place.splitter.size() == 2)
+            m_splitter->setSizes(settings.place.splitter);
         if (!settings.error.isEmpty())
             showError(settings.error);
     }
@@ -371,7 +404,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     QString error;
     const QStringList recent = m_document ? m_document->recentFiles().toStored() : QStringList();
-    if (!writeExitSettings(m_font.family(), m_font.pointSize(), recent, &error))
+    const WindowPlace place{saveGeometry(), m_splitter->sizes()};
+    if (!writeExitSettings(m_font.family(), m_font.pointSize(), recent, &error, &place) && !error.isEmpty())
         showError(error); // reported; the program still ends
     event->accept();
 }
@@ -405,6 +439,11 @@ void TForm1::dropFiles(const QStringList &paths)
 
 bool TForm1::event(QEvent *event)
 {
+    if (event->type() == QEvent::WindowTitleChange && !m_settingTitle) {
+        // The languages set the caption; the script's name goes back in front of it.
+        m_caption = windowTitle();
+        updateTitle();
+    }
     if (event->type() == QEvent::StatusTip) {
         ApplicationHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;

@@ -67,6 +67,10 @@ public:
     void ExitActExecute();
     // Opens the first of the dropped files as the Open command does.
     void dropFiles(const QStringList &paths);
+    // "name.nsi[*] — <caption>", the caption alone for an unnamed script; [*] while modified.
+    void updateTitle();
+    // Shown and in front, when another start hands a file over.
+    void bringToFront();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -104,4 +108,6 @@ private:
     QFont m_font;
     bool m_busy = false;
     bool m_sized = false;
+    QString m_caption = QStringLiteral("Vellumix"); // the title's program part, as translated
+    bool m_settingTitle = false;
 };

@@ -1,14 +1,21 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "app/AppRoot.h"
+#include "app/CommandLine.h"
+#include "app/InstanceLink.h"
 #include "app/MainUnit.h"
+#include "app/ScriptDocument.h"
 #include "help/AboutUnit.h"
 #include "lang/Translator.h"
 #include "ui/QtPrompter.h"
@@ -22,7 +29,53 @@ void initVellumixResources()
     (void)done;
 }
 
-int runVellumix(QApplication &app, int splashSteps, Prompter *prompter, const std::function<void(TForm1 &)> &shown)
+namespace {
+constexpr int kBusyRetryMs = 250;
+
+void printError(const QString &text)
+{
+    std::fputs(qPrintable(QStringLiteral("vellumix: %1\n").arg(text)), stderr);
+}
+} // namespace
+
+void applyArguments(AppRoot &root, const QStringList &paths, OpenReason reason)
+{
+    TForm1 &form = root.form();
+    if (reason == OpenReason::OtherInstance)
+        form.bringToFront();
+    if (paths.isEmpty())
+        return;
+    if (form.isBusy()) {
+        QTimer::singleShot(kBusyRetryMs, &form,
+                           [&root, paths] { applyArguments(root, paths, OpenReason::CommandLine); });
+        return;
+    }
+    if (root.document().openScript(paths.first()))
+        form.outputPane()->clear();
+}
+
+int startVellumix(QApplication &app)
+{
+    const CommandLine line = parseCommandLine(app.arguments().mid(1), QDir::currentPath());
+    if (line.help) {
+        std::fputs(qPrintable(commandLineUsage()), stdout);
+        return 0;
+    }
+    if (!line.error.isEmpty()) {
+        printError(line.error);
+        std::fputs(qPrintable(commandLineUsage()), stderr);
+        return 2;
+    }
+    for (const QString &path : line.ignored)
+        printError(QStringLiteral("one script at a time: \"%1\" was not opened.").arg(path));
+    InstanceLink link;
+    if (link.handOverOrListen(line.files))
+        return 0;
+    return runVellumix(app, 101, nullptr, {}, line.files, &link);
+}
+
+int runVellumix(QApplication &app, int splashSteps, Prompter *prompter, const std::function<void(TForm1 &)> &shown,
+                const QStringList &files, InstanceLink *link)
 {
     initVellumixResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/vellumix.svg")));
@@ -56,6 +109,12 @@ int runVellumix(QApplication &app, int splashSteps, Prompter *prompter, const st
         }
     }
     root->form().show();
+    applyArguments(*root, files, OpenReason::CommandLine);
+    if (link) {
+        AppRoot *r = root.get();
+        QObject::connect(link, &InstanceLink::filesReceived, &root->form(),
+                         [r](const QStringList &paths) { applyArguments(*r, paths, OpenReason::OtherInstance); });
+    }
     if (shown)
         shown(root->form());
     return app.exec();

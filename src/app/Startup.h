@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
+class AppRoot;
+class InstanceLink;
 class QApplication;
 class Prompter;
 class TForm1;
@@ -13,5 +17,20 @@ void initVellumixResources();
 // event loop. Returns the program's exit code. A highlighter that cannot be built is reported
 // in a box captioned "Application Error" and the program ends without its window.
 // prompter: nullptr for the real boxes. shown: called once the window has been shown (benchmarks).
+// files: opened once the window shows, as the Open command would. link: the running
+// instance's socket; files handed over through it open in this window.
 int runVellumix(QApplication &app, int splashSteps = 101, Prompter *prompter = nullptr,
-                const std::function<void(TForm1 &)> &shown = {});
+                const std::function<void(TForm1 &)> &shown = {}, const QStringList &files = {},
+                InstanceLink *link = nullptr);
+
+// The program's own start: the command line, the hand-over to a window already running, then
+// runVellumix. A wrong command line is told on standard error (exit code 2).
+int startVellumix(QApplication &app);
+
+// Why a file is opened from outside the window's own commands.
+enum class OpenReason { CommandLine, OtherInstance };
+
+// Opens the first of paths as the Open command would: the save question, the recent list, the
+// error box for a file that cannot be read. From another instance the window comes to the front
+// first, and a file that arrives while a compile runs waits for its end.
+void applyArguments(AppRoot &root, const QStringList &paths, OpenReason reason);

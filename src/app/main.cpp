@@ -8,5 +8,6 @@ int main(int argc, char **argv)
     keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellumix"));
-    return runVellumix(app);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vellumix.Vellumix"));
+    return startVellumix(app);
 }

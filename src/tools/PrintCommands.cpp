@@ -151,7 +151,8 @@ void PrintCommands::PrintActExecute()
 void PrintCommands::print(QsciPrinter &printer)
 {
     QWidget *owner = m_window.ownerWindow();
-    printer.setDocName(owner ? owner->windowTitle() : QString());
+    // The window's title without the unsaved mark's placeholder.
+    printer.setDocName(owner ? owner->windowTitle().remove(QStringLiteral("[*]")) : QString());
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFullPage(false);

@@ -23,6 +23,7 @@
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
 #include "core/ProgramDir.h"
+#include "support/ScratchConfig.h"
 #include "support/FakePrompter.h"
 
 namespace fixture {
@@ -93,6 +94,7 @@ protected:
         initVellumixResources();
         m_dir = std::make_unique<QTemporaryDir>();
         setProgramDirOverride(m_dir->path());
+        useScratchConfig(m_dir->path());
         write(QStringLiteral("Language/english.lng"), kEnglish);
         makeForm();
     }

@@ -8,6 +8,7 @@
 #include "app/RecentFiles.h"
 #include "core/ProgramDir.h"
 #include "lang/LocalMessages.h"
+#include "support/ScratchConfig.h"
 
 class TestAppSettings : public QObject
 {
@@ -33,20 +34,67 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         setProgramDirOverride(m_dir->path());
+        useScratchConfig(m_dir->path());
+        resetSettingsFolderReport();
     }
     void cleanup() { setProgramDirOverride(QString()); }
 
-    void withoutOptionsNothingIsReadOrWritten()
+    // Without options.ini beside the program the user's own is read, and created at exit.
+    void userSettingsCreatedAtFirstExitAndReadBack()
     {
-        QCOMPARE(optionsPath(), path(QStringLiteral("options.ini")));
+        const QString user = path(QStringLiteral("config/vellumix/options.ini"));
+        QCOMPARE(optionsPath(), user);
         QVERIFY(!optionsExist());
         QCOMPARE(GetSavedLang(), QStringLiteral("english"));
-        const StartupSettings s = readStartupSettings();
-        QVERIFY(!s.present);
-        QVERIFY(s.error.isEmpty());
+        QVERIFY(!readStartupSettings().present);
         QString error;
-        QVERIFY(writeExitSettings(QStringLiteral("Arial"), 12, {}, &error));
-        QVERIFY(!QFile::exists(path(QStringLiteral("options.ini"))));
+        const WindowPlace place{QByteArray("\x01\x02geometry", 10), {320, 90}};
+        QVERIFY2(
+            writeExitSettings(QStringLiteral("Liberation Mono"), 12, {QStringLiteral("/a b/c.nsi")}, &error, &place),
+            qPrintable(error));
+        QVERIFY(QFileInfo::exists(user));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("options.ini"))));
+        const StartupSettings s = readStartupSettings();
+        QVERIFY(s.present);
+        QCOMPARE(s.fontName, QStringLiteral("Liberation Mono"));
+        QCOMPARE(s.fontSize.value_or(0), 12);
+        QCOMPARE(s.recent.value(0), QStringLiteral("/a b/c.nsi"));
+        QCOMPARE(s.place.geometry, place.geometry);
+        QCOMPARE(s.place.splitter, place.splitter);
+        // One beside the program wins from then on.
+        write(QStringLiteral("options.ini"), "");
+        QCOMPARE(optionsPath(), path(QStringLiteral("options.ini")));
+        QVERIFY(!readStartupSettings().fontSize);
+    }
+
+    void damagedPlaceIsIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("splitter");
+        QTest::newRow("words") << QByteArray("big,small");
+        QTest::newRow("negative") << QByteArray("300,-5");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void damagedPlaceIsIgnored()
+    {
+        QFETCH(QByteArray, splitter);
+        write(QStringLiteral("options.ini"), "[Window]\nGeometry=%%%\nSplitter=" + splitter + "\n");
+        const StartupSettings s = readStartupSettings();
+        QVERIFY(s.error.isEmpty());
+        QVERIFY(s.place.splitter.isEmpty());
+    }
+
+    // A settings folder that cannot be made (a file in its place, a read-only home) is told
+    // once; the language choice and the exit that follow say nothing more.
+    void unmakeableFolderToldOnce()
+    {
+        write(QStringLiteral("home"), "a file, not a folder");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("home/config"))));
+        QString error;
+        QVERIFY(!writeCurrentLang(QStringLiteral("german"), &error));
+        QVERIFY2(error.contains(QStringLiteral("Cannot create the settings folder")), qPrintable(error));
+        QVERIFY2(error.contains(path(QStringLiteral("home/config/vellumix"))), qPrintable(error));
+        QVERIFY(!writeExitSettings(QStringLiteral("Arial"), 10, {}, &error));
+        QCOMPARE(error, QString());
     }
 
     void readsKeys_data()
@@ -105,15 +153,6 @@ private slots:
         QString error;
         QVERIFY(!writeExitSettings(QStringLiteral("Arial"), 10, {}, &error));
         QVERIFY2(error.contains(QStringLiteral("options.ini")), qPrintable(error));
-    }
-
-    void unwritableProgramDirUsesConfigDir()
-    {
-        if (QFileInfo(QStringLiteral("/")).isWritable())
-            QSKIP("running with rights that write anywhere");
-        QStandardPaths::setTestModeEnabled(true);
-        setProgramDirOverride(QStringLiteral("/"));
-        QVERIFY(optionsPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     }
 
     void messagesAreReadWhenAsked()

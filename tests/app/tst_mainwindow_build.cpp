@@ -14,6 +14,7 @@
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
 #include "core/ProgramDir.h"
+#include "support/ScratchConfig.h"
 #include "support/FakePrompter.h"
 #include "support/RecordingOpener.h"
 
@@ -50,6 +51,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         setProgramDirOverride(m_dir->path());
+        useScratchConfig(m_dir->path());
         writeFile("Language/english.lng", "[Messages]\n4=Nothing to test\n5=Save the script first\n");
         m_prompter = std::make_unique<FakePrompter>();
         m_opener = std::make_unique<RecordingOpener>();

@@ -97,6 +97,7 @@ private slots:
         initVellumixResources();
         m_dir = std::make_unique<QTemporaryDir>();
         setProgramDirOverride(m_dir->path());
+        useScratchConfig(m_dir->path());
         copyShippedLanguages();
         makeForm();
     }
@@ -429,4 +430,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLangWindows)
-#include "tst_langwindows.moc"
+#include "tst_langwindows.moc"#include "support/ScratchConfig.h"
+
