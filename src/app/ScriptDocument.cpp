@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "app/ScriptEditor.h"
+#include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
 #include "ui/WindowHost.h"
@@ -77,25 +78,39 @@ bool ScriptDocument::write(QString *error)
         return false;
     }
     const QString content = text();
+    if (!confirmEncoding(content, m_scriptFileName)) {
+        if (error)
+            error->clear();
+        return false;
+    }
     if (!writeScriptFile(m_scriptFileName, scriptBytes(content, m_format), error))
         return false;
-    noteWrittenEncoding(content);
     // Whoever wrote it (Save or Compile), the file now holds the editor's text.
     markSaved();
     m_diskStamp = fileStamp(m_scriptFileName);
     return true;
 }
 
-void ScriptDocument::noteWrittenEncoding(const QString &content)
+bool ScriptDocument::confirmEncoding(const QString &content, const QString &path)
 {
-    // A character one byte cannot hold was written as UTF-8; the file is UTF-8 from now on.
-    if (m_format.encoding == TextEncoding::Latin1)
-        for (QChar ch : content)
-            if (ch.unicode() > 0xFF) {
-                m_format.encoding = TextEncoding::Utf8;
-                m_window.showStatus(tr("Saved as UTF-8: the text holds characters that Latin-1 cannot."));
-                break;
-            }
+    QString missing;
+    if (fitsEncoding(content, m_format.encoding, &missing))
+        return true;
+    MessageRequest box;
+    box.caption = QStringLiteral("Vellumix");
+    box.icon = MsgIcon::Question;
+    box.buttons = MsgButtons::YesNo;
+    box.owner = m_window.ownerWindow();
+    box.text = resourceString(ResEncodingCannotHold,
+                              QStringLiteral("\"%1\" is saved with one byte per character, which cannot hold \"%2\" "
+                                             "and perhaps other characters of the text.\n\n"
+                                             "Yes: convert the file to UTF-8 and save it.\n"
+                                             "No: do not save; the text stays in the editor."))
+                   .arg(QFileInfo(path).absoluteFilePath(), missing);
+    if (m_window.prompter().message(box) != MsgResult::Yes)
+        return false;
+    m_format.encoding = TextEncoding::Utf8;
+    return true;
 }
 
 bool ScriptDocument::confirmDiskWrite()
@@ -206,11 +221,12 @@ bool ScriptDocument::saveAs()
         return false;
     QString error;
     const QString content = text();
+    if (!confirmEncoding(content, path))
+        return false;
     if (!writeScriptFile(path, scriptBytes(content, m_format), &error)) {
         m_window.showError(error);
         return false;
     }
-    noteWrittenEncoding(content);
     setScriptFileName(path);
     markSaved();
     return true;

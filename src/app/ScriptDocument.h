@@ -64,7 +64,9 @@ private:
     // Reads a script; a failure is shown in the error box.
     bool readReported(const QString &path, ScriptText *script);
     void markSaved();
-    void noteWrittenEncoding(const QString &text);
+    // A one-byte file and a character it cannot hold: false unless the user has the file
+    // converted to UTF-8. Asked before anything is written.
+    bool confirmEncoding(const QString &content, const QString &path);
     void addRecent(const QString &path);
     // Before writing ScriptFileName: false when the user chose not to overwrite a changed file.
     bool confirmDiskWrite();

@@ -20,6 +20,17 @@ QFont gutterFont(const QFont &editorFont)
     return f;
 }
 
+// A byte kept from a file's invalid UTF-8 is shown as Scintilla shows bad bytes, "xE9" in a box.
+void showRawBytes(QsciScintilla *editor)
+{
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        const char32_t cp = RawByteBase + byte;
+        const QByteArray key = QString::fromUcs4(&cp, 1).toUtf8();
+        const QByteArray shown = QByteArray("x") + QByteArray::number(byte, 16).toUpper();
+        editor->SendScintilla(SCI::SCI_SETREPRESENTATION, key.constData(), shown.constData());
+    }
+}
+
 void fitLineNumbers(QsciScintilla *editor)
 {
     const int digits = QString::number(qMax(1, editor->lines())).size();
@@ -33,6 +44,7 @@ void setUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
     editor->setFrameShape(QFrame::NoFrame);
     editor->setEolMode(QsciScintilla::EolWindows);
     editor->SendScintilla(SCI::SCI_SETPASTECONVERTENDINGS, 1L);
+    showRawBytes(editor);
     if (lexer)
         editor->setLexer(lexer);
     applyScriptEditorFont(editor, lexer, font);

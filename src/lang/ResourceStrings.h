@@ -26,6 +26,7 @@ enum ResourceId : int {
     ResInformation = 1031, // captions of the message boxes
     ResAttention = 1032,
     ResSaveScript = 1033,
+    ResEncodingCannotHold = 1061, // saving: a one-byte file and a character it cannot hold
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

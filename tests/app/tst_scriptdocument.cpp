@@ -470,19 +470,59 @@ private slots:
         }
     }
 
-    // A Latin-1 file that now needs UTF-8 says so once, in the status bar.
-    void encodingChangeIsTold()
+    // A one-byte file stays one byte per character; a character it cannot hold asks first.
+    void characterBeyondOneByteAsks_data()
     {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("convert") << MsgResult::Yes << QByteArray("; \xE2\x82\xAC Name \"caf\xC3\xA9\"\r\n");
+        QTest::newRow("cancel the save") << MsgResult::No << QByteArray("Name \"caf\xE9\"\r\n");
+    }
+    void characterBeyondOneByteAsks()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(QByteArray, onDisk);
         const QString file = write(QStringLiteral("latin.nsi"), "Name \"caf\xE9\"\r\n");
         open(file);
         editor()->setCursorPosition(0, 0);
+        editor()->insert(QStringLiteral("; \u00e9 "));
+        act("SaveAct")->trigger(); // fits one byte: no question
+        QCOMPARE(read(file), QByteArray("; \xE9 Name \"caf\xE9\"\r\n"));
+        QVERIFY(m_prompter->messages.isEmpty());
+
+        write(QStringLiteral("latin.nsi"), "Name \"caf\xE9\"\r\n");
+        open(file);
+        editor()->setCursorPosition(0, 0);
+        editor()->insert(QStringLiteral("; \u20ac "));
+        m_prompter->messageAnswers.enqueue(answer);
+        act("SaveAct")->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+        const MessageRequest &ask = m_prompter->messages.first();
+        QCOMPARE(ask.buttons, MsgButtons::YesNo);
+        QVERIFY2(ask.text.contains(file) && ask.text.contains(QStringLiteral("\u20ac")), qPrintable(ask.text));
+        QCOMPARE(read(file), onDisk);
+        QCOMPARE(doc().text(), QStringLiteral("; \u20ac Name \"caf\u00e9\"\r\n"));
+        QCOMPARE(doc().isModified(), answer != MsgResult::Yes);
+        if (answer == MsgResult::Yes) { // UTF-8 from now on
+            editor()->insert(QStringLiteral("\u20ac"));
+            act("SaveAct")->trigger();
+            QCOMPARE(m_prompter->messages.size(), 1);
+        }
+    }
+
+    // A UTF-8 file with a stray byte opens as UTF-8 and keeps the byte through an edit.
+    void strayByteSurvivesAnEdit()
+    {
+        const QByteArray bytes("Name \"Gr\xC3\xB6\xC3\x9F"
+                               "e \xE2\x80\x93 Caf\xC3\xA9\xE9\"\r\n");
+        const QString file = write(QStringLiteral("stray.nsi"), bytes);
+        open(file);
+        QVERIFY(doc().text().startsWith(QStringLiteral("Name \"Gr\u00f6\u00dfe \u2013 Caf\u00e9")));
+        editor()->setCursorPosition(0, 0);
         editor()->insert(QStringLiteral("; \u20ac "));
         act("SaveAct")->trigger();
-        QVERIFY2(m_form->statusPanel(0).contains(QStringLiteral("UTF-8")), qPrintable(m_form->statusPanel(0)));
-        QCOMPARE(read(file), QByteArray("; \xE2\x82\xAC Name \"caf\xC3\xA9\"\r\n"));
-        m_form->showStatus(QString());
-        act("SaveAct")->trigger();
-        QCOMPARE(m_form->statusPanel(0), QString());
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(read(file), QByteArray("; \xE2\x82\xAC ") + bytes);
     }
 };
 
