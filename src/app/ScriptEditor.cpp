@@ -31,6 +31,22 @@ void showRawBytes(QsciScintilla *editor)
     }
 }
 
+// Scintilla wraps a line by laying all of it out: a line of megabytes held the window for
+// seconds at load and at each key. A text holding such a line is shown unwrapped.
+constexpr qsizetype UnwrappedLineBytes = 2 * 1024 * 1024;
+
+qsizetype longestLine(const QByteArray &bytes)
+{
+    qsizetype longest = 0, start = 0;
+    const char *d = bytes.constData();
+    for (qsizetype i = 0, n = bytes.size(); i <= n; ++i)
+        if (i == n || d[i] == '\n' || d[i] == '\r') {
+            longest = qMax(longest, i - start);
+            start = i + 1;
+        }
+    return longest;
+}
+
 void fitLineNumbers(QsciScintilla *editor)
 {
     const int digits = QString::number(qMax(1, editor->lines())).size();
@@ -91,6 +107,7 @@ QString scriptEditorText(const QsciScintilla *editor)
 void setScriptEditorText(QsciScintilla *editor, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
+    editor->setWrapMode(longestLine(bytes) > UnwrappedLineBytes ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
     editor->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 0L);
     editor->SendScintilla(SCI::SCI_CLEARALL);
     if (!bytes.isEmpty())
