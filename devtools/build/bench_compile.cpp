@@ -1,8 +1,10 @@
 // How much Compile adds to the compiler's own run time for a 5 MB report: saving the script,
 // starting the child, capturing its output and showing it in the pane.
-// Run: QT_QPA_PLATFORM=offscreen bench_compile [runs] [warnings]
+// Run: QT_QPA_PLATFORM=offscreen bench_compile [runs] [warnings|huge|cr]
 // With "warnings" the report holds 85,000 lines of which 10,000 are warnings, each repeated in
 // the closing summary, so reading it into problems and marking its links is counted too.
+// "huge" is 1.5 million lines of warnings (about 80 MB), "cr" 19 MB whose lines end in CR only;
+// both run once, and the peak memory of the process is printed.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,13 +69,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
-    const bool withWarnings = argc > 2 && QByteArray(argv[2]) == "warnings";
+    const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const bool withWarnings = mode == "warnings";
+    const bool hostile = mode == "huge" || mode == "cr";
 
     QTemporaryDir tmp;
     // A report shaped like makensis's: short and long lines, 5 MB in all.
     QByteArray report;
     if (withWarnings) {
         report = MakeLargeReport(tmp.filePath("demo.nsi"));
+    } else if (mode == "huge") {
+        report = MakeLargeReport(tmp.filePath("demo.nsi"), 1500000, 500000);
+    } else if (mode == "cr") {
+        for (int i = 0; report.size() < 19 * 1024 * 1024; ++i)
+            report += "progress " + QByteArray::number(i) + " of many\r";
     } else {
         for (int i = 0; report.size() < 5 * 1024 * 1024; ++i)
             report += "File: \"C:\\Program Files\\Demo\\data\\file" + QByteArray::number(i)
@@ -106,7 +115,8 @@ int main(int argc, char **argv)
     // The first block runs in a fresh process, where the allocator still hands out untouched
     // memory; the last repeats it once the process is warm.
     int block = 0;
-    for (const bool wrap : {false, true, false}) {
+    const QList<bool> blocks = hostile ? QList<bool>{true} : QList<bool>{false, true, false};
+    for (const bool wrap : blocks) {
         const char *const phase = block++ == 0 ? "fresh process" : "warm";
         FakeHost host;
         host.widget()->resize(900, 220);
@@ -144,6 +154,8 @@ int main(int argc, char **argv)
             QObject::disconnect(c1);
             QObject::disconnect(c2);
 
+            if (hostile) // the phases alone would only add their own peak
+                continue;
             clock.restart();
             ProcessRunner runner;
             const auto result = runner.run(compiler, {script}, tmp.path());
@@ -156,10 +168,16 @@ int main(int argc, char **argv)
             QApplication::processEvents();
             show << clock.nsecsElapsed() / 1e6;
         }
+        if (hostile) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("  window blocked after the child ended: %.0f ms; peak memory of the process: %.0f MB\n",
+                        median(toReturn) + median(toPaint), usage.ru_maxrss / 1024.0);
+        }
         std::printf("  phases: to start %.1f, child running %.1f, to return %.1f, first paint %.1f ms; "
                     "editor CPU time for the whole Compile %.1f ms, %.0f page faults\n",
                     median(toStart), median(running), median(toReturn), median(toPaint), median(cpu), median(faults));
-        if (host.pane()->document()->characterCount() < report.size())
+        if (!hostile && host.pane()->document()->characterCount() < report.size())
             std::fprintf(stderr, "pane does not hold the whole report\n");
         std::printf("%s, pane %s: child alone %.1f ms, Compile %.1f ms, overhead %.1f ms (run+capture alone %.1f ms, "
                     "decode+show alone %.1f ms), "

@@ -93,9 +93,13 @@ bool ScriptDocument::write(QString *error)
         return false;
     }
     const QString content = text();
+    if (!confirmEncoding(content, m_scriptFileName)) {
+        if (error)
+            error->clear();
+        return false;
+    }
     if (!writeScriptFile(m_scriptFileName, scriptBytes(content, m_format), error))
         return false;
-    noteWrittenEncoding(content);
     // Whoever wrote it (Save or Compile), the file now holds the editor's text.
     markSaved();
     m_diskStamp = fileStamp(m_scriptFileName);
@@ -118,16 +122,26 @@ bool ScriptDocument::writeIfChanged(QString *error)
     return write(error);
 }
 
-void ScriptDocument::noteWrittenEncoding(const QString &content)
+bool ScriptDocument::confirmEncoding(const QString &content, const QString &path)
 {
-    // A character one byte cannot hold was written as UTF-8; the file is UTF-8 from now on.
-    if (m_format.encoding == TextEncoding::Latin1)
-        for (QChar ch : content)
-            if (ch.unicode() > 0xFF) {
-                m_format.encoding = TextEncoding::Utf8;
-                m_window.showStatus(resourceString(ResSavedAsUtf8));
-                break;
-            }
+    QString missing;
+    if (fitsEncoding(content, m_format.encoding, &missing))
+        return true;
+    MessageRequest box;
+    box.caption = applicationTitle();
+    box.icon = MsgIcon::Question;
+    box.buttons = MsgButtons::YesNo;
+    box.owner = m_window.ownerWindow();
+    box.text = resourceString(ResEncodingCannotHold,
+                              QStringLiteral("\"%1\" is saved with one byte per character, which cannot hold \"%2\" "
+                                             "and perhaps other characters of the text.\n\n"
+                                             "Yes: convert the file to UTF-8 and save it.\n"
+                                             "No: do not save; the text stays in the editor."))
+                   .arg(QFileInfo(path).absoluteFilePath(), missing);
+    if (m_window.prompter().message(box) != MsgResult::Yes)
+        return false;
+    m_format.encoding = TextEncoding::Utf8;
+    return true;
 }
 
 bool ScriptDocument::confirmDiskWrite()
@@ -220,7 +234,7 @@ bool ScriptDocument::readForOpen(const QString &path, ScriptText *script, bool *
     const QString copy = earlierCopyOf(path);
     if (!copy.isEmpty()) {
         MessageRequest box;
-        box.caption = QStringLiteral("Vellumix");
+        box.caption = applicationTitle();
         box.icon = MsgIcon::Warning;
         box.buttons = MsgButtons::YesNoCancel;
         box.owner = m_window.ownerWindow();
@@ -293,11 +307,12 @@ bool ScriptDocument::saveAs()
         return false;
     QString error;
     const QString content = text();
+    if (!confirmEncoding(content, path))
+        return false;
     if (!writeScriptFile(path, scriptBytes(content, m_format), &error)) {
         m_window.showError(error);
         return false;
     }
-    noteWrittenEncoding(content);
     setScriptFileName(path);
     markSaved();
     addRecent(path);

@@ -73,7 +73,9 @@ private:
     // The question when ScriptFileName has become a symbolic link since we read or wrote it.
     QString linkChangeText(const FileStamp &now) const;
     void markSaved();
-    void noteWrittenEncoding(const QString &text);
+    // A one-byte file and a character it cannot hold: false unless the user has the file
+    // converted to UTF-8. Asked before anything is written.
+    bool confirmEncoding(const QString &content, const QString &path);
     void addRecent(const QString &path);
     // Before writing ScriptFileName: false when the user chose not to overwrite a changed file.
     bool confirmDiskWrite();

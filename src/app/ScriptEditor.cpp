@@ -20,6 +20,33 @@ QFont gutterFont(const QFont &editorFont)
     return f;
 }
 
+// A byte kept from a file's invalid UTF-8 is shown as Scintilla shows bad bytes, "xE9" in a box.
+void showRawBytes(QsciScintilla *editor)
+{
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        const char32_t cp = RawByteBase + byte;
+        const QByteArray key = QString::fromUcs4(&cp, 1).toUtf8();
+        const QByteArray shown = QByteArray("x") + QByteArray::number(byte, 16).toUpper();
+        editor->SendScintilla(SCI::SCI_SETREPRESENTATION, key.constData(), shown.constData());
+    }
+}
+
+// Scintilla wraps a line by laying all of it out: a line of megabytes held the window for
+// seconds at load and at each key. A text holding such a line is shown unwrapped.
+constexpr qsizetype UnwrappedLineBytes = 2 * 1024 * 1024;
+
+qsizetype longestLine(const QByteArray &bytes)
+{
+    qsizetype longest = 0, start = 0;
+    const char *d = bytes.constData();
+    for (qsizetype i = 0, n = bytes.size(); i <= n; ++i)
+        if (i == n || d[i] == '\n' || d[i] == '\r') {
+            longest = qMax(longest, i - start);
+            start = i + 1;
+        }
+    return longest;
+}
+
 void fitLineNumbers(QsciScintilla *editor)
 {
     const int digits = QString::number(qMax(1, editor->lines())).size();
@@ -33,6 +60,7 @@ void setUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
     editor->setFrameShape(QFrame::NoFrame);
     editor->setEolMode(QsciScintilla::EolWindows);
     editor->SendScintilla(SCI::SCI_SETPASTECONVERTENDINGS, 1L);
+    showRawBytes(editor);
     if (lexer)
         editor->setLexer(lexer);
     applyScriptEditorFont(editor, lexer, font);
@@ -79,6 +107,7 @@ QString scriptEditorText(const QsciScintilla *editor)
 void setScriptEditorText(QsciScintilla *editor, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
+    editor->setWrapMode(longestLine(bytes) > UnwrappedLineBytes ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
     editor->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 0L);
     editor->SendScintilla(SCI::SCI_CLEARALL);
     if (!bytes.isEmpty())

@@ -83,10 +83,9 @@ bool readScriptFile(const QString &path, ScriptText *out, QString *error)
     if (bytes.size() > MaxScriptBytes)
         return fail(
             QStringLiteral("The file is too large to edit (the limit is %1 MB).").arg(megabytes(MaxScriptBytes)));
-    if (!hasUtf16Bom(bytes) && bytes.contains('\0'))
-        return fail(QStringLiteral("It is a binary file, not a script."));
-
     DecodedText decoded = decodeText(bytes);
+    if (!isUtf16(decoded.encoding) && bytes.contains('\0'))
+        return fail(QStringLiteral("It is a binary file, not a script."));
     out->text = std::move(decoded.text);
     out->encoding = decoded.encoding;
     out->lineBreaks = detectLineBreakStyle(out->text);

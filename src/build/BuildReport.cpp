@@ -136,11 +136,22 @@ void forEachReportPiece(const QByteArray &output, const std::function<void(const
         qsizetype next = qMin(pos + pieceBytes, end);
         if (next < end) {
             const QByteArrayView window(data + pos, next - pos);
-            const qsizetype lf = window.lastIndexOf('\n');
+            qsizetype lf = window.lastIndexOf('\n');
+            // Output that ends its lines in CR alone (progress counters) is cut after a CR that
+            // no LF follows, or it would come as one piece of many megabytes.
+            if (lf < 0) {
+                lf = window.lastIndexOf('\r');
+                if (lf >= 0 && pos + lf + 1 < end && data[pos + lf + 1] == '\n')
+                    ++lf;
+            }
             if (lf >= 0) {
                 next = pos + lf + 1;
             } else {
-                const qsizetype after = QByteArrayView(data + next, end - next).indexOf('\n');
+                const QByteArrayView rest(data + next, end - next);
+                qsizetype after = rest.indexOf('\n');
+                const qsizetype cr = rest.first(after < 0 ? rest.size() : after).indexOf('\r');
+                if (cr >= 0)
+                    after = cr + 1 < rest.size() && rest[cr + 1] == '\n' ? cr + 1 : cr;
                 next = after < 0 ? end : next + after + 1;
             }
         }

@@ -38,7 +38,8 @@ public:
     // out: the end of a report holds its errors and the installer's name.
     void setOutputLimit(qsizetype bytes) { m_limit = bytes; }
     qsizetype outputLimit() const { return m_limit; }
-    static constexpr qsizetype DefaultOutputLimit = qsizetype(64) * 1024 * 1024;
+    // The pane shows what is kept: a few megabytes show at once, tens held the window for seconds.
+    static constexpr qsizetype DefaultOutputLimit = qsizetype(8) * 1024 * 1024;
 
 signals:
     void started();

@@ -109,6 +109,7 @@ enum ResourceId : int {
     ResManualFindNext = 1047,
     ResManualNotFound = 1048,
     ResManualMissing = 1049, // F1 with neither the manual nor a browser
+    ResEncodingCannotHold = 1071, // saving: a one-byte file and a character it cannot hold
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

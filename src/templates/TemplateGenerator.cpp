@@ -4,10 +4,27 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A define line whose value is a field's text, quotes included, as typed.
+// A field's text as a quoted NSIS string holds it: a quote, tab or line break gets its escape
+// ($\" and so on). A '$' stays as typed: users write $INSTDIR or ${NAME} here on purpose.
+QString nsisStringText(const QString &typed)
+{
+    QString out;
+    out.reserve(typed.size());
+    for (QChar ch : typed) {
+        switch (ch.unicode()) {
+        case u'"': out += "$\\\""_L1; break;
+        case u'\n': out += "$\\n"_L1; break;
+        case u'\r': out += "$\\r"_L1; break;
+        case u'\t': out += "$\\t"_L1; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
 QString define(const QString &name, const QString &value)
 {
-    return "!define "_L1 + name + " \""_L1 + value + u'"';
+    return "!define "_L1 + name + " \""_L1 + nsisStringText(value) + u'"';
 }
 
 void writeHeader(const TemplateChoices &c, QStringList &out)

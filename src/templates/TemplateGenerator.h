@@ -42,7 +42,8 @@ struct GeneratedTemplate {
     QStringList lines;
 };
 
-// The starter script for the choices, one string per editor line. Field texts are written as typed.
+// The starter script for the choices, one string per editor line. Field texts are written as a
+// quoted NSIS string holds them ($\" for a quote); a '$' stays as typed.
 GeneratedTemplate generateTemplate(const TemplateChoices &choices);
 
 // The upper case of a compressor name as the script writes it: only a to z change.

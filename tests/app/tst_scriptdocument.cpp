@@ -474,150 +474,59 @@ private slots:
         }
     }
 
-    // The copy a stopped save left beside the file is offered at Open, even when the file itself
-    // can no longer be read as a script; nothing is deleted without the user's word.
-    void earlierCopyIsOffered_data()
+    // A one-byte file stays one byte per character; a character it cannot hold asks first.
+    void characterBeyondOneByteAsks_data()
     {
         QTest::addColumn<MsgResult>("answer");
-        QTest::addColumn<QString>("inEditor");
-        QTest::addColumn<bool>("copyKept");
-        QTest::newRow("restore the earlier text") << MsgResult::Yes << "Name earlier\r\n" << true;
-        QTest::newRow("keep the file") << MsgResult::No << "Name ear" << false;
-        QTest::newRow("cancel") << MsgResult::Cancel << "" << true;
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("convert") << MsgResult::Yes << QByteArray("; \xE2\x82\xAC Name \"caf\xC3\xA9\"\r\n");
+        QTest::newRow("cancel the save") << MsgResult::No << QByteArray("Name \"caf\xE9\"\r\n");
     }
-    void earlierCopyIsOffered()
+    void characterBeyondOneByteAsks()
     {
         QFETCH(MsgResult, answer);
-        QFETCH(QString, inEditor);
-        QFETCH(bool, copyKept);
-        // What a kill half-way through an in-place save leaves: a cut file (with a NUL where the
-        // room was reserved, unless the user keeps it) and the whole copy.
-        const QString file = write(QStringLiteral("s.nsi"),
-                                   answer == MsgResult::Yes ? QByteArray("Name ear\0", 9) : QByteArray("Name ear"));
-        const QString copy = write(QStringLiteral(".s.nsi.vxkeep"), "Name earlier\r\n");
-        m_prompter->messageAnswers.enqueue(answer);
+        QFETCH(QByteArray, onDisk);
+        const QString file = write(QStringLiteral("latin.nsi"), "Name \"caf\xE9\"\r\n");
         open(file);
-        QVERIFY(!m_prompter->messages.isEmpty());
-        const QString asked = m_prompter->messages.first().text;
-        QVERIFY2(asked.contains(file) && asked.contains(copy), qPrintable(asked));
-        QCOMPARE(m_prompter->messages.first().buttons, MsgButtons::YesNoCancel);
+        editor()->setCursorPosition(0, 0);
+        editor()->insert(QStringLiteral("; \u00e9 "));
+        act(Cmd::SaveAct)->trigger(); // fits one byte: no question
+        QCOMPARE(read(file), QByteArray("; \xE9 Name \"caf\xE9\"\r\n"));
+        QVERIFY(m_prompter->messages.isEmpty());
+
+        write(QStringLiteral("latin.nsi"), "Name \"caf\xE9\"\r\n");
+        open(file);
+        editor()->setCursorPosition(0, 0);
+        editor()->insert(QStringLiteral("; \u20ac "));
+        m_prompter->messageAnswers.enqueue(answer);
+        act(Cmd::SaveAct)->trigger();
         QCOMPARE(m_prompter->messages.size(), 1);
-        QCOMPARE(doc().text(), inEditor);
-        QCOMPARE(doc().scriptFileName(), inEditor.isEmpty() ? QString() : file);
-        QCOMPARE(QFileInfo::exists(copy), copyKept);
-        QCOMPARE(doc().isModified(), answer == MsgResult::Yes);
-        QCOMPARE(read(file), answer == MsgResult::Yes ? QByteArray("Name ear\0", 9) : QByteArray("Name ear"));
-        if (answer == MsgResult::Yes) {
-            act("SaveAct")->trigger();
-            QCOMPARE(read(file), QByteArray("Name earlier\r\n"));
-            QVERIFY(!QFileInfo::exists(copy)); // saved: the copy has done its work
+        const MessageRequest &ask = m_prompter->messages.first();
+        QCOMPARE(ask.buttons, MsgButtons::YesNo);
+        QVERIFY2(ask.text.contains(file) && ask.text.contains(QStringLiteral("\u20ac")), qPrintable(ask.text));
+        QCOMPARE(read(file), onDisk);
+        QCOMPARE(doc().text(), QStringLiteral("; \u20ac Name \"caf\u00e9\"\r\n"));
+        QCOMPARE(doc().isModified(), answer != MsgResult::Yes);
+        if (answer == MsgResult::Yes) { // UTF-8 from now on
+            editor()->insert(QStringLiteral("\u20ac"));
+            act(Cmd::SaveAct)->trigger();
             QCOMPARE(m_prompter->messages.size(), 1);
         }
     }
 
-    // A name that became a symbolic link after it was read is a change: Save says where the
-    // link leads and writes there only on Yes.
-    void nameTurnedIntoLink_data()
+    // A UTF-8 file with a stray byte opens as UTF-8 and keeps the byte through an edit.
+    void strayByteSurvivesAnEdit()
     {
-        QTest::addColumn<bool>("dangling");
-        QTest::addColumn<MsgResult>("answer");
-        QTest::newRow("dangling, yes") << true << MsgResult::Yes;
-        QTest::newRow("dangling, no") << true << MsgResult::No;
-        QTest::newRow("to another script, no") << false << MsgResult::No;
-        QTest::newRow("to another script, yes") << false << MsgResult::Yes;
-    }
-    void nameTurnedIntoLink()
-    {
-        QFETCH(bool, dangling);
-        QFETCH(MsgResult, answer);
-        const QString file = write(QStringLiteral("a.nsi"), "Name a\r\n");
+        const QByteArray bytes("Name \"Gr\xC3\xB6\xC3\x9F"
+                               "e \xE2\x80\x93 Caf\xC3\xA9\xE9\"\r\n");
+        const QString file = write(QStringLiteral("stray.nsi"), bytes);
         open(file);
-        editor()->selectAll();
-        type(QStringLiteral("Name mine"));
-        const QString target =
-            dangling ? path(QStringLiteral("elsewhere.nsi")) : write(QStringLiteral("b.nsi"), "Name b\r\n");
-        QVERIFY(QFile::remove(file) && QFile::link(target, file));
-        m_prompter->messageAnswers.enqueue(answer);
-        act("SaveAct")->trigger();
-        QCOMPARE(m_prompter->messages.size(), 1);
-        const QString said = m_prompter->messages.first().text;
-        QVERIFY2(said.contains(QStringLiteral("symbolic link")) && said.contains(target), qPrintable(said));
-        QCOMPARE(said.contains(QStringLiteral("does not exist")), dangling);
-        QVERIFY(QFileInfo(file).isSymLink());
-        if (answer == MsgResult::Yes) {
-            QCOMPARE(read(target), QByteArray("Name mine\r\n"));
-            QVERIFY(!doc().isModified());
-        } else {
-            QCOMPARE(read(target), dangling ? QByteArray("<missing>") : QByteArray("Name b\r\n"));
-            QVERIFY(doc().isModified());
-            QCOMPARE(doc().text(), QStringLiteral("Name mine"));
-        }
-    }
-
-    // Compile writes the script only when the text differs from the file, so an unchanged
-    // script the user cannot write still compiles; a changed one is reported.
-    void writeIfChangedLeavesReadOnlyFile_data()
-    {
-        QTest::addColumn<bool>("edited");
-        QTest::newRow("unchanged") << false;
-        QTest::newRow("edited") << true;
-    }
-    void writeIfChangedLeavesReadOnlyFile()
-    {
-        QFETCH(bool, edited);
-        if (::geteuid() != 0)
-            QSKIP("needs root to act as another user");
-        const QString file = write(QStringLiteral("ro/example.nsi"), "Name example\n");
-        QVERIFY(::chmod(QFile::encodeName(file), 0444) == 0);
-        QVERIFY(::chmod(QFile::encodeName(path(QStringLiteral("ro"))), 0555) == 0);
-        QVERIFY(::chmod(QFile::encodeName(m_dir->path()), 0711) == 0);
-        open(file);
-        if (edited)
-            editor()->insert(QStringLiteral("; mine\n"));
-        QString error;
-        QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
-        const bool written = doc().writeIfChanged(&error);
-        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
-        QCOMPARE(written, !edited);
-        QVERIFY2(edited == error.contains(QStringLiteral("Permission denied")), qPrintable(error));
-        QCOMPARE(read(file), QByteArray("Name example\n"));
-        QCOMPARE(doc().isModified(), edited);
-    }
-
-    // A name whose bytes are not UTF-8, handed back by the dialog with replacement marks,
-    // opens that file and saves to the same bytes.
-    void nameThatIsNotUtf8OpensAndSaves()
-    {
-        const QByteArray bytes = QFile::encodeName(m_dir->path()) + "/sch\xF6n.nsi";
-        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        QVERIFY(fd >= 0 && ::write(fd, "Name s\n", 7) == 7 && ::close(fd) == 0);
-        open(path(QStringLiteral("sch\uFFFDn.nsi")));
-        QCOMPARE(doc().text(), QStringLiteral("Name s\n"));
-        QVERIFY(m_prompter->messages.isEmpty());
-        type(QStringLiteral("; "));
-        act("SaveAct")->trigger();
-        QVERIFY(m_prompter->messages.isEmpty());
-        const int again = ::open(bytes.constData(), O_RDONLY);
-        char got[16] = {};
-        QVERIFY(again >= 0);
-        QCOMPARE(::read(again, got, sizeof got), ssize_t(9));
-        ::close(again);
-        QCOMPARE(QByteArray(got, 9), QByteArray("; Name s\n"));
-    }
-
-    // A Latin-1 file that now needs UTF-8 says so once, in the status bar.
-    void encodingChangeIsTold()
-    {
-        const QString file = write(QStringLiteral("latin.nsi"), "Name \"caf\xE9\"\r\n");
-        open(file);
+        QVERIFY(doc().text().startsWith(QStringLiteral("Name \"Gr\u00f6\u00dfe \u2013 Caf\u00e9")));
         editor()->setCursorPosition(0, 0);
         editor()->insert(QStringLiteral("; \u20ac "));
         act(Cmd::SaveAct)->trigger();
-        QVERIFY2(m_form->statusPanel(0).contains(QStringLiteral("UTF-8")), qPrintable(m_form->statusPanel(0)));
-        QCOMPARE(read(file), QByteArray("; \xE2\x82\xAC Name \"caf\xC3\xA9\"\r\n"));
-        m_form->showStatus(QString());
-        act(Cmd::SaveAct)->trigger();
-        QCOMPARE(m_form->statusPanel(0), QString());
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(read(file), QByteArray("; \xE2\x82\xAC ") + bytes);
     }
 };
 

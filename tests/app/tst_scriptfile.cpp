@@ -135,6 +135,13 @@ private slots:
         QTest::newRow("empty") << QByteArray() << int(TextEncoding::Utf8);
         QTest::newRow("utf16 le bom") << QByteArray("\xFF\xFEN\0a\0\xE9\0\xAC\x20\r\0\n\0", 14)
                                       << int(TextEncoding::Utf16Le);
+        QTest::newRow("utf-8 with a stray byte") << QByteArray("Name \"Gr\xC3\xB6\xC3\x9F"
+                                                               "e \xE2\x80\x93 Caf\xC3\xA9\xE9\"\r\n")
+                                                 << int(TextEncoding::Utf8);
+        QTest::newRow("utf16 le, no bom")
+            << QByteArray("N\0a\0m\0e\0 \0\xE9\0\xAC\x20\r\0\n\0", 18) << int(TextEncoding::Utf16LeNoBom);
+        QTest::newRow("utf16 be, no bom")
+            << QByteArray("\0N\0a\0m\0e\x4E\x00\0\n", 12) << int(TextEncoding::Utf16BeNoBom);
         QTest::newRow("utf16 be bom") << QByteArray("\xFE\xFF\0N\0a\xD8\x3D\xDE\x00\0\n", 12)
                                       << int(TextEncoding::Utf16Be);
     }

@@ -203,6 +203,21 @@ private slots:
         QVERIFY(!pieces.join(QString()).contains(QChar::ReplacementCharacter));
     }
 
+    // Output whose lines end in CR alone is cut there like any other line, CR LF kept whole.
+    void crOnlyOutputComesInPieces()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 1000; ++i)
+            bytes += "progress " + QByteArray::number(i) + (i % 100 == 99 ? "\r\n" : "\r");
+        QStringList pieces;
+        forEachReportPiece(
+            bytes, [&](const QString &piece) { pieces << piece; }, 256);
+        QCOMPARE(pieces.join(QString()), ReportText(bytes));
+        QVERIFY(pieces.size() > bytes.size() / 256);
+        for (const QString &piece : pieces)
+            QVERIFY2(piece.size() <= 256, qPrintable(piece));
+    }
+
     void lookupFollowsPath()
     {
         EnvGuard path("PATH"), named(PathNsisLocator::EnvVar);

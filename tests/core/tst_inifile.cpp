@@ -95,6 +95,21 @@ private slots:
         QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << int(TextEncoding::Latin1);
         QTest::newRow("truncated") << QByteArray("ab\xe2\x82") << int(TextEncoding::Latin1);
         QTest::newRow("nul") << QByteArray("a\0b", 3) << int(TextEncoding::Utf8);
+        QTest::newRow("utf-8, one stray byte") << QByteArray("Caf\xc3\xa9\xe9!") << int(TextEncoding::Utf8);
+        QTest::newRow("bom, stray bytes")
+            << QByteArray("\xef\xbb\xbf\xc3\xa9\xff\xe2\x82\xac\xe2\x82") << int(TextEncoding::Utf8Bom);
+        QTest::newRow("more bad bytes than good") << QByteArray("\xc3\xa9 \xe9\xe8") << int(TextEncoding::Latin1);
+        // The file's own text holds a character we use for kept bytes: it must not become one.
+        QTest::newRow("raw-byte lookalike") << QByteArray("\xf4\x8f\xbb\xa9\xc3\xa9") << int(TextEncoding::Latin1);
+        QTest::newRow("lookalike and a stray byte")
+            << QByteArray("\xf4\x8f\xbb\xa9\xc3\xa9\xe9") << int(TextEncoding::Latin1);
+        QTest::newRow("utf-16 le, no bom") << QByteArray("K\0\xe4\0s\0e\0\n\0", 10) << int(TextEncoding::Utf16LeNoBom);
+        QTest::newRow("utf-16 be, no bom, pair")
+            << QByteArray("\0K\xd8\x3d\xde\x00\0\n", 8) << int(TextEncoding::Utf16BeNoBom);
+        QTest::newRow("zeros, not utf-16 (nul unit)") << QByteArray("K\0\0\0", 4) << int(TextEncoding::Utf8);
+        QTest::newRow("zeros, not utf-16 (control)") << QByteArray("K\0\x01\0", 4) << int(TextEncoding::Utf8);
+        QTest::newRow("zeros, not utf-16 (lone surrogate)")
+            << QByteArray("K\0\x00\xd8", 4) << int(TextEncoding::Latin1);
     }
     void textCodecRoundTrips()
     {
@@ -103,6 +118,42 @@ private slots:
         const DecodedText d = decodeText(bytes);
         QCOMPARE(int(d.encoding), encoding);
         QCOMPARE(encodeText(d.text, d.encoding), bytes);
+    }
+
+    // A kept byte is one character of its own, which a typed one of the same kind writes too.
+    void strayBytesAreSingleCharacters()
+    {
+        const DecodedText d = decodeText(QByteArray("Caf\xc3\xa9\xe9!"));
+        const char32_t kept = RawByteBase + 0xE9;
+        QCOMPARE(d.text, QStringLiteral("Caf\u00e9") + QString::fromUcs4(&kept, 1) + QLatin1Char('!'));
+        QCOMPARE(encodeText(d.text + QStringLiteral("\u20ac"), TextEncoding::Utf8),
+                 QByteArray("Caf\xc3\xa9\xe9!\xe2\x82\xac"));
+        QCOMPARE(encodeText(QString::fromUcs4(&kept, 1) + QStringLiteral("\u00e9"), TextEncoding::Latin1),
+                 QByteArray("\xe9\xe9"));
+    }
+
+    void fitsEncoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("missing");
+        const char32_t kept = RawByteBase + 0x80;
+        QTest::newRow("latin-1 letters") << QStringLiteral("K\u00e4se") << int(TextEncoding::Latin1) << QString();
+        QTest::newRow("kept byte") << QString::fromUcs4(&kept, 1) << int(TextEncoding::Latin1) << QString();
+        QTest::newRow("euro") << QStringLiteral("K\u00e4se \u20ac \u2013") << int(TextEncoding::Latin1)
+                              << QStringLiteral("\u20ac");
+        QTest::newRow("outside the bmp") << QStringLiteral("a\U0001F600") << int(TextEncoding::Latin1)
+                                         << QStringLiteral("\U0001F600");
+        QTest::newRow("utf-8 holds all") << QStringLiteral("\u20ac") << int(TextEncoding::Utf8) << QString();
+    }
+    void fitsEncoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, encoding);
+        QFETCH(QString, missing);
+        QString found;
+        QCOMPARE(::fitsEncoding(text, TextEncoding(encoding), &found), missing.isEmpty());
+        QCOMPARE(found, missing);
     }
 
     void latin1FileKeepsCharactersItCannotHold()

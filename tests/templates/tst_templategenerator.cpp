@@ -107,6 +107,45 @@ QString compileIn(const QString &folder, const QString &makensis, const QStringL
     return QString::fromUtf8(process.readAll());
 }
 
+// Real NSIS: the script with a real program file and license in place of the placeholders,
+// compiled in a fresh folder. False when makensis fails or builds no installer; *report holds
+// its output (-V4: each instruction with its arguments as makensis reads them).
+bool compiles(QStringList script, QString *report)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    for (const char *name : {"Demo.exe", "License.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("placeholder\n");
+    }
+    for (QString &line : script) {
+        if (line.startsWith(QLatin1String("File \"")))
+            line = QStringLiteral("File \"Demo.exe\"");
+        else if (line.startsWith(QLatin1String("!insertmacro MUI_PAGE_LICENSE")))
+            line = QStringLiteral("!insertmacro MUI_PAGE_LICENSE \"License.txt\"");
+        else if (line.startsWith(QLatin1String("LicenseData")))
+            line = QStringLiteral("LicenseData \"License.txt\"");
+    }
+    QFile file(dir.filePath(QStringLiteral("setup.nsi")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStandardPaths::findExecutable(QStringLiteral("makensis")),
+                  {QStringLiteral("-V4"), QStringLiteral("setup.nsi")});
+    const bool finished = process.waitForFinished(120000);
+    *report = QString::fromUtf8(process.readAll());
+    const QStringList built = QDir(dir.path()).entryList({QStringLiteral("*_Setup.exe")}, QDir::Files);
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && built.size() == 1;
+}
+
 } // namespace
 
 class TstTemplateGenerator : public QObject
@@ -249,19 +288,25 @@ private slots:
         QCOMPARE(script.at(uninstall - 1), QStringLiteral("SectionEnd"));
     }
 
-    void fields_are_written_as_typed_data()
+    // A field is written as a quoted NSIS string holds it; a '$' stays as typed.
+    void fields_are_nsis_strings_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
         QTest::newRow("quote") << QStringLiteral("My \"Best\" App")
-                               << QStringLiteral("!define PRODUCT_NAME \"My \"Best\" App\"");
+                               << QStringLiteral("!define PRODUCT_NAME \"My $\\\"Best$\\\" App\"");
+        QTest::newRow("quote at the end") << QStringLiteral("2\"") << QStringLiteral("!define PRODUCT_NAME \"2$\\\"\"");
         QTest::newRow("blanks are a name") << QStringLiteral("  ") << QStringLiteral("!define PRODUCT_NAME \"  \"");
         QTest::newRow("backslash and dollar")
-            << QStringLiteral("C:\\$x") << QStringLiteral("!define PRODUCT_NAME \"C:\\$x\"");
+            << QStringLiteral("C:\\$x $$ ${N}") << QStringLiteral("!define PRODUCT_NAME \"C:\\$x $$ ${N}\"");
+        QTest::newRow("single quote and backquote")
+            << QStringLiteral("Tom's `x`") << QStringLiteral("!define PRODUCT_NAME \"Tom's `x`\"");
+        QTest::newRow("tab and a pasted line break")
+            << QStringLiteral("a\tb\r\nc") << QStringLiteral("!define PRODUCT_NAME \"a$\\tb$\\r$\\nc\"");
         const QString longName(100000, QLatin1Char('n'));
         QTest::newRow("100,000 characters") << longName << QStringLiteral("!define PRODUCT_NAME \"%1\"").arg(longName);
     }
-    void fields_are_written_as_typed()
+    void fields_are_nsis_strings()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
@@ -323,6 +368,42 @@ private slots:
         QTest::newRow("classic in Simplified Chinese")
             << QStringLiteral("shortcuts uninstaller registry language=SimpChinese version=1 author=A web=w") << none;
     }
+    // Typed fields with quotes and the like: makensis takes the script and names the installer
+    // with the text as typed.
+    void makensis_takes_typed_fields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("web");
+        QTest::newRow("quotes everywhere") << QStringLiteral("My \"Best\" App") << QStringLiteral("1 \"beta\"")
+                                           << QStringLiteral("\"Q\" Ltd") << QStringLiteral("https://e.org/?q=\"a\"");
+        QTest::newRow("quote last") << QStringLiteral("App\"") << QStringLiteral("\"") << QStringLiteral("A\"")
+                                    << QStringLiteral("w\"");
+        QTest::newRow("dollars and backslashes") << QStringLiteral("Cost $$5 for $INSTDIR") << QStringLiteral("1.0")
+                                                 << QStringLiteral("C:\\Team\\") << QStringLiteral("${NSIS_VERSION}");
+        QTest::newRow("quotes of other kinds") << QStringLiteral("Tom's `App`") << QStringLiteral("1")
+                                               << QStringLiteral("O'Neil") << QStringLiteral("`w`");
+    }
+    void makensis_takes_typed_fields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, version);
+        QFETCH(QString, author);
+        QFETCH(QString, web);
+        TemplateChoices c = choicesFrom(QStringLiteral("all modern"));
+        c.name = name;
+        c.version = version;
+        c.author = author;
+        c.web = web;
+        if (QStandardPaths::findExecutable(QStringLiteral("makensis")).isEmpty())
+            QSKIP("makensis is not installed");
+        QString report;
+        QVERIFY2(compiles(generateTemplate(c).lines, &report), qPrintable(report));
+        // makensis reads the quotes back; '$' stays as it was typed.
+        QVERIFY2(report.contains(QStringLiteral("Name: \"%1 %2\"").arg(name, version)), qPrintable(report));
+    }
+
     void makensis_builds_it()
     {
         QFETCH(QString, options);
