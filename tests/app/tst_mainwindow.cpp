@@ -10,7 +10,7 @@ private slots:
     void windowLayout()
     {
         QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
-        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix[*]"));
         for (const char *name : {"MainMemo1", "Memo1", "mxStatusBar1", "Panel1", "Panel2", "Bevel1", "RxSplitter1",
                                  "ActionMainMenuBar1", "ActionToolBar1", "PopupMenu1", "ReopenItem", "AboutForm"})
             QVERIFY2(m_form->findChild<QObject *>(QString::fromLatin1(name)), name);
@@ -290,9 +290,11 @@ private slots:
         QCOMPARE(menuTexts(m_form->reopenMenu()), QStringList({"&0: /old/one.nsi", "&1: /old/two.nsi"}));
         open(write(QStringLiteral("new.nsi"), "N\r\n"));
         QVERIFY(m_form->close());
-        QCOMPARE(read(QStringLiteral("options.ini")), QByteArray("[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=")
-                                                          + path(QStringLiteral("new.nsi")).toUtf8()
-                                                          + "\n1=/old/one.nsi\n2=/old/two.nsi\n3=\n4=\n");
+        const QByteArray written = read(QStringLiteral("options.ini"));
+        QVERIFY2(written.startsWith(QByteArray("[Options]\nFontName=Arial\nFontSize=14\n[MRU]\n0=")
+                                    + path(QStringLiteral("new.nsi")).toUtf8()
+                                    + "\n1=/old/one.nsi\n2=/old/two.nsi\n3=\n4=\n\n[Window]\nGeometry="),
+                 written.constData());
     }
 
     void badFontSizeIsReportedAndStartGoesOn_data()

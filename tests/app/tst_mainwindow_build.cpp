@@ -14,9 +14,9 @@
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
 #include "core/ProgramDir.h"
-#include "support/ScratchConfig.h"
 #include "support/FakePrompter.h"
 #include "support/RecordingOpener.h"
+#include "support/ScratchConfig.h"
 
 class TestMainWindowBuild : public QObject
 {

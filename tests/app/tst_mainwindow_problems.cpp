@@ -214,6 +214,7 @@ private slots:
     void compileOptionsReachTheCompiler()
     {
         write("options.ini", "[Language]\nCurrentLang=english\n");
+        makeForm(); // a settings file beside the program is found at start
         const QString script = write("ver.nsi", "Name x\n!if \"${VERSION}\" != \"2\"\n!error \"VERSION is not 2\"\n"
                                                 "!endif\nOutFile ver.exe\nSection\nSectionEnd\n");
         open(script);

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(doc().scriptFileName(), file);
         QCOMPARE(m_form->statusPanel(2), file);
         QCOMPARE(m_form->statusPanel(1), QStringLiteral("1:1"));
-        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("a.nsi[*] \u2014 Vellumix"));
         QVERIFY(!doc().isModified());
 
         m_form->outputPane()->setPlainText(QStringLiteral("report"));
