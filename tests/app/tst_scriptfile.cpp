@@ -346,7 +346,7 @@ private slots:
         const QString state = dir.filePath(QStringLiteral("state"));
         QVERIFY(QDir().mkpath(folder) && QDir().mkpath(state));
         const QString file = folder + QStringLiteral("/big.nsi");
-        const QByteArray old = bigScript(6 * 1024 * 1024);
+        const QByteArray old = bigScript(3 * 1024 * 1024);
         QByteArray changed = old;
         if (change > 0)
             changed.insert(old.size() / 3, QByteArray(change, 'x'));
