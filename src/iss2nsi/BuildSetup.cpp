@@ -171,6 +171,7 @@ void ScriptBuilder::readSetup()
     m_mapper.setMode(mode);
     // Inno Setup's default output folder, beside the script like every relative name.
     m_setup.outputDir = compileTimePath(QStringLiteral("Output"), {});
+    m_outputDirLiteral = QStringLiteral("Output");
     for (const IssDirective &d : all)
         setupDirective(d);
 }
@@ -242,6 +243,8 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
                                             "is taken beside the script"));
         }
         m_setup.outputDir = compileTimePath(v, d.at);
+        m_outputDirLiteral = m_mapper.literal(v).trimmed();
+        m_outputDirAt = d.at;
     } else if (key == QLatin1String("outputbasefilename")) {
         m_setup.outFile = m_mapper.mapCompileTime(d.value, d.at);
     } else if (key == QLatin1String("compression") || key == QLatin1String("solidcompression")
@@ -428,4 +431,29 @@ void ScriptBuilder::finishSetup()
                 m_setup.compressor.append(QStringLiteral("SetCompressorDictSize %1").arg(kb / 1024));
         }
     }
+}
+
+QString ScriptBuilder::resolveOutputFolder()
+{
+    // makensis does not make the output folder; the converter makes it now, from the literal
+    // text, so nothing of the script ever reaches a shell.
+    QString dir = m_outputDirLiteral;
+    const auto absolute = [](const QString &p) {
+        return p.startsWith(QLatin1Char('\\')) || p.startsWith(QLatin1Char('/'))
+               || (p.size() > 1 && p[1] == QLatin1Char(':'));
+    };
+    if (!absolute(dir) && !m_sourceDirLiteral.isEmpty())
+        dir = m_sourceDirLiteral + QLatin1Char('\\') + dir;
+    if (!absolute(dir) && !m_sourcePrefix.isEmpty())
+        dir = m_sourcePrefix + QLatin1Char('\\') + dir;
+    // A constant left or a Windows drive: no folder of this machine.
+    if (dir.contains(QLatin1Char('{')) || (dir.size() > 1 && dir[1] == QLatin1Char(':'))) {
+        m_report.partial(m_outputDirAt,
+                         QStringLiteral("[Setup] OutputDir=%1: create this folder before compiling; makensis does "
+                                        "not make it")
+                             .arg(ConversionReport::excerpt(dir)));
+        return {};
+    }
+    dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return dir;
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+
 #include "iss2nsi/ConversionReport.h"
 #include "iss2nsi/IssPreprocessor.h"
 #include "iss2nsi/IssScript.h"
@@ -76,6 +78,7 @@ ConversionResult convertInnoScript(const QByteArray &bytes, const ConversionOpti
     ConversionResult r;
     r.converted = true;
     r.script = QByteArray("\xEF\xBB\xBF") + nsis.toUtf8();
+    r.outputFolder = builder.outputFolder();
     r.notes = report.lines(maxReportNotes);
     r.linesRead = countLines(decoded.text);
     r.convertedCount = report.converted();
@@ -94,6 +97,11 @@ ConversionResult convertInnoFile(const ConversionOptions &options)
         return failed(QStringLiteral("The file does not exist."));
     if (info.isDir())
         return failed(QStringLiteral("It is a folder, not a file."));
+    // A pipe or a device would block the reading or never end.
+    std::error_code ec;
+    if (std::filesystem::status(QFile::encodeName(info.absoluteFilePath()).toStdString(), ec).type()
+        != std::filesystem::file_type::regular)
+        return failed(QStringLiteral("It is not a regular file (a pipe or a device, say)."));
     if (info.size() > maxInputBytes)
         return failed(QStringLiteral("The file is too large for a script (%1 MB; the limit is %2 MB).")
                           .arg(info.size() / (1024 * 1024))

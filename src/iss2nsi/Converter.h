@@ -19,6 +19,9 @@ struct ConversionResult {
     bool converted = false;
     QString failure;   // why nothing was converted
     QByteArray script; // UTF-8 with a BOM
+    // The folder makensis writes the installer to, relative to the script's folder ('/'
+    // separators); the caller makes it. Empty when it is not known (a note says so).
+    QString outputFolder;
     QStringList notes; // "Line 12: not converted: ..." lines, in .iss order
     int linesRead = 0;
     int convertedCount = 0;

@@ -233,6 +233,8 @@ private:
             }
             if (!plus || left.type != IsppValue::Type::Text || right.type != IsppValue::Type::Text)
                 return IsppValue::unknown(QStringLiteral("arithmetic the converter does not evaluate"));
+            if (left.text.size() + right.text.size() > maxIsppTextLength)
+                return IsppValue::unknown(QStringLiteral("a value longer than %1 characters").arg(maxIsppTextLength));
             left = textValue(left.text + right.text, left.literal && right.literal);
         }
         return left;
@@ -448,6 +450,9 @@ bool IsppEvaluator::expand(const QString &text, QString *out) const
             result += QStringView(current).mid(pos, open - pos);
             result += it->text;
             pos = close + 1;
+            // Names that double their value on each definition grow past any memory.
+            if (result.size() > maxIsppTextLength)
+                return false;
         }
         result += QStringView(current).mid(pos);
         current = result;

@@ -17,6 +17,10 @@ struct IssDefine {
 
 // The value of a preprocessor expression: text (possibly with {#Name} references), or unknown
 // with the reason. Numbers are text too.
+// The longest value a define may have: values that double themselves would otherwise grow past
+// any memory.
+inline constexpr qsizetype maxIsppTextLength = 1024 * 1024;
+
 struct IsppValue {
     enum class Type { Text, FileVersion, Unknown };
     Type type = Type::Text;

@@ -4,11 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 #include "iss2nsi/IssText.h"
 
 namespace {
 constexpr int maxIncludeDepth = 16;
-constexpr qint64 maxIncludeBytes = 64 * 1024 * 1024;
+// Hostile scripts include themselves, devices or huge files: each bound ends the reading with a
+// report line instead of a hang or an exhausted memory.
+constexpr qint64 maxIncludeBytes = 8 * 1024 * 1024;
+constexpr int maxIncludes = 256;
+constexpr qint64 maxExpandedChars = 32 * 1024 * 1024;
 
 // The directive word and what follows it, from a line starting with '#'.
 void splitDirective(const QString &body, QString *word, QString *rest)
@@ -106,7 +112,7 @@ void IssPreprocessor::processText(const QString &text, const QString &fileName, 
     const QString dir = fileName.isEmpty() ? m_baseDir : QFileInfo(fileName).absolutePath();
     const QStringList lines = splitLines(text);
     const qsizetype framesAtStart = m_frames.size();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size() && !m_stopped; ++i) {
         SourceRef at;
         if (fileName.isEmpty()) {
             at.line = int(i + 1);
@@ -131,6 +137,13 @@ void IssPreprocessor::processText(const QString &text, const QString &fileName, 
             continue;
         const QString expanded = line.contains(QLatin1String("{#")) ? expandInline(line, at) : line;
         trackSetup(expanded);
+        m_expandedChars += expanded.size() + 1;
+        if (m_expandedChars > maxExpandedChars) {
+            m_report.notConverted(at, QStringLiteral("the preprocessed script passed %1 MB; the rest was not read")
+                                          .arg(maxExpandedChars / (1024 * 1024)));
+            m_stopped = true;
+            break;
+        }
         m_out.lines.append({at, expanded});
     }
     // An included file cannot leave an #if open in the file that included it.
@@ -296,6 +309,16 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
             return;
         }
     }
+    // makensis expands a define's references when it defines it: values that double themselves
+    // would exhaust its memory, so the length they would reach is bounded here.
+    const qint64 length = expandedLength(def.text);
+    if (length > maxIsppTextLength) {
+        m_report.notConverted(at, QStringLiteral("#define %1: a value longer than %2 characters; not defined")
+                                      .arg(name)
+                                      .arg(maxIsppTextLength));
+        return;
+    }
+    m_lengths.insert(name, length);
     m_executed[name] += 1;
     auto it = m_out.defines.find(name);
     if (it == m_out.defines.end()) {
@@ -326,29 +349,70 @@ void IssPreprocessor::include(const QString &rest, const SourceRef &at, const QS
         m_report.notConverted(at, QStringLiteral("#include \"%1\": includes nested too deeply").arg(name));
         return;
     }
+    if (m_includes >= maxIncludes) {
+        if (!m_includeLimitReported)
+            m_report.notConverted(at, QStringLiteral("#include \"%1\": more than %2 files included; this one and "
+                                                     "those after it were not read")
+                                          .arg(name)
+                                          .arg(maxIncludes));
+        m_includeLimitReported = true;
+        return;
+    }
+    ++m_includes;
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QFileInfo info(QDir(dir).filePath(path));
     QFile file(info.absoluteFilePath());
+    std::error_code ec;
+    const auto status = std::filesystem::status(QFile::encodeName(info.absoluteFilePath()).toStdString(), ec);
     QString problem;
     if (!info.exists())
         problem = QStringLiteral("the file does not exist");
     else if (info.isDir())
         problem = QStringLiteral("it is a folder");
+    else if (ec || status.type() != std::filesystem::file_type::regular)
+        problem = QStringLiteral("not a regular file");
     else if (info.size() > maxIncludeBytes)
-        problem = QStringLiteral("the file is too large");
+        problem = QStringLiteral("the file is larger than %1 MB").arg(maxIncludeBytes / (1024 * 1024));
     else if (!file.open(QIODevice::ReadOnly))
         problem = file.errorString();
+    QByteArray bytes;
+    if (problem.isEmpty()) {
+        // The size may change between the look and the read.
+        bytes = file.read(maxIncludeBytes + 1);
+        if (bytes.size() > maxIncludeBytes)
+            problem = QStringLiteral("the file is larger than %1 MB").arg(maxIncludeBytes / (1024 * 1024));
+    }
     if (!problem.isEmpty()) {
         m_report.notConverted(at, QStringLiteral("#include \"%1\": %2").arg(name, problem));
         return;
     }
-    const QByteArray bytes = file.readAll();
     if (looksBinary(bytes)) {
         m_report.notConverted(at, QStringLiteral("#include \"%1\": a binary file").arg(name));
         return;
     }
+    const QString canonical = info.canonicalFilePath();
+    if (m_includeStack.contains(canonical)) {
+        m_report.notConverted(at, QStringLiteral("#include \"%1\": the file includes itself").arg(name));
+        return;
+    }
+    m_includeStack.append(canonical);
     processText(decodeIss(bytes).text, info.absoluteFilePath(), at, depth + 1);
+    m_includeStack.removeLast();
+}
+
+qint64 IssPreprocessor::expandedLength(const QString &text) const
+{
+    qint64 length = 0;
+    qsizetype pos = 0;
+    for (qsizetype at = text.indexOf(QLatin1String("{#")); at >= 0; at = text.indexOf(QLatin1String("{#"), pos)) {
+        const qsizetype close = text.indexOf(QLatin1Char('}'), at);
+        if (close < 0)
+            break;
+        length += at - pos + m_lengths.value(text.mid(at + 2, close - at - 2).trimmed());
+        pos = close + 1;
+    }
+    return length + text.size() - pos;
 }
 
 QString IssPreprocessor::stableTemplate(const IsppValue &value) const

@@ -43,6 +43,8 @@ private:
     void include(const QString &rest, const SourceRef &at, const QString &dir, int depth);
     QString expandInline(const QString &line, const SourceRef &at);
     QString stableTemplate(const IsppValue &value) const;
+    // The length of a value with every {#Name} replaced, from the lengths of the defines before it.
+    qint64 expandedLength(const QString &text) const;
     bool active() const { return m_frames.isEmpty() || m_frames.last().active; }
     void trackSetup(const QString &line);
 
@@ -55,5 +57,11 @@ private:
     bool m_firstRun = false;
     QHash<QString, QString> m_setupValues;
     bool m_inSetup = false;
+    QHash<QString, qint64> m_lengths; // of each define's value, references expanded
+    int m_includes = 0;
+    QStringList m_includeStack; // canonical paths of the files being read
+    bool m_includeLimitReported = false;
+    qint64 m_expandedChars = 0;
+    bool m_stopped = false; // the expanded text grew too large
     IsppEvaluator m_eval;
 };

@@ -169,8 +169,109 @@ QString nsisEscape(const QString &literal)
     return out;
 }
 
-QString quoted(const QString &content)
+QString defineValue(const QString &content)
 {
+    QString out = QStringLiteral("\"");
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c == QLatin1Char('$') && i + 1 < content.size()) {
+            const QChar next = content[i + 1];
+            // "$$" and an escape already made stay as they are.
+            if (next == QLatin1Char('$')) {
+                out += QLatin1String("$$");
+                ++i;
+                continue;
+            }
+            if (next == QLatin1Char('\\') && i + 2 < content.size()) {
+                out += QStringView(content).mid(i, 3);
+                i += 2;
+                continue;
+            }
+        }
+        switch (c.unicode()) {
+        case '"':
+        case '\'':
+        case '`': out += QLatin1String("$\\") + c; break;
+        case '\r': out += QLatin1String("$\\r"); break;
+        case '\n': out += QLatin1String("$\\n"); break;
+        case '\t': out += QLatin1String("$\\t"); break;
+        default:
+            if (c.unicode() >= 0x20)
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+QString nsisCommentText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 1);
+    for (const QChar c : text)
+        out +=
+            (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                ? QLatin1Char(' ')
+                : c;
+    if (out.endsWith(QLatin1Char('\\')))
+        out += QLatin1Char(' ');
+    return out;
+}
+
+bool protectLiteralDefines(QString *line)
+{
+    if (!line->contains(QLatin1String("$${")))
+        return false;
+    QString out;
+    out.reserve(line->size() + 16);
+    bool changed = false;
+    for (qsizetype i = 0; i < line->size();) {
+        if (line->at(i) != QLatin1Char('$')) {
+            out += line->at(i++);
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < line->size() && line->at(i + run) == QLatin1Char('$'))
+            ++run;
+        const bool brace = i + run < line->size() && line->at(i + run) == QLatin1Char('{');
+        // An odd run ends in the "$" of a reference of ours; an even one is literal dollars only.
+        if (brace && run % 2 == 0) {
+            out += QString(run - 2, QLatin1Char('$')) + QStringLiteral("${%1}").arg(QLatin1String(literalDollarDefine));
+            changed = true;
+        } else {
+            out += QString(run, QLatin1Char('$'));
+        }
+        i += run;
+    }
+    *line = out;
+    return changed;
+}
+
+bool hasConvertedMarker(const QByteArray &start)
+{
+    QByteArray text = start;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    const qsizetype end = text.indexOf('\n');
+    const QString first = QString::fromUtf8(end < 0 ? text : text.left(end)).remove(QLatin1Char('\r'));
+    return first.startsWith(QLatin1String(convertedMarkerStart)) && first.endsWith(QLatin1String(convertedMarkerEnd));
+}
+
+QString quoted(const QString &input)
+{
+    // Content is already NSIS text; a raw line break left in it would end the line, so it is
+    // written as NSIS's escape; other control characters cannot be written at all.
+    QString content;
+    content.reserve(input.size());
+    for (const QChar c : input) {
+        switch (c.unicode()) {
+        case '\r': content += QLatin1String("$\\r"); break;
+        case '\n': content += QLatin1String("$\\n"); break;
+        case '\t': content += QLatin1String("$\\t"); break;
+        default:
+            if (c.unicode() >= 0x20)
+                content += c;
+        }
+    }
     if (!content.contains(QLatin1Char('"')))
         return QLatin1Char('"') + content + QLatin1Char('"');
     if (!content.contains(QLatin1Char('\'')))

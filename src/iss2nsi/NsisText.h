@@ -7,9 +7,28 @@
 #include "iss2nsi/ConversionReport.h"
 #include "iss2nsi/IsppExpression.h"
 
+// The first line of every script the converter writes: how it knows a file it may replace.
+inline constexpr char convertedMarkerStart[] = "; NSIS script converted from the Inno Setup script ";
+inline constexpr char convertedMarkerEnd[] = " by iss2nsi.";
+// Whether text (a file's start, UTF-8 with or without a BOM) opens with that first line.
+bool hasConvertedMarker(const QByteArray &start);
+
+// Text for the inside of a one-line comment: line breaks and other control characters become
+// spaces, so the text cannot start a line of its own, and a backslash at the end, which would
+// join the next line to the comment, is kept off the end.
+QString nsisCommentText(const QString &text);
+
+// makensis expands ${Name} even after "$$", so a literal "${" of the input (written "$${") becomes
+// "${ISS_DOLLAR}{" with ISS_DOLLAR defined as "$$". Returns whether the line changed.
+inline constexpr char literalDollarDefine[] = "ISS_DOLLAR";
+bool protectLiteralDefines(QString *line);
+
 // NSIS string content: '$' doubled, line breaks and tabs as $\r $\n $\t. Quotes stay as they
 // are: quoted() picks the delimiter.
 QString nsisEscape(const QString &literal);
+// The content as the value of a !define: the value is later written inside strings of any
+// quote, so every quote in it is escaped ($\" $\' $\`) and it is always double-quoted.
+QString defineValue(const QString &content);
 // The content as one NSIS argument in the first of ", ', ` it does not contain.
 QString quoted(const QString &content);
 

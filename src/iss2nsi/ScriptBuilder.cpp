@@ -60,6 +60,7 @@ QString ScriptBuilder::build()
     convertDeletes("uninstalldelete", true);
     convertUninstallRun();
     finishSetup();
+    m_outputFolder = resolveOutputFolder();
 
     for (const IssSection &s : m_script.sections) {
         if (!isInnoSection(s.key))

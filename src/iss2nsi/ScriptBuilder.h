@@ -91,6 +91,9 @@ public:
     // The .iss's file name, for the comment at the top of the script.
     void setOrigin(const QString &issName) { m_origin = issName; }
     QString build();
+    // The folder makensis writes the installer to, relative to the NSIS script's folder, for the
+    // caller to create; empty when it is not known while converting (a report line says so).
+    const QString &outputFolder() const { return m_outputFolder; }
 
 private:
     // Where an entry's install code goes and the block around it.
@@ -132,6 +135,7 @@ private:
     bool yesNo(const IssDirective &d, bool *value);
     QString compileTimePath(const QString &inno, const SourceRef &at, bool optional = false);
     void finishSetup();
+    QString resolveOutputFolder();
 
     // BuildComponents.cpp
     void readLanguages();
@@ -183,6 +187,9 @@ private:
     QString m_baseDir;      // the .iss's folder, where its files are looked at
     QString m_sourcePrefix; // the same folder as the NSIS script reaches it, "" when beside it
     QString m_sourceDirLiteral;
+    QString m_outputDirLiteral;
+    SourceRef m_outputDirAt;
+    QString m_outputFolder;
     ConstantMapper m_mapper;
     SetupInfo m_setup;
     QHash<QString, IssDirective> m_directives; // [Setup], keyed in lower case

@@ -3,7 +3,7 @@
 namespace {
 QString define(const QString &name, const QString &content)
 {
-    return QStringLiteral("!define %1 %2").arg(name, quoted(content));
+    return QStringLiteral("!define %1 %2").arg(name, defineValue(content));
 }
 
 // A page that shows a text file with a Next button: Inno Setup's information pages.
@@ -77,12 +77,21 @@ QString ScriptBuilder::write()
     writeFunctions(out);
     writeUninstaller(out);
     writeCode(out);
+    bool literalDefines = false;
+    for (QString &line : out) {
+        if (!line.trimmed().startsWith(QLatin1Char(';')) && protectLiteralDefines(&line))
+            literalDefines = true;
+    }
+    if (literalDefines)
+        out.insert(out.indexOf(QStringLiteral("Unicode True")) + 1,
+                   QStringLiteral("!define %1 \"$$\"").arg(QLatin1String(literalDollarDefine)));
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 void ScriptBuilder::writeHeader(QStringList &out)
 {
-    out << QStringLiteral("; NSIS script converted from the Inno Setup script %1 by iss2nsi.").arg(m_origin)
+    out << QStringLiteral("%1%2%3").arg(QLatin1String(convertedMarkerStart), nsisCommentText(m_origin),
+                                        QLatin1String(convertedMarkerEnd))
         << QStringLiteral("; Compile it with makensis 3; the converter's report lists what it left out.") << QString()
         << QStringLiteral("Unicode True") << QString();
 
@@ -129,14 +138,6 @@ void ScriptBuilder::writeHeader(QStringList &out)
     QString outDir = m_setup.outputDir;
     while (outDir.endsWith(QLatin1Char('\\')))
         outDir.chop(1);
-    if (!outDir.isEmpty()) {
-        // makensis does not make the output folder itself.
-        QString posix = outDir;
-        posix.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        out << QStringLiteral("!ifdef NSIS_WIN32_MAKENSIS")
-            << QStringLiteral("  !system 'if not exist \"%1\" mkdir \"%1\"'").arg(outDir) << QStringLiteral("!else")
-            << QStringLiteral("  !system 'mkdir -p \"%1\"'").arg(posix) << QStringLiteral("!endif");
-    }
     out << QStringLiteral("OutFile %1")
                .arg(quoted((outDir.isEmpty() ? QString() : outDir + QLatin1Char('\\')) + m_setup.outFile
                            + QStringLiteral(".exe")));

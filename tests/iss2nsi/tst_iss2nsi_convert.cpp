@@ -60,7 +60,7 @@ void TstIss2nsiConvert::convert_data()
                                          << QStringList{"Compression=zstd"};
     QTest::newRow("output file") << minimalSetup("OutputDir=dist\\setups\nOutputBaseFilename=app-1.0\n")
                                  << QStringList{"OutFile \"dist\\setups\\app-1.0.exe\"",
-                                                "!system 'mkdir -p \"dist/setups\"'"}
+                                                "not: !system 'mkdir -p \"dist/setups\"'"}
                                  << QStringList{};
     QTest::newRow("license and information pages")
         << minimalSetup("LicenseFile=license.txt\nInfoBeforeFile=before.txt\nInfoAfterFile=after.txt\n")

@@ -199,7 +199,7 @@ void TstIss2nsiInput::includes()
     const QString notes = r.notes.join('\n');
     QVERIFY2(notes.contains(QStringLiteral("Line 5 (common.iss line 3): not converted: [Dirs] the unknown flag bogus")),
              qPrintable(notes));
-    QVERIFY2(notes.contains(QStringLiteral("includes nested too deeply")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("#include \"self.iss\": the file includes itself")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("#include \"absent.iss\": the file does not exist")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("a file of the Inno Setup installation")), qPrintable(notes));
 }

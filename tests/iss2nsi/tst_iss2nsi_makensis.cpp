@@ -249,6 +249,7 @@ void TstIss2nsiMakensis::compiles()
     QVERIFY2(r.converted, qPrintable(r.failure));
     QString error;
     QVERIFY2(writeWholeFile(options.outputPath, r.script, &error), qPrintable(error));
+    QVERIFY(QDir(dir.path()).mkpath(r.outputFolder));
 
     QProcess makensis;
     makensis.setWorkingDirectory(dir.path());

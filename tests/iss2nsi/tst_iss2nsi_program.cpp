@@ -58,6 +58,9 @@ private slots:
     void wrongCommandLines();
     void unreadableScripts_data();
     void unreadableScripts();
+    void replacesOnlyItsOwnScripts_data();
+    void replacesOnlyItsOwnScripts();
+    void makesTheOutputFolder();
     void unwritableOutputLeavesNothing();
     void namesWithBlanksQuotesAndLetters();
 };
@@ -128,7 +131,7 @@ void TstIss2nsiProgram::help()
 {
     const Run r = runProgram({QStringLiteral("--help")});
     QCOMPARE(r.status, 0);
-    QVERIFY(r.out.value(0).startsWith(QLatin1String("Usage: iss2nsi [--output FILE] [--stdout] SCRIPT.iss")));
+    QVERIFY(r.out.value(0).startsWith(QLatin1String("Usage: iss2nsi [--output FILE] [--stdout] [--force] SCRIPT.iss")));
     QVERIFY(r.out.join('\n').contains(QLatin1String("Exit status")));
 }
 
@@ -202,6 +205,56 @@ void TstIss2nsiProgram::unreadableScripts()
         QCOMPARE(old.readAll(), QByteArray("old"));
 }
 
+void TstIss2nsiProgram::replacesOnlyItsOwnScripts_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("replaced");
+    const QByteArray own = "\xEF\xBB\xBF; NSIS script converted from the Inno Setup script setup.iss by iss2nsi.\n"
+                           "; edited by hand since\nName \"x\"\n";
+    QTest::newRow("a hand-written script") << QByteArray("Name \"mine\"\n") << false << false;
+    QTest::newRow("a hand-written script, --force") << QByteArray("Name \"mine\"\n") << true << true;
+    QTest::newRow("one it wrote") << own << false << true;
+    QTest::newRow("its first line further down") << "; mine\n" + own << false << false;
+    QTest::newRow("an empty file") << QByteArray() << false << false;
+}
+
+void TstIss2nsiProgram::replacesOnlyItsOwnScripts()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(bool, force);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString iss = dir.filePath(QStringLiteral("setup.iss"));
+    const QString nsi = dir.filePath(QStringLiteral("setup.nsi"));
+    writeFile(iss, goodIss);
+    writeFile(nsi, existing);
+    const Run r = force ? runProgram({QStringLiteral("--force"), iss}) : runProgram({iss});
+    QCOMPARE(r.status, replaced ? 0 : 1);
+    QFile file(nsi);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    if (replaced) {
+        QVERIFY(now != existing);
+        QVERIFY(now.contains("by iss2nsi.\n"));
+    } else {
+        QCOMPARE(now, existing);
+        QCOMPARE(r.out.value(7), QStringLiteral("Error: \"%1\" exists and was not written by iss2nsi; it was left as "
+                                                "it is. Give --force to replace it.")
+                                     .arg(nsi));
+    }
+}
+
+void TstIss2nsiProgram::makesTheOutputFolder()
+{
+    QTemporaryDir dir;
+    const QString iss = dir.filePath(QStringLiteral("setup.iss"));
+    writeFile(iss, "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\A\nOutputDir=dist\\a`b\"c\n");
+    const Run r = runProgram({iss});
+    QCOMPARE(r.status, 0);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("dist/a`b\"c"))).isDir());
+}
+
 void TstIss2nsiProgram::unwritableOutputLeavesNothing()
 {
     QTemporaryDir dir;
@@ -209,7 +262,7 @@ void TstIss2nsiProgram::unwritableOutputLeavesNothing()
     writeFile(iss, goodIss);
     // A folder where the script should go: the temporary file beside it cannot replace it.
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("setup.nsi"))));
-    Run r = runProgram({iss});
+    Run r = runProgram({QStringLiteral("--force"), iss});
     QCOMPARE(r.status, 1);
     QVERIFY2(r.out.value(7).startsWith(QLatin1String("Error: The NSIS script could not be written to")),
              qPrintable(r.out.value(7)));

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Converts every script of the real-script corpus with iss2nsi and compiles the result with makensis.
+
+    devtools/iss2nsi/run_corpus.py BUILD/bin/iss2nsi/iss2nsi [tests/iss2nsi/corpus]
+
+Each project is copied to a scratch folder first. Files the installer packs are not in the corpus:
+whenever makensis stops on a missing file, a stand-in is made (NSIS's own icon or bitmap, or a
+versioned executable, where makensis reads the file) and the compile is tried again.
+
+Prints per script: meaningful lines (not blank, not a comment; the script and the .iss files of its
+project it may include), report lines, report lines per 100 meaningful lines, whether it compiled and
+the first compile error; then the totals and the median.
+"""
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+NSIS_GRAPHICS = "/usr/share/nsis/Contrib/Graphics"
+ICON = NSIS_GRAPHICS + "/Icons/modern-install.ico"
+BITMAP = NSIS_GRAPHICS + "/Header/nsis.bmp"
+
+MISSING = [
+    re.compile(r'^File: "(.+)" -> no files found'),
+    re.compile(r'^Error while loading icon from "(.+)"'),
+    re.compile(r'^!getdllversion: error reading version info from "(.+)"'),
+    re.compile(r'^!include: could not find: "(.+)"'),
+    re.compile(r'^(?:LicenseData|LicenseLangString): open failed "(.+)"'),
+    re.compile(r'^[A-Za-z]+: (?:open failed|error opening file) "(.+)"'),
+    re.compile(r'^Error: Unable to open file "(.+)"'),
+]
+
+
+def meaningful(path):
+    n = 0
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                t = line.strip().lstrip("\ufeff")
+                if t and not t.startswith(";") and not t.startswith("//"):
+                    n += 1
+    except OSError:
+        pass
+    return n
+
+
+def versioned_exe(scratch):
+    path = os.path.join(scratch, "standin-versioned.exe")
+    if not os.path.exists(path):
+        nsi = os.path.join(scratch, "standin.nsi")
+        with open(nsi, "w") as f:
+            f.write('OutFile "standin-versioned.exe"\nVIProductVersion 1.2.3.4\nVIFileVersion 1.2.3.4\n'
+                    'VIAddVersionKey ProductName "Stand-in"\nVIAddVersionKey ProductVersion "1.2.3.4"\n'
+                    'VIAddVersionKey FileVersion "1.2.3.4"\nVIAddVersionKey CompanyName "Stand-in"\n'
+                    'VIAddVersionKey FileDescription "Stand-in"\nVIAddVersionKey LegalCopyright "Stand-in"\n'
+                    'Section\nSectionEnd\n')
+        subprocess.run(["makensis", "-V1", nsi], cwd=scratch, capture_output=True)
+    return path
+
+
+def make_standin(name, nsi_dir, scratch, kind):
+    rel = name.replace("\\", "/")
+    if rel.startswith("/"):
+        rel = rel.lstrip("/")
+    rel = rel.replace("*", "standin").replace("?", "x")
+    target = os.path.normpath(os.path.join(nsi_dir, rel))
+    if not target.startswith(scratch):
+        return False
+    if os.path.isdir(target):
+        target = os.path.join(target, "standin.txt")
+    if os.path.exists(target):
+        return False
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    ext = os.path.splitext(target)[1].lower()
+    if ext == ".ico":
+        shutil.copy(ICON, target)
+    elif ext == ".bmp":
+        shutil.copy(BITMAP, target)
+    elif kind == 2 or ext in (".exe", ".dll"):
+        shutil.copy(versioned_exe(scratch), target)
+    elif kind == 3:
+        open(target, "w").write("; stand-in header\n")
+    else:
+        open(target, "w").write("stand-in\n")
+    return True
+
+
+def compile_nsi(nsi, scratch):
+    nsi_dir = os.path.dirname(nsi)
+    last = ""
+    for _ in range(300):
+        p = subprocess.run(["makensis", "-V1", "-NOCD", os.path.basename(nsi)], cwd=nsi_dir,
+                           capture_output=True, text=True, errors="replace")
+        if p.returncode == 0:
+            return True, ""
+        lines = (p.stdout + p.stderr).splitlines()
+        made = False
+        for line in lines:
+            for kind, rx in enumerate(MISSING):
+                m = rx.match(line.strip())
+                if m and make_standin(m.group(1), nsi_dir, scratch, kind):
+                    made = True
+                    break
+            if made:
+                break
+        errors = [l for l in lines if l.strip()]
+        last = errors[0] if errors else "makensis failed"
+        if not made:
+            return False, last
+    return False, last
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    iss2nsi = os.path.abspath(sys.argv[1])
+    corpus = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "tests/iss2nsi/corpus"))
+    rows = []
+    with open(os.path.join(corpus, "SOURCES")) as f:
+        entries = [l.strip().split(" | ") for l in f if l.strip() and not l.startswith("#")]
+    for project, _repo, _commit, _licence, mains in entries:
+        mains = mains.split()
+        for main in mains:
+            scratch = tempfile.mkdtemp(prefix="iss2nsi-corpus-")
+            try:
+                shutil.copytree(os.path.join(corpus, project), os.path.join(scratch, "p"))
+                base = os.path.join(scratch, "p")
+                iss = os.path.join(base, main)
+                nsi = os.path.splitext(iss)[0] + ".converted.nsi"
+                lines = meaningful(iss)
+                if len(mains) == 1:
+                    for d, _, files in os.walk(base):
+                        for fn in files:
+                            p = os.path.join(d, fn)
+                            if fn.lower().endswith(".iss") and p != iss:
+                                lines += meaningful(p)
+                start = time.monotonic()
+                p = subprocess.run([iss2nsi, "--output", nsi, iss], capture_output=True, text=True,
+                                   errors="replace", timeout=60)
+                ms = (time.monotonic() - start) * 1000
+                report = p.stdout.splitlines()
+                notes = [l for l in report[7:] if not l.startswith("Summary:")]
+                if p.returncode != 0:
+                    rows.append((project + "/" + main, lines, len(notes), False, "not converted: "
+                                 + " ".join(report[7:8]), ms))
+                    continue
+                ok, why = compile_nsi(nsi, scratch)
+                rows.append((project + "/" + main, lines, len(notes), ok, why, ms))
+            finally:
+                shutil.rmtree(scratch, ignore_errors=True)
+    print(f"{'script':60} {'lines':>6} {'notes':>6} {'/100':>6} {'ms':>6}  compiles")
+    for name, lines, notes, ok, why, ms in rows:
+        per = 100.0 * notes / lines if lines else 0
+        print(f"{name[:60]:60} {lines:6} {notes:6} {per:6.1f} {ms:6.0f}  {'yes' if ok else 'NO: ' + why[:90]}")
+    per100 = [100.0 * r[2] / r[1] for r in rows if r[1]]
+    total_lines = sum(r[1] for r in rows)
+    total_notes = sum(r[2] for r in rows)
+    print(f"\n{len(rows)} scripts, {sum(1 for r in rows if r[3])} compile; {total_notes} report lines for "
+          f"{total_lines} meaningful lines = {100.0 * total_notes / max(total_lines, 1):.1f} per 100 "
+          f"(median per script {statistics.median(per100):.1f})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

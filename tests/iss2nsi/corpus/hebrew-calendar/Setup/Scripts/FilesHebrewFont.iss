@@ -1,0 +1,2 @@
+Source: ..\Project\Medias\Fonts\Hebrew Original\Hebrew.ttf; DestDir: {commonfonts}; FontInstall: Hebrew Normal; Tasks: hebrewfontoriginal; Flags: uninsneveruninstall skipifsourcedoesntexist ignoreversion
+Source: ..\Project\Medias\Fonts\Hebrew Improved\Hebrew.ttf; DestDir: {commonfonts}; FontInstall: Hebrew Normal; Tasks: hebrewfontimproved; Flags: uninsneveruninstall skipifsourcedoesntexist ignoreversion
