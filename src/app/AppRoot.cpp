@@ -82,6 +82,7 @@ void AppRoot::connectCommands()
     m.connectHandler("TestAct", build, &BuildCommands::TestActExecute);
     m.connectHandler("iss2nsiAct", build, &BuildCommands::iss2nsiActExecute);
     m.connectHandler("CompileOptionsAct", build, &BuildCommands::CompileOptionsActExecute);
+    m.connectHandler("SaveReportAct", build, &BuildCommands::SaveReportActExecute);
 
     ProblemNavigator *problems = m_problems.get();
     m.connectHandler("NextProblemAct", problems, &ProblemNavigator::NextProblemActExecute);

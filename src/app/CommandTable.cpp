@@ -45,6 +45,7 @@ const CommandEntry kCommands[] = {
     {"PrevProblemAct",     "Previous problem",   "Go to the previous error or warning of the last compile", "Shift+F4", "go-up"},
     {"GotoLineAct",        "Go to line...",      "Move the caret to a line of the script",                  "Ctrl+G",   "go-jump"},
     {"CompileOptionsAct",  "Compile options...", "Symbols, verbosity and other options for compiling this script", nullptr, "preferences-system"},
+    {"SaveReportAct",      "Save whole report...", "Save the whole output of the last compile, also what the pane leaves out", nullptr, "document-save-as"},
 };
 // clang-format on
 

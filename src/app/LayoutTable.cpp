@@ -38,6 +38,7 @@ const LayoutEntry kLayout[] = {
     {Bar,  "ToolsMenu",    A, "CompileItem",     "CompileAct",    "&Compile script"},
     {Bar,  "ToolsMenu",    A, "TestItem",        "TestAct",       "&Test *.exe"},
     {Bar,  "ToolsMenu",    A, "CompileOptionsItem", "CompileOptionsAct", "Compile &options..."},
+    {Bar,  "ToolsMenu",    A, "SaveReportItem",  "SaveReportAct", "Save &whole report..."},
     {Bar,  "ToolsMenu",    S, nullptr,           nullptr,         nullptr},
     {Bar,  "ToolsMenu",    A, "NextProblemItem", "NextProblemAct", "&Next problem"},
     {Bar,  "ToolsMenu",    A, "PrevProblemItem", "PrevProblemAct", "&Previous problem"},

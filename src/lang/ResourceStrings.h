@@ -27,6 +27,12 @@ enum ResourceId : int {
     ResAttention = 1032,
     ResSaveScript = 1033,
     ResEncodingCannotHold = 1061, // saving: a one-byte file and a character it cannot hold
+    ResOutputLeftOut = 1062,      // the whole report of a compile: the line in the pane, saving it
+    ResSaveReportCaption = 1063,
+    ResSaveReportFilter = 1064,
+    ResNoReport = 1065,
+    ResReportNotKept = 1066,
+    ResReportNotSaved = 1067,
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

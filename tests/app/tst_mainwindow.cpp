@@ -65,14 +65,23 @@ private slots:
             << "EditMenu"
             << QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y",  "-", "&Find / Replace\tCtrl+F", "-", "&Copy\tCtrl+C",
                            "Cu&t\tCtrl+X",  "&Paste\tCtrl+V", "-", "&Select all\tCtrl+A"};
-        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T",
-                                                             "Compile &options...",     "-",
-                                                             "&Next problem\tF4",       "&Previous problem\tShift+F4",
-                                                             "&Go to line...\tCtrl+G",  "-",
-                                                             "Insert color\tShift+F5",  "Insert file name\tShift+F6",
-                                                             "Quote selection\tCtrl+Q", "-",
-                                                             "T&emplates\tCtrl+M",      "-",
-                                                             "InnoSetup Converter"};
+        QTest::newRow("Tools") << "ToolsMenu"
+                               << QStringList{"&Compile script\tCtrl+S",
+                                              "&Test *.exe\tCtrl+T",
+                                              "Compile &options...",
+                                              "Save &whole report...",
+                                              "-",
+                                              "&Next problem\tF4",
+                                              "&Previous problem\tShift+F4",
+                                              "&Go to line...\tCtrl+G",
+                                              "-",
+                                              "Insert color\tShift+F5",
+                                              "Insert file name\tShift+F6",
+                                              "Quote selection\tCtrl+Q",
+                                              "-",
+                                              "T&emplates\tCtrl+M",
+                                              "-",
+                                              "InnoSetup Converter"};
         QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
         QTest::newRow("Language") << "LanguageMenu"
                                   << QStringList{"Bosnian", "&English", "&French", "&German", "&Russian", "&Spain"};
