@@ -334,6 +334,57 @@ int compile(const QString &file, int runs)
     return 0;
 }
 
+// Only our window: FILE opened through the document, to the first paint, then how long the event
+// loop stays blocked in the seconds after (styling, wrapping, idle work) and one key typed at the
+// middle of the first line; with the process's peak memory. For scripts too large for "open".
+int openOnly(const QString &file)
+{
+    AppRoot root;
+    TForm1 &form = root.form();
+    form.show();
+    waitExposed(&form);
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (!root.document().load(file, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double loadMs = timer.nsecsElapsed() / 1e6;
+    form.repaint();
+    const double shownMs = timer.nsecsElapsed() / 1e6;
+    // A timer that should fire every 10 ms: its longest lateness is the longest freeze.
+    double longestGap = 0;
+    QElapsedTimer gap;
+    gap.start();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, gap.nsecsElapsed() / 1e6);
+        gap.restart();
+    });
+    tick.start(10);
+    for (QElapsedTimer settle; settle.isValid() ? settle.elapsed() < 3000 : (settle.start(), true);)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    tick.stop();
+    QsciScintilla *editor = form.editor();
+    editor->setFocus();
+    editor->SendScintilla(SCI::SCI_GOTOPOS, editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, 0L) / 2);
+    form.repaint();
+    timer.restart();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(editor, &press);
+    QCoreApplication::sendPostedEvents();
+    form.repaint();
+    const double typeMs = timer.nsecsElapsed() / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("open only: load %.0f ms, to first paint %.0f ms, longest freeze in the 3 s after %.0f ms, "
+                "one key at the middle of line 1 %.0f ms; peak memory %.0f MB\n",
+                loadMs, shownMs, longestGap, typeMs, usage.ru_maxrss / 1024.0);
+    editor->setModified(false);
+    return 0;
+}
+
 int open(const QString &file, int runs)
 {
     std::vector<Timing> ours, peer;
@@ -379,10 +430,12 @@ int main(int argc, char **argv)
         return handover(args[2], args.value(3, QStringLiteral("9")).toInt());
     if (mode == QLatin1String("open") && args.size() >= 3)
         return open(args[2], args.value(3, QStringLiteral("3")).toInt());
+    if (mode == QLatin1String("openonly") && args.size() >= 3)
+        return openOnly(args[2]);
     if (mode == QLatin1String("compile") && args.size() >= 3)
         return compile(args[2], args.value(3, QStringLiteral("7")).toInt());
     std::fprintf(stderr,
                  "usage: vx_app_bench startup [RUNS] | cmdline FILE [RUNS] | handover FILE [RUNS] | open FILE [RUNS] | "
-                 "compile FILE [RUNS]\n");
+                 "openonly FILE | compile FILE [RUNS]\n");
     return 2;
 }

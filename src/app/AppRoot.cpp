@@ -87,6 +87,7 @@ void AppRoot::connectCommands()
     m.connectHandler(Cmd::TestAct, build, &BuildCommands::TestActExecute);
     m.connectHandler(Cmd::iss2nsiAct, build, &BuildCommands::iss2nsiActExecute);
     m.connectHandler(Cmd::CompileOptionsAct, build, &BuildCommands::CompileOptionsActExecute);
+    m.connectHandler(Cmd::SaveReportAct, build, &BuildCommands::SaveReportActExecute);
 
     ProblemNavigator *problems = m_problems.get();
     m.connectHandler(Cmd::NextProblemAct, problems, &ProblemNavigator::NextProblemActExecute);

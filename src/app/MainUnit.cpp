@@ -137,6 +137,16 @@ void TForm1::buildWidgets()
     QPalette pal = m_memo1->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     m_memo1->setPalette(pal);
+    // The pane's own menu (copy, select all) with the whole report beside it.
+    m_memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const std::unique_ptr<QMenu> menu(m_memo1->createStandardContextMenu(pos));
+        if (QAction *save = m_actions->action(QStringLiteral("SaveReportAct"))) {
+            menu->addSeparator();
+            menu->addAction(save);
+        }
+        menu->exec(m_memo1->viewport()->mapToGlobal(pos));
+    });
     row->addWidget(m_memo1, 1);
     l2->addLayout(row, 1);
 

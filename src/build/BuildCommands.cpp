@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -74,12 +76,36 @@ BuildCommands::runCaptured(const QString &workingDirectory, const QString &progr
                            const QString &what, const std::function<void(const ProcessRunner::Result &)> &alongsideShow)
 {
     ProcessRunner::Result result;
+    // The last run's whole report goes with the next run.
+    m_hasReport = false;
+    m_lastOutput.clear();
+    m_wholeReport.reset();
+    m_wholeReportError.clear();
+    auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vellumix-report-XXXXXX.txt"));
+    if (copy->open())
+        m_runner.setOutputCopy(copy.get());
+    else
+        m_wholeReportError = copy->errorString();
+    m_runner.setOmittedLineText(resourceString(
+        ResOutputLeftOut,
+        QStringLiteral(
+            "*** %1 lines of output (%2 bytes) left out here: Tools > Save whole report... saves them ***")));
     m_host.setBusy(true, what);
     {
         RunStopper stopper(m_runner, m_host.outputPane());
         result = m_runner.run(program, arguments, workingDirectory);
     }
     m_host.setBusy(false, QString());
+    m_runner.setOutputCopy(nullptr);
+    if (result.outcome == ProcessRunner::Outcome::Finished || result.outcome == ProcessRunner::Outcome::Stopped) {
+        m_hasReport = true;
+        m_lastOutput = result.output;
+        if (result.truncated) {
+            m_wholeReport = std::move(copy);
+            if (m_wholeReportError.isEmpty())
+                m_wholeReportError = result.copyError;
+        }
+    }
 
     switch (result.outcome) {
     case ProcessRunner::Outcome::Busy: break;
@@ -191,6 +217,71 @@ void BuildCommands::CompileOptionsActExecute()
     QString error;
     if (!m_optionsFile.isEmpty() && !saveCompileOptions(m_optionsFile, script, form.options(), &error))
         m_host.showError(resourceString(ResOptionsNotKept).arg(error));
+}
+
+void BuildCommands::SaveReportActExecute()
+{
+    if (isRunning())
+        return;
+    if (!m_hasReport) {
+        m_host.showError(
+            resourceString(ResNoReport, QStringLiteral("There is no report to save: compile a script first.")));
+        return;
+    }
+    if (m_wholeReport && !m_wholeReportError.isEmpty()) {
+        m_host.showError(
+            resourceString(ResReportNotKept, QStringLiteral("The whole report could not be kept while the compiler "
+                                                            "wrote it (%1), so only what the pane shows is left."))
+                .arg(m_wholeReportError));
+        return;
+    }
+    FileDialogRequest request;
+    request.caption = resourceString(ResSaveReportCaption, QStringLiteral("Save whole report"));
+    request.filter = resourceString(ResSaveReportFilter, QStringLiteral("Text files (*.txt);;All files (*)"));
+    request.defaultSuffix = QStringLiteral("txt");
+    if (!m_compiledScript.isEmpty()) {
+        const QFileInfo script(m_compiledScript);
+        request.initialPath = script.absoluteDir().filePath(script.completeBaseName() + QStringLiteral(" report.txt"));
+    }
+    const QString path = m_host.prompter().saveFileName(request);
+    if (path.isEmpty())
+        return;
+    QString why;
+    if (!saveWholeReport(path, &why))
+        m_host.showError(resourceString(ResReportNotSaved, QStringLiteral("The report could not be saved as %1: %2"))
+                             .arg(QDir::toNativeSeparators(path), why));
+}
+
+bool BuildCommands::saveWholeReport(const QString &path, QString *why)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *why = out.errorString();
+        return false;
+    }
+    if (!m_wholeReport) {
+        out.write(m_lastOutput);
+    } else if (!m_wholeReport->seek(0)) {
+        *why = m_wholeReport->errorString();
+        return false;
+    } else {
+        // Tens of megabytes: copied a piece at a time, never held whole.
+        QByteArray piece;
+        while (!m_wholeReport->atEnd()) {
+            piece = m_wholeReport->read(1024 * 1024);
+            if (piece.isEmpty()) {
+                *why = m_wholeReport->errorString();
+                return false;
+            }
+            if (out.write(piece) != piece.size())
+                break;
+        }
+    }
+    if (!out.commit()) {
+        *why = out.errorString();
+        return false;
+    }
+    return true;
 }
 
 void BuildCommands::TestActExecute()

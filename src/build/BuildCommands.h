@@ -16,6 +16,7 @@ class Document;
 class WindowHost;
 class Opener;
 class QPlainTextEdit;
+class QTemporaryFile;
 class ReportLinks;
 class TForm2;
 
@@ -33,6 +34,8 @@ public:
     void iss2nsiActExecute();
     void SpeedButton1Click();
     void CompileOptionsActExecute();
+    // Saves the last run's whole output, also the part the pane left out, to a file the user names.
+    void SaveReportActExecute();
 
     // Compile options are remembered in this settings file; empty: for this session only.
     void setOptionsFile(const QString &iniPath) { m_optionsFile = iniPath; }
@@ -66,6 +69,7 @@ private:
                                       const QStringList &arguments, const QString &what,
                                       const std::function<void(const ProcessRunner::Result &)> &alongsideShow = {});
     void deleteConverterHeader();
+    bool saveWholeReport(const QString &path, QString *why);
 
     WindowHost &m_host;
     Document &m_document;
@@ -79,4 +83,10 @@ private:
     ReportReading m_reading;
     QString m_optionsFile;
     QHash<QString, CompileOptions> m_options; // by script, as chosen this session
+    // The last run's output: whole when it fit, else the whole is in m_wholeReport, a temporary
+    // file of ours that lives until the next run or the end of the program.
+    bool m_hasReport = false;
+    QByteArray m_lastOutput;
+    std::unique_ptr<QTemporaryFile> m_wholeReport;
+    QString m_wholeReportError;
 };

@@ -1,6 +1,7 @@
 #include "build/ProcessRunner.h"
 
 #include <QEventLoop>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
@@ -113,12 +114,20 @@ QString startFailureText(const QString &program, const QString &workingDirectory
     return text;
 }
 
-QByteArray omittedOutputLine(qint64 bytes)
+QByteArray omittedOutputLine(qint64 lines, qint64 bytes, const QString &text)
 {
-    return QStringLiteral("*** %1 of output left out here (%2 bytes) ***")
-        .arg(QLocale::c().formattedDataSize(bytes, 1))
-        .arg(bytes)
-        .toLatin1();
+    const QString format =
+        text.isEmpty() ? QStringLiteral("*** %1 lines of output left out here (%2 bytes) ***") : text;
+    return format.arg(QLocale::c().toString(lines), QLocale::c().toString(bytes)).toUtf8();
+}
+
+qint64 countLineBreaks(QByteArrayView bytes, bool afterCr)
+{
+    // CR and LF each end a line, but a CR LF pair ends one.
+    qint64 count = bytes.count('\n');
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
+        count += cr + 1 == bytes.size() || bytes[cr + 1] != '\n';
+    return count - (afterCr && bytes.startsWith('\n'));
 }
 
 QString endOfRunLine(const QString &program, const ProcessRunner::Result &result)
@@ -158,50 +167,103 @@ void ProcessRunner::readAvailable()
             continue;
         }
         // Full: the second half turns into a ring that keeps the latest bytes.
+        if (!m_result.truncated) {
+            m_result.truncated = true;
+            m_breaks = countLineBreaks(out);
+            m_lastWasCr = out.endsWith('\r');
+            copyOut(out.constData(), out.size());
+        }
         const qsizetype ringStart = m_limit / 2;
         const qsizetype ringSize = m_limit - ringStart;
-        if (ringSize <= 0) {
-            m_process->skip(available);
-            m_result.truncated = true;
-            m_result.omittedBytes += available;
-            continue;
-        }
-        const qsizetype wanted = qsizetype(qMin<qint64>(available, ringSize - m_ringPos));
-        const qint64 got = m_process->read(out.data() + ringStart + m_ringPos, wanted);
+        // Without room for a ring the bytes are only counted and copied.
+        std::array<char, 16384> scratch;
+        char *const to = ringSize > 0 ? out.data() + ringStart + m_ringPos : scratch.data();
+        const qsizetype wanted =
+            qsizetype(qMin<qint64>(available, ringSize > 0 ? ringSize - m_ringPos : scratch.size()));
+        const qint64 got = m_process->read(to, wanted);
         if (got <= 0)
             break;
-        m_result.truncated = true;
+        const QByteArrayView fresh(to, got);
+        m_breaks += countLineBreaks(fresh, m_lastWasCr);
+        m_lastWasCr = fresh.back() == '\r';
+        copyOut(to, got);
         m_result.omittedBytes += got;
-        m_ringPos = (m_ringPos + qsizetype(got)) % ringSize;
+        if (ringSize > 0)
+            m_ringPos = (m_ringPos + qsizetype(got)) % ringSize;
     }
 }
+
+void ProcessRunner::copyOut(const char *data, qint64 size)
+{
+    if (!m_copy || !m_result.copyError.isEmpty())
+        return;
+    while (size > 0) {
+        const qint64 written = m_copy->write(data, size);
+        if (written <= 0) {
+            m_result.copyError = m_copy->errorString();
+            return;
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+namespace {
+// Just after the first line end of the view (LF, CR LF or a lone CR); -1 for none. A CR last in
+// the view may be half of a pair, so it ends no line there.
+qsizetype afterFirstBreak(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return i + 1;
+        if (bytes[i] == '\r')
+            return bytes[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return bytes.endsWith('\n') ? bytes.size() : -1;
+}
+
+qsizetype afterLastBreak(QByteArrayView bytes)
+{
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        if (bytes[i] == '\n')
+            return i + 1;
+        if (bytes[i] == '\r' && i + 1 < bytes.size())
+            return i + 1;
+    }
+    return -1;
+}
+} // namespace
 
 void ProcessRunner::finishOutput()
 {
     if (!m_result.truncated)
         return;
+    if (auto *file = qobject_cast<QFileDevice *>(m_copy); file && m_result.copyError.isEmpty() && !file->flush())
+        m_result.copyError = file->errorString();
     QByteArray &out = m_result.output;
     const qsizetype ringStart = m_limit / 2;
     if (ringStart <= 0 || out.size() <= ringStart) {
-        out += omittedOutputLine(m_result.omittedBytes) + '\n';
+        m_result.omittedLines = m_breaks - countLineBreaks(out);
+        out += omittedOutputLine(m_result.omittedLines, m_result.omittedBytes, m_omittedText) + '\n';
         return;
     }
     std::rotate(out.begin() + ringStart, out.begin() + ringStart + m_ringPos, out.end());
     // Both parts end at line breaks, so no line (and no UTF-8 sequence) is shown in part.
     const QByteArrayView all(out);
-    const qsizetype lastBreak = all.first(ringStart).lastIndexOf('\n');
-    const qsizetype headEnd = lastBreak < 0 ? ringStart : lastBreak + 1;
-    const qsizetype firstBreak = all.sliced(ringStart).indexOf('\n');
+    const qsizetype lastBreak = afterLastBreak(all.first(ringStart));
+    const qsizetype headEnd = lastBreak < 0 ? ringStart : lastBreak;
+    const qsizetype firstBreak = afterFirstBreak(all.sliced(ringStart));
     const qsizetype tailStart =
-        firstBreak < 0 || ringStart + firstBreak + 1 == out.size() ? ringStart : ringStart + firstBreak + 1;
+        firstBreak < 0 || ringStart + firstBreak == out.size() ? ringStart : ringStart + firstBreak;
     m_result.omittedBytes += (ringStart - headEnd) + (tailStart - ringStart);
+    m_result.omittedLines = m_breaks - countLineBreaks(all.first(headEnd)) - countLineBreaks(all.sliced(tailStart));
 
     QByteArray kept;
-    kept.reserve(headEnd + 80 + (out.size() - tailStart));
+    kept.reserve(headEnd + 200 + (out.size() - tailStart));
     kept.append(all.first(headEnd));
-    if (headEnd > 0 && out[headEnd - 1] != '\n')
+    if (headEnd > 0 && out[headEnd - 1] != '\n' && out[headEnd - 1] != '\r')
         kept += '\n';
-    kept += omittedOutputLine(m_result.omittedBytes) + '\n';
+    kept += omittedOutputLine(m_result.omittedLines, m_result.omittedBytes, m_omittedText) + '\n';
     kept.append(all.sliced(tailStart));
     out = std::move(kept);
 }
@@ -236,6 +298,8 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     }
     m_result = Result();
     m_ringPos = 0;
+    m_breaks = 0;
+    m_lastWasCr = false;
     m_stopRequested = false;
 
     QProcess process;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class QProcess;
 class QProcessEnvironment;
 
@@ -23,6 +24,10 @@ public:
         bool killedBySignal = false;
         bool truncated = false; // output beyond the limit was dropped from its middle
         qint64 omittedBytes = 0;
+        qint64 omittedLines = 0;
+        // The copy device of a truncated run holds the whole output; when a write to it failed,
+        // copyError says why and the copy is incomplete.
+        QString copyError;
     };
 
     explicit ProcessRunner(QObject *parent = nullptr);
@@ -40,6 +45,11 @@ public:
     qsizetype outputLimit() const { return m_limit; }
     // The pane shows what is kept: a few megabytes show at once, tens held the window for seconds.
     static constexpr qsizetype DefaultOutputLimit = qsizetype(8) * 1024 * 1024;
+    // Once the output passes the limit, all of it (from its first byte) is also written here, so
+    // the whole report can still be saved. Not owned; nullptr: none.
+    void setOutputCopy(QIODevice *device) { m_copy = device; }
+    // The text of the line put where the middle was left out: %1 the lines, %2 the bytes.
+    void setOmittedLineText(const QString &text) { m_omittedText = text; }
 
 signals:
     void started();
@@ -49,6 +59,7 @@ private:
     void readAvailable();
     void finishOutput();
     void killGroup();
+    void copyOut(const char *data, qint64 size);
 
     QProcess *m_process = nullptr;
     Result m_result;
@@ -57,6 +68,11 @@ private:
     // Past the limit, output[m_limit / 2, m_limit) is a ring holding the latest bytes; m_ringPos
     // is where the next byte goes.
     qsizetype m_ringPos = 0;
+    // Line ends past the limit: counted as the bytes arrive, for the count of lines left out.
+    qint64 m_breaks = 0;
+    bool m_lastWasCr = false;
+    QIODevice *m_copy = nullptr;
+    QString m_omittedText;
     qint64 m_group = 0; // the child's process group, ended with the run
 };
 
@@ -79,5 +95,9 @@ QString startFailureText(const QString &program, const QString &workingDirectory
 // exit status when that is not 0. Empty otherwise.
 QString endOfRunLine(const QString &program, const ProcessRunner::Result &result);
 
-// The line put where the middle of a long output was left out.
-QByteArray omittedOutputLine(qint64 bytes);
+// The line put where the middle of a long output was left out; text as setOmittedLineText takes it.
+QByteArray omittedOutputLine(qint64 lines, qint64 bytes, const QString &text = QString());
+
+// Line ends as the pane counts them: LF, CR LF, and a CR alone. afterCr: the byte before the
+// view was a CR, so an LF first in the view ends no further line.
+qint64 countLineBreaks(QByteArrayView bytes, bool afterCr = false);

@@ -5,17 +5,9 @@
 #include <QTextCursor>
 
 #include "build/BuildReport.h"
+#include "build/ProcessRunner.h"
 
 namespace {
-// Line ends as the pane counts them: LF, CR LF, and a CR alone.
-qsizetype lineBreaks(QByteArrayView bytes)
-{
-    qsizetype count = bytes.count('\n');
-    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1))
-        count += cr + 1 == bytes.size() || bytes[cr + 1] != '\n';
-    return count;
-}
-
 // Each block costs QTextDocument microseconds, so a report of a hundred thousand lines took a
 // quarter of a second to show. Past the size of an ordinary report, lines go into blocks of
 // PaneLinesPerBlock joined by line separators, which display and convert back (toPlainText,
@@ -77,7 +69,7 @@ void showReportInPane(QPlainTextEdit *pane, const QByteArray &output, const QStr
 {
     if (!pane)
         return;
-    PaneFiller filler(pane, lineBreaks(output) + extraLines.size());
+    PaneFiller filler(pane, countLineBreaks(output) + extraLines.size());
     bool empty = true;
     forEachReportPiece(output, [&](const QString &piece) {
         filler.add(piece);

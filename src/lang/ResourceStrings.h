@@ -110,6 +110,12 @@ enum ResourceId : int {
     ResManualNotFound = 1048,
     ResManualMissing = 1049, // F1 with neither the manual nor a browser
     ResEncodingCannotHold = 1071, // saving: a one-byte file and a character it cannot hold
+    ResOutputLeftOut = 1072,      // the whole report of a compile: the line in the pane, saving it
+    ResSaveReportCaption = 1073,
+    ResSaveReportFilter = 1074,
+    ResNoReport = 1075,
+    ResReportNotKept = 1076,
+    ResReportNotSaved = 1077,
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -312,6 +313,110 @@ private slots:
         QCOMPARE(m_opener->files.value(0).first, QString("/tmp/mid.exe"));
     }
 
+    // The pane keeps a window of a long report and says how many lines it left out; Save whole
+    // report writes every byte the compiler wrote, kept or not, CR and stray bytes included.
+    void saveWholeReport_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("fits in the pane") << 100;
+        QTest::newRow("past the kept size") << 20000;
+    }
+    void saveWholeReport()
+    {
+        QFETCH(int, lines);
+        m_commands->runner().setOutputLimit(64 * 1024);
+        QByteArray report;
+        for (int i = 0; i < lines; ++i)
+            report += "warning " + QByteArray::number(i) + (i % 7 ? ": \xE9t\xE9\n" : ": progress\r");
+        report += "Output: \"/tmp/big.exe\"\n";
+        writeFile(tmp("fake/report.txt"), report);
+        useFakeMakensis("cat '" + tmp("fake/report.txt").toLocal8Bit() + "'");
+        scriptAt(tmp("demo.nsi"), "Name x\n");
+        m_commands->CompileActExecute();
+
+        const QString pane = m_host->pane()->toPlainText();
+        static const QRegularExpression leftOut("\\*\\*\\* (\\d+) lines of output \\(([\\d,]+) bytes\\) left out here");
+        const QRegularExpressionMatch said = leftOut.match(pane);
+        QCOMPARE(said.hasMatch(), lines > 100);
+        if (said.hasMatch()) {
+            // The lines the pane shows (less the one saying what it left out) and those it left
+            // out make the whole report.
+            const qsizetype shown = pane.left(pane.lastIndexOf("\nBuilt ")).count('\n');
+            QCOMPARE(shown + said.captured(1).toLongLong(), qsizetype(lines + 1));
+            QVERIFY(pane.size() < 2 * 64 * 1024);
+        }
+
+        m_host->fakePrompter.saveAnswers.enqueue(tmp("saved/whole report.txt"));
+        QDir().mkpath(tmp("saved"));
+        m_commands->SaveReportActExecute();
+        QCOMPARE(m_host->fakePrompter.saveRequests.size(), 1);
+        QCOMPARE(m_host->fakePrompter.saveRequests[0].initialPath, tmp("demo report.txt"));
+        QVERIFY2(m_host->errors.isEmpty(), qPrintable(m_host->errors.join('\n')));
+        QFile saved(tmp("saved/whole report.txt"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll() == report);
+    }
+
+    // The whole report waits in a temporary file of ours only until the next compile or the end.
+    void wholeReportFileGoesAway()
+    {
+        m_commands->runner().setOutputLimit(4096);
+        useFakeMakensis("seq 1 20000");
+        scriptAt(tmp("demo.nsi"), "Name x\n");
+        // Files the process holds open in the temporary folder, named or not.
+        const auto held = [] {
+            QStringList files;
+            for (const QFileInfo &fd :
+                 QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                if (const QString target = fd.symLinkTarget(); target.startsWith(QDir::tempPath() + '/'))
+                    files << target;
+            return files;
+        };
+        const qsizetype before = held().size();
+        m_commands->CompileActExecute();
+        QCOMPARE(held().size(), before + 1);
+        m_commands->CompileActExecute();
+        QCOMPARE(held().size(), before + 1);
+        delete m_commands;
+        m_commands = nullptr;
+        QCOMPARE(held().size(), before);
+    }
+
+    void saveWholeReportRefused_data()
+    {
+        QTest::addColumn<bool>("compiled");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing compiled")
+            << false << QString() << "There is no report to save: compile a script first.";
+        QTest::newRow("dialog cancelled") << true << QString() << QString();
+        QTest::newRow("folder missing") << true << "no/such/folder/r.txt"
+                                        << "The report could not be saved as %1: ";
+    }
+    void saveWholeReportRefused()
+    {
+        QFETCH(bool, compiled);
+        QFETCH(QString, answer);
+        QFETCH(QString, error);
+        if (compiled) {
+            useFakeMakensis("echo done");
+            scriptAt(tmp("demo.nsi"), "Name x\n");
+            m_commands->CompileActExecute();
+        }
+        if (!answer.isEmpty())
+            m_host->fakePrompter.saveAnswers.enqueue(tmp(answer));
+        m_commands->SaveReportActExecute();
+        QCOMPARE(m_host->fakePrompter.saveRequests.size(), compiled ? 1 : 0);
+        if (error.isEmpty()) {
+            QVERIFY(m_host->errors.isEmpty());
+        } else {
+            QCOMPARE(m_host->errors.size(), 1);
+            QVERIFY2(m_host->errors[0].startsWith(error.contains("%1") ? error.arg(tmp(answer)) : error),
+                     qPrintable(m_host->errors[0]));
+        }
+        QVERIFY(!QFile::exists(tmp(answer)) || answer.isEmpty());
+    }
+
     void testSaysWhyNothingOpened()
     {
         m_host->pane()->setPlainText("Output: \"/tmp/setup.exe\"");
@@ -368,6 +473,36 @@ private slots:
         QVERIFY2(pane.value(2).startsWith("Stopped after "), qPrintable(pane.value(2)));
         QVERIFY(!m_host->pane()->findChild<QPushButton *>("StopButton"));
         QCOMPARE(m_host->pane()->contentsMargins(), margins);
+    }
+
+    // A compiler that floods the pane faster than it can be shown still stops on Esc: the
+    // window takes keys while the output streams in, and the pane says it was stopped.
+    void stopFloodingCompiler()
+    {
+        m_commands->runner().setOutputLimit(64 * 1024);
+        // The marker says the output has passed the kept size; the flood goes on after it.
+        const QString marker = tmp("past-the-limit");
+        useFakeMakensis("seq 1 100000; touch '" + marker.toLocal8Bit()
+                        + "'; exec yes 'warning 6000: something about line 1 of a long script'");
+        scriptAt(tmp("demo.nsi"), "Name x\n");
+        bool passed = false;
+        connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
+            QTimer::singleShot(100, this, [&] {
+                passed = QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000);
+                QTest::keyClick(m_host->pane(), Qt::Key_Escape);
+            });
+        });
+        m_commands->CompileActExecute();
+        QVERIFY(passed);
+        QVERIFY(!m_commands->isRunning());
+        QVERIFY(!m_host->busy);
+        const QString text = m_host->pane()->toPlainText();
+        const QStringList pane = text.split('\n');
+        QCOMPARE(pane.value(pane.size() - 2), BuildCommands::StoppedLine);
+        QVERIFY2(pane.last().startsWith("Stopped after "), qPrintable(pane.last()));
+        QVERIFY(text.startsWith("1\n2\n3\n"));
+        QVERIFY(text.contains(" lines of output ("));
+        QVERIFY(text.size() < 2 * 64 * 1024);
     }
 
     void testCommand_data()

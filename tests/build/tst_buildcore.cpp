@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -420,41 +421,56 @@ private slots:
         QVERIFY(result.output == expected);
     }
 
-    // Past the limit the first and the last lines stay, whole, with the amount left out between.
+    // Past the limit the first and the last lines stay, whole, with the lines and bytes left out
+    // between; the copy holds every byte. A CR alone ends a line too.
     void runnerOutputLimit_data()
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("lines");
-        QTest::newRow("small limit") << 1000 << 100000;
-        QTest::newRow("just over") << 4096 << 460;
-        QTest::newRow("large") << 8 * 1024 * 1024 << 1000000;
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("small limit") << 1000 << 100000 << QByteArray("\n");
+        QTest::newRow("just over") << 4096 << 460 << QByteArray("\n");
+        QTest::newRow("large") << 8 * 1024 * 1024 << 1000000 << QByteArray("\n");
+        QTest::newRow("CR LF") << 4096 << 5000 << QByteArray("\r\n");
+        QTest::newRow("CR alone") << 4096 << 5000 << QByteArray("\r");
     }
     void runnerOutputLimit()
     {
         QFETCH(int, limit);
         QFETCH(int, lines);
+        QFETCH(QByteArray, eol);
         ProcessRunner runner;
         runner.setOutputLimit(limit);
+        QBuffer copy;
+        copy.open(QIODevice::WriteOnly);
+        runner.setOutputCopy(&copy);
         // Numbered lines of 10 bytes each, then the report's end.
-        const auto result = runShell(runner, QStringLiteral("seq -w 0 %1 | sed 's/^/line /'; echo end").arg(lines - 1));
+        const QString ending = eol == "\r" ? "tr '\\n' '\\r'" : eol == "\r\n" ? "sed 's/$/\\r/'" : "cat";
+        const auto result = runShell(
+            runner, QStringLiteral("{ seq -w 0 %1 | sed 's/^/line /'; echo end; } | %2").arg(lines - 1).arg(ending));
         QCOMPARE(result.outcome, ProcessRunner::Outcome::Finished);
         QVERIFY(result.truncated);
 
         const QByteArray total = [&] {
             QByteArray all;
             for (int i = 0; i < lines; ++i)
-                all += "line " + QByteArray::number(i).rightJustified(QByteArray::number(lines - 1).size(), '0') + '\n';
-            return all + "end\n";
+                all += "line " + QByteArray::number(i).rightJustified(QByteArray::number(lines - 1).size(), '0') + eol;
+            return all + "end" + eol;
         }();
-        const QList<QByteArray> kept = result.output.split('\n');
-        const qsizetype marker = kept.indexOf(omittedOutputLine(result.omittedBytes));
-        QVERIFY2(marker > 0, result.output.left(200).constData());
-        const QByteArray head = result.output.left(result.output.indexOf("***"));
-        const QByteArray tail = result.output.mid(result.output.indexOf("***\n") + 4);
+        QCOMPARE(copy.data().size(), total.size());
+        QVERIFY(copy.data() == total);
+        QVERIFY(result.copyError.isEmpty());
+
+        const QByteArray marker = omittedOutputLine(result.omittedLines, result.omittedBytes) + '\n';
+        const qsizetype at = result.output.indexOf(marker);
+        QVERIFY2(at > 0, result.output.left(200).constData());
+        const QByteArray head = result.output.left(at);
+        const QByteArray tail = result.output.mid(at + marker.size());
         QVERIFY(total.startsWith(head));
         QVERIFY(total.endsWith(tail));
-        QVERIFY(head.endsWith('\n') && tail.endsWith("end\n"));
+        QVERIFY(head.endsWith(eol) && tail.endsWith("end" + eol));
         QCOMPARE(head.size() + tail.size() + result.omittedBytes, total.size());
+        QCOMPARE(head.count(eol) + result.omittedLines + tail.count(eol), qsizetype(lines + 1));
         QVERIFY(result.output.size() <= limit + 100);
         QVERIFY(head.size() > limit / 2 - 32 && tail.size() > limit / 2 - 32);
     }
