@@ -65,8 +65,8 @@ private slots:
         const LangFile english = loadShipped(QStringLiteral("english"));
         const LangFile file = loadShipped(language);
         const QStringList sections = english.sectionNames();
-        for (const QString &section : {"Messages", "TForm1", "TAboutForm", "TTmpForm", "ResourceStrings"})
-            QVERIFY2(sections.contains(section), qPrintable(section));
+        for (const char *section : {"Messages", "TForm1", "TAboutForm", "TTmpForm", "ResourceStrings"})
+            QVERIFY2(sections.contains(QLatin1String(section)), section);
         QStringList problems;
         for (const QString &section : sections) {
             for (const LangFile::Entry &e : english.section(section)) {
