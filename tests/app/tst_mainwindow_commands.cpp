@@ -201,7 +201,7 @@ private slots:
         type(QStringLiteral("Name x"));
         m_prompter->messageAnswers.enqueue(MsgResult::No);
         m_prompter->openAnswers.enqueue(path(QStringLiteral("missing.nsi")));
-        act(command.toLatin1().constData())->trigger();
+        actNamed(command)->trigger();
         QVERIFY(!m_prompter->messages.isEmpty());
         QCOMPARE(m_prompter->messages.last().caption, QStringLiteral("Vellumix"));
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
