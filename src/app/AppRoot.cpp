@@ -8,6 +8,7 @@
 #include "build/BuildCommands.h"
 #include "build/ProblemNavigator.h"
 #include "help/AboutUnit.h"
+#include "editor/EditorAssist.h"
 #include "help/HelpCommands.h"
 #include "lang/Translator.h"
 #include "nsis/NsisKnowledge.h"
@@ -33,6 +34,9 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
     // F1 reads the word under the caret through the one word rule of the NSIS knowledge.
     m_help->setWordAtCaret([buffer = m_buffer.get()] { return nsisHelpWordAt(buffer->text(), buffer->caretPosition()); });
+    HelpCommands *help = m_help.get();
+    m_assist = std::make_unique<EditorAssist>(m_form->editor(), m_form->language(),
+                                              [help] { return &help->nsisWords(); });
     m_templates = std::make_unique<TemplateCommands>(*m_form, *m_document, m_form.get());
     m_edit = std::make_unique<EditCommands>(*m_form, *m_buffer, m_form->editor());
     TForm1 *form = m_form.get();
@@ -58,6 +62,7 @@ AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
     m_translator.reset();
+    m_assist.reset();
     m_lang.reset();
     m_print.reset();
     m_edit.reset();
