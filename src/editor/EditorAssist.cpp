@@ -131,16 +131,15 @@ QString EditorAssist::hoverText(int position)
     const QString lineText = m_editor->text(line);
     const qsizetype offset = m_editor->text(lineStart, position).size();
     const NsisWordSpan span = m_language->wordAt(lineText, offset);
-    switch (span.kind) {
-    case NsisWordKind::Attribute:
-    case NsisWordKind::Instruction:
-    case NsisWordKind::CompileCommand:
-    case NsisWordKind::Callback: break;
-    default: return {};
-    }
+    if (span.isEmpty())
+        return {};
+    // The word file's kind, not the colouring table's: it knows the words the table may lack.
     const NsisKnowledge *k = knowledge();
     const NsisKnowledgeEntry *e = k ? k->find(QStringView(lineText).mid(span.start, span.end - span.start)) : nullptr;
-    if (!e || e->usage.isEmpty())
+    using Kind = NsisKnowledgeEntry::Kind;
+    if (!e || (e->kind != Kind::Instruction && e->kind != Kind::Attribute && e->kind != Kind::Directive
+               && e->kind != Kind::Callback))
         return {};
-    return e->summary.isEmpty() ? e->usage : e->usage + u'\n' + e->summary;
+    const QString head = e->usage.isEmpty() ? e->word : e->usage;
+    return e->summary.isEmpty() ? head : head + u'\n' + e->summary;
 }
