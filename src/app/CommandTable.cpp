@@ -47,6 +47,7 @@ const CommandEntry kCommands[] = {
     {Cmd::CompileOptionsAct,  "Compile options...", "Symbols, verbosity and other options for compiling this script", nullptr, "preferences-system"},
     {Cmd::FindNextAct,        "Find next",          "Find the next occurrence of the last search",              "F3",       "go-next"},
     {Cmd::FindPrevAct,        "Find previous",      "Find the previous occurrence of the last search",          "Shift+F3", "go-previous"},
+    {Cmd::ShowPreprocessedAct, "Show preprocessed script", "Show the script as makensis sees it: defines, includes and macros expanded", nullptr, "document-preview"},
 };
 // clang-format on
 

@@ -40,6 +40,7 @@ const LayoutEntry kLayout[] = {
     {Bar,  "ToolsMenu",    A, "CompileItem",     Cmd::CompileAct,    "&Compile script"},
     {Bar,  "ToolsMenu",    A, "TestItem",        Cmd::TestAct,       "&Test *.exe"},
     {Bar,  "ToolsMenu",    A, "CompileOptionsItem", Cmd::CompileOptionsAct, "Compile &options..."},
+    {Bar,  "ToolsMenu",    A, "ShowPreprocessedItem", Cmd::ShowPreprocessedAct, "Show p&reprocessed script"},
     {Bar,  "ToolsMenu",    S, nullptr,           nullptr,         nullptr},
     {Bar,  "ToolsMenu",    A, "NextProblemItem", Cmd::NextProblemAct, "&Next problem"},
     {Bar,  "ToolsMenu",    A, "PrevProblemItem", Cmd::PrevProblemAct, "&Previous problem"},

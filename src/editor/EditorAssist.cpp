@@ -1,8 +1,9 @@
 #include "editor/EditorAssist.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QKeyEvent>
 #include <QToolTip>
-#include <Qsci/qsciscintilla.h>
 
 #include <cctype>
 
@@ -92,7 +93,8 @@ void EditorAssist::charAdded(int ch)
         showUsageTip();
         return;
     }
-    const bool wordChar = ch > 0x7f || std::isalnum(ch) || ch == '_' || ch == '.' || ch == '!' || ch == '$' || ch == '{';
+    const bool wordChar =
+        ch > 0x7f || std::isalnum(ch) || ch == '_' || ch == '.' || ch == '!' || ch == '$' || ch == '{';
     if (!wordChar)
         return;
     const int pos = int(m_editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
@@ -137,8 +139,9 @@ QString EditorAssist::hoverText(int position)
     const NsisKnowledge *k = knowledge();
     const NsisKnowledgeEntry *e = k ? k->find(QStringView(lineText).mid(span.start, span.end - span.start)) : nullptr;
     using Kind = NsisKnowledgeEntry::Kind;
-    if (!e || (e->kind != Kind::Instruction && e->kind != Kind::Attribute && e->kind != Kind::Directive
-               && e->kind != Kind::Callback))
+    if (!e
+        || (e->kind != Kind::Instruction && e->kind != Kind::Attribute && e->kind != Kind::Directive
+            && e->kind != Kind::Callback))
         return {};
     const QString head = e->usage.isEmpty() ? e->word : e->usage;
     return e->summary.isEmpty() ? head : head + u'\n' + e->summary;

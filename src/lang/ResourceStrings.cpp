@@ -113,6 +113,11 @@ constexpr BuiltIn builtIns[] = {
     {ResPdfCaption, "No printer is installed: print to a PDF file"},
     {ResPdfFilter, "PDF files (*.pdf)"},
     {ResPdfPrinter, "PDF file"},
+    {ResPreprocessing, "Preprocessing %1 - Esc stops"},
+    {ResPreprocessFailed, "makensis could not preprocess %1; the output pane says why."},
+    {ResPreprocessNoNsis, "NSIS was not found on this computer (makensis is missing), so the script cannot be preprocessed."},
+    {ResPreprocessNoTemp, "Cannot write the script to %1: %2"},
+    {ResPreprocessedTitle, "Preprocessed: %1"},
 };
 
 static_assert(std::is_sorted(std::begin(builtIns), std::end(builtIns),

@@ -1,9 +1,9 @@
 #include "nsis/NsisCompletion.h"
 
+#include <algorithm>
+
 #include "nsis/NsisKnowledge.h"
 #include "nsis/NsisLanguage.h"
-
-#include <algorithm>
 
 namespace {
 bool isWordChar(QChar c)
@@ -94,7 +94,8 @@ NsisScriptNames nsisScriptNames(QStringView script)
             name = nextToken(line, pos);
             if (plainName(name))
                 word = name.toString();
-        } else if (head.compare(u"!define", Qt::CaseInsensitive) == 0 || head.compare(u"Var", Qt::CaseInsensitive) == 0) {
+        } else if (head.compare(u"!define", Qt::CaseInsensitive) == 0
+                   || head.compare(u"Var", Qt::CaseInsensitive) == 0) {
             // Options such as /ifndef, /date or /GLOBAL come before the name.
             do
                 name = nextToken(line, pos);
@@ -111,9 +112,9 @@ NsisScriptNames nsisScriptNames(QStringView script)
 
 void NsisCompletionWords::addLanguage(const NsisLanguage &language)
 {
-    for (NsisWordKind kind : {NsisWordKind::Attribute, NsisWordKind::Instruction, NsisWordKind::CompileCommand,
-                              NsisWordKind::Variable, NsisWordKind::Callback, NsisWordKind::Parameter,
-                              NsisWordKind::Constant, NsisWordKind::Define})
+    for (NsisWordKind kind :
+         {NsisWordKind::Attribute, NsisWordKind::Instruction, NsisWordKind::CompileCommand, NsisWordKind::Variable,
+          NsisWordKind::Callback, NsisWordKind::Parameter, NsisWordKind::Constant, NsisWordKind::Define})
         m_words << language.words(kind);
     sortWords();
 }

@@ -67,4 +67,5 @@ inline constexpr CommandId GotoLineAct{"GotoLineAct"};
 inline constexpr CommandId CompileOptionsAct{"CompileOptionsAct"};
 inline constexpr CommandId FindNextAct{"FindNextAct"};
 inline constexpr CommandId FindPrevAct{"FindPrevAct"};
+inline constexpr CommandId ShowPreprocessedAct{"ShowPreprocessedAct"};
 } // namespace Cmd

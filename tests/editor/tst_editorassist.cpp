@@ -1,6 +1,7 @@
 // The editor's completion list, usage tip and hover text, driven by keys as a user types.
-#include <QtTest>
 #include <Qsci/qsciscintilla.h>
+
+#include <QtTest>
 
 #include "editor/EditorAssist.h"
 #include "nsis/NsisKnowledge.h"
@@ -39,17 +40,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("ctrlSpace");
         QTest::addColumn<QString>("after");
-        QTest::newRow("instruction") << "" << "RequestE" << false << "RequestExecutionLevel";
-        QTest::newRow("case of the list") << "" << "requeste" << false << "RequestExecutionLevel";
-        QTest::newRow("compile command") << "" << "!insertm" << false << "!insertmacro";
-        QTest::newRow("variable") << "StrCpy $0 " << "$INST" << false << "StrCpy $0 $INSTDIR";
-        QTest::newRow("callback") << "Function " << ".onIni" << false << "Function .onInit";
-        QTest::newRow("own function") << "Function MyHelper\nFunctionEnd\nCall " << "MyHe" << false
-                                       << "Function MyHelper\nFunctionEnd\nCall MyHelper";
-        QTest::newRow("own define") << "!define APPNAME x\nName " << "${APP" << false
-                                    << "!define APPNAME x\nName ${APPNAME}";
-        QTest::newRow("two letters, Ctrl+Space") << "Function Mh_Setup\nFunctionEnd\nCall " << "Mh" << true
-                                                 << "Function Mh_Setup\nFunctionEnd\nCall Mh_Setup";
+        QTest::newRow("instruction") << ""
+                                     << "RequestE" << false << "RequestExecutionLevel";
+        QTest::newRow("case of the list") << ""
+                                          << "requeste" << false << "RequestExecutionLevel";
+        QTest::newRow("compile command") << ""
+                                         << "!insertm" << false << "!insertmacro";
+        QTest::newRow("variable") << "StrCpy $0 "
+                                  << "$INST" << false << "StrCpy $0 $INSTDIR";
+        QTest::newRow("callback") << "Function "
+                                  << ".onIni" << false << "Function .onInit";
+        QTest::newRow("own function") << "Function MyHelper\nFunctionEnd\nCall "
+                                      << "MyHe" << false << "Function MyHelper\nFunctionEnd\nCall MyHelper";
+        QTest::newRow("own define") << "!define APPNAME x\nName "
+                                    << "${APP" << false << "!define APPNAME x\nName ${APPNAME}";
+        QTest::newRow("two letters, Ctrl+Space") << "Function Mh_Setup\nFunctionEnd\nCall "
+                                                 << "Mh" << true << "Function Mh_Setup\nFunctionEnd\nCall Mh_Setup";
     }
     void chooseFromList()
     {

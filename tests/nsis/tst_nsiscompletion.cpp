@@ -13,15 +13,24 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("instruction") << "  Req" << "Req";
-        QTest::newRow("compile command") << "!def" << "!def";
-        QTest::newRow("variable") << "StrCpy $0 $INS" << "$INS";
-        QTest::newRow("define") << "${If} ${Fi" << "${Fi";
-        QTest::newRow("callback") << "Function .onI" << ".onI";
-        QTest::newRow("uninstaller callback") << "Function un.onG" << "un.onG";
-        QTest::newRow("plug-in call") << "nsDialogs::Cr" << "nsDialogs::Cr";
-        QTest::newRow("after a quote") << "DetailPrint \"Inst" << "Inst";
-        QTest::newRow("nothing") << "Name " << "";
+        QTest::newRow("instruction") << "  Req"
+                                     << "Req";
+        QTest::newRow("compile command") << "!def"
+                                         << "!def";
+        QTest::newRow("variable") << "StrCpy $0 $INS"
+                                  << "$INS";
+        QTest::newRow("define") << "${If} ${Fi"
+                                << "${Fi";
+        QTest::newRow("callback") << "Function .onI"
+                                  << ".onI";
+        QTest::newRow("uninstaller callback") << "Function un.onG"
+                                              << "un.onG";
+        QTest::newRow("plug-in call") << "nsDialogs::Cr"
+                                      << "nsDialogs::Cr";
+        QTest::newRow("after a quote") << "DetailPrint \"Inst"
+                                       << "Inst";
+        QTest::newRow("nothing") << "Name "
+                                 << "";
     }
     void prefix()
     {
@@ -57,15 +66,33 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("notOffered");
-        QTest::newRow("instruction") << "req" << "RequestExecutionLevel" << "Rename";
-        QTest::newRow("NSIS 3 word") << "Manif" << "ManifestDPIAware" << "";
-        QTest::newRow("compile command") << "!inc" << "!include" << "!define";
-        QTest::newRow("variable") << "$INS" << "$INSTDIR" << "$OUTDIR";
-        QTest::newRow("constant") << "$PROGRAMF" << "$PROGRAMFILES" << "";
-        QTest::newRow("callback") << ".onIn" << ".onInit" << "un.onInit";
-        QTest::newRow("script function") << "MyH" << "MyHelper" << "";
-        QTest::newRow("script define") << "${VER" << "${VERSION}" << "";
-        QTest::newRow("script variable") << "$coun" << "$counter" << "";
+        QTest::newRow("instruction") << "req"
+                                     << "RequestExecutionLevel"
+                                     << "Rename";
+        QTest::newRow("NSIS 3 word") << "Manif"
+                                     << "ManifestDPIAware"
+                                     << "";
+        QTest::newRow("compile command") << "!inc"
+                                         << "!include"
+                                         << "!define";
+        QTest::newRow("variable") << "$INS"
+                                  << "$INSTDIR"
+                                  << "$OUTDIR";
+        QTest::newRow("constant") << "$PROGRAMF"
+                                  << "$PROGRAMFILES"
+                                  << "";
+        QTest::newRow("callback") << ".onIn"
+                                  << ".onInit"
+                                  << "un.onInit";
+        QTest::newRow("script function") << "MyH"
+                                         << "MyHelper"
+                                         << "";
+        QTest::newRow("script define") << "${VER"
+                                       << "${VERSION}"
+                                       << "";
+        QTest::newRow("script variable") << "$coun"
+                                         << "$counter"
+                                         << "";
     }
     void matches()
     {
@@ -97,9 +124,9 @@ private slots:
         NsisCompletionWords words;
         words.add(many);
         QCOMPARE(words.matches(u"Word").size(), NsisCompletionWords::MaxMatches);
-        QCOMPARE(words.matches(u"Word4999"), (QStringList{"Word4999", "Word49990", "Word49991", "Word49992", "Word49993",
-                                                           "Word49994", "Word49995", "Word49996", "Word49997", "Word49998",
-                                                           "Word49999"}));
+        QCOMPARE(words.matches(u"Word4999"),
+                 (QStringList{"Word4999", "Word49990", "Word49991", "Word49992", "Word49993", "Word49994", "Word49995",
+                              "Word49996", "Word49997", "Word49998", "Word49999"}));
         QCOMPARE(words.matches(u"WWW").size(), 1);
         QVERIFY(words.matches(u"Nothing").isEmpty());
     }
