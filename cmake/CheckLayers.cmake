@@ -8,7 +8,7 @@ set(levels
   core 0
   lang 1 highlighter 1 iss2nsi 1
   ui 2 nsis 2
-  build 3 templates 3 tools 3
+  build 3 templates 3 tools 3 editor 3
   help 4
   app 5)
 

@@ -6,7 +6,9 @@
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
+#include "build/PreprocessCommand.h"
 #include "build/ProblemNavigator.h"
+#include "editor/EditorAssist.h"
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
 #include "lang/Translator.h"
@@ -32,7 +34,14 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, m_form->editor());
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
     // F1 reads the word under the caret through the one word rule of the NSIS knowledge.
-    m_help->setWordAtCaret([buffer = m_buffer.get()] { return nsisHelpWordAt(buffer->text(), buffer->caretPosition()); });
+    m_help->setWordAtCaret(
+        [buffer = m_buffer.get()] { return nsisHelpWordAt(buffer->text(), buffer->caretPosition()); });
+    HelpCommands *help = m_help.get();
+    m_assist =
+        std::make_unique<EditorAssist>(m_form->editor(), m_form->language(), [help] { return &help->nsisWords(); });
+    m_preprocess = std::make_unique<PreprocessCommand>(*m_form, *m_document, m_build->runner(),
+                                                       [buffer = m_buffer.get()] { return buffer->text(); });
+    QObject::connect(m_preprocess.get(), &PreprocessCommand::preprocessed, m_form.get(), &TForm1::showPreprocessed);
     m_templates = std::make_unique<TemplateCommands>(*m_form, *m_document, m_form.get());
     m_edit = std::make_unique<EditCommands>(*m_form, *m_buffer, m_form->editor());
     TForm1 *form = m_form.get();
@@ -58,6 +67,8 @@ AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
     m_translator.reset();
+    m_assist.reset();
+    m_preprocess.reset();
     m_lang.reset();
     m_print.reset();
     m_edit.reset();
@@ -99,6 +110,7 @@ void AppRoot::connectCommands()
     QObject::connect(build, &BuildCommands::problemActivated, problems, &ProblemNavigator::jumpTo);
     QObject::connect(document, &ScriptDocument::loaded, problems, &ProblemNavigator::scriptLoaded);
 
+    m.connectHandler(Cmd::ShowPreprocessedAct, m_preprocess.get(), &PreprocessCommand::ShowPreprocessedActExecute);
     m.connectHandler(Cmd::HelpAct, help, &HelpCommands::HelpActExecute);
     m.connectHandler(Cmd::NsisHelpAct, help, &HelpCommands::NsisHelpActExecute);
     m.connectHandler(Cmd::WebAct, help, &HelpCommands::WebActExecute);

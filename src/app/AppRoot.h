@@ -3,6 +3,8 @@
 
 class BuildCommands;
 class EditCommands;
+class EditorAssist;
+class PreprocessCommand;
 class PrintCommands;
 class ProblemNavigator;
 class HelpCommands;
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<BuildCommands> m_build;
     std::unique_ptr<ProblemNavigator> m_problems;
     std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<EditorAssist> m_assist;
+    std::unique_ptr<PreprocessCommand> m_preprocess;
     std::unique_ptr<TemplateCommands> m_templates;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<PrintCommands> m_print;

@@ -48,6 +48,7 @@ const CommandEntry kCommands[] = {
     {Cmd::FindNextAct,        "Find next",          "Find the next occurrence of the last search",              "F3",       "go-next"},
     {Cmd::FindPrevAct,        "Find previous",      "Find the previous occurrence of the last search",          "Shift+F3", "go-previous"},
     {Cmd::SaveReportAct,      "Save whole report...", "Save the whole output of the last compile, also what the pane leaves out", nullptr, "document-save-as"},
+    {Cmd::ShowPreprocessedAct, "Show preprocessed script", "Show the script as makensis sees it: defines, includes and macros expanded", nullptr, "document-preview"},
 };
 // clang-format on
 

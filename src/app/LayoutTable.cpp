@@ -41,6 +41,7 @@ const LayoutEntry kLayout[] = {
     {Bar,  "ToolsMenu",    A, "TestItem",        Cmd::TestAct,       "&Test *.exe"},
     {Bar,  "ToolsMenu",    A, "CompileOptionsItem", Cmd::CompileOptionsAct, "Compile &options..."},
     {Bar,  "ToolsMenu",    A, "SaveReportItem",  Cmd::SaveReportAct, "Save &whole report..."},
+    {Bar,  "ToolsMenu",    A, "ShowPreprocessedItem", Cmd::ShowPreprocessedAct, "Show p&reprocessed script"},
     {Bar,  "ToolsMenu",    S, nullptr,           nullptr,         nullptr},
     {Bar,  "ToolsMenu",    A, "NextProblemItem", Cmd::NextProblemAct, "&Next problem"},
     {Bar,  "ToolsMenu",    A, "PrevProblemItem", Cmd::PrevProblemAct, "&Previous problem"},

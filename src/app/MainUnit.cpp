@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -38,6 +39,7 @@
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
 #include "highlighter/NsisLexer.h"
+#include "lang/ResourceStrings.h"
 #include "nsis/NsisLanguage.h"
 #include "ui/MessageBoxes.h"
 #include "ui/QtPrompter.h"
@@ -180,6 +182,26 @@ void TForm1::buildWidgets()
     m_editor->viewport()->installEventFilter(this);
     m_memo1->viewport()->installEventFilter(this);
     GetPosition();
+}
+
+void TForm1::showPreprocessed(const QString &scriptName, const QString &text)
+{
+    auto *dock = m_preprocessed ? qobject_cast<QDockWidget *>(m_preprocessed->parentWidget()) : nullptr;
+    if (!dock) {
+        dock = new QDockWidget(this);
+        dock->setObjectName(QStringLiteral("PreprocessedDock"));
+        m_preprocessed = new QPlainTextEdit(dock);
+        m_preprocessed->setObjectName(QStringLiteral("PreprocessedMemo"));
+        m_preprocessed->setReadOnly(true);
+        m_preprocessed->setLineWrapMode(QPlainTextEdit::NoWrap);
+        dock->setWidget(m_preprocessed);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+    }
+    m_preprocessed->setFont(m_font);
+    m_preprocessed->setPlainText(text);
+    dock->setWindowTitle(resourceString(ResPreprocessedTitle).arg(scriptName));
+    dock->show();
+    dock->raise();
 }
 
 void TForm1::buildCommandBars()

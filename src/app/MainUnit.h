@@ -69,6 +69,9 @@ public:
     void dropFiles(const QStringList &paths);
     // "name.nsi[*] — <caption>", the caption alone for an unnamed script; [*] while modified.
     void updateTitle();
+    // What makensis made of the script, read-only beside the editor; the pane is made once.
+    void showPreprocessed(const QString &scriptName, const QString &text);
+    QPlainTextEdit *preprocessedPane() const { return m_preprocessed; }
     // Shown and in front, when another start hands a file over.
     void bringToFront();
 
@@ -98,6 +101,7 @@ private:
     QsciLexer *m_lexer = nullptr;
     std::shared_ptr<const NsisLanguage> m_language;
     QPlainTextEdit *m_memo1 = nullptr;
+    QPlainTextEdit *m_preprocessed = nullptr;
     QSplitter *m_splitter = nullptr;
     QStatusBar *m_statusBar = nullptr;
     StatusPanel *m_panels[3] = {nullptr, nullptr, nullptr};

@@ -100,6 +100,11 @@ enum ResourceId : int {
     ResPdfCaption = 1193,
     ResPdfFilter = 1194,
     ResPdfPrinter = 1195,
+    ResPreprocessing = 1196, // Show preprocessed script
+    ResPreprocessFailed = 1197,
+    ResPreprocessNoNsis = 1198,
+    ResPreprocessNoTemp = 1199,
+    ResPreprocessedTitle = 1200,
     ResManualTitle = 1041, // the NSIS manual window
     ResManualBack = 1042,
     ResManualForward = 1043,

@@ -68,4 +68,5 @@ inline constexpr CommandId CompileOptionsAct{"CompileOptionsAct"};
 inline constexpr CommandId FindNextAct{"FindNextAct"};
 inline constexpr CommandId FindPrevAct{"FindPrevAct"};
 inline constexpr CommandId SaveReportAct{"SaveReportAct"};
+inline constexpr CommandId ShowPreprocessedAct{"ShowPreprocessedAct"};
 } // namespace Cmd

@@ -1,0 +1,82 @@
+#include "build/PreprocessCommand.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "build/ProcessRunner.h"
+#include "build/ReportPane.h"
+#include "build/RunStopper.h"
+#include "lang/ResourceStrings.h"
+#include "ui/Document.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Prompter.h"
+#include "ui/WindowHost.h"
+
+PreprocessCommand::PreprocessCommand(WindowHost &host, Document &document, ProcessRunner &runner,
+                                     std::function<QString()> editorText, std::unique_ptr<NsisLocator> locator)
+    : m_host(host)
+    , m_document(document)
+    , m_runner(runner)
+    , m_editorText(std::move(editorText))
+    , m_locator(std::move(locator))
+{}
+
+PreprocessCommand::~PreprocessCommand() = default;
+
+QStringList PreprocessCommand::arguments(const QString &scriptPath)
+{
+    return {QStringLiteral("-SAFEPPO"), QFileInfo(scriptPath).absoluteFilePath()};
+}
+
+void PreprocessCommand::ShowPreprocessedActExecute()
+{
+    if (m_runner.isRunning())
+        return;
+    if (m_document.isEmpty()) {
+        showMessage(m_host, 1);
+        return;
+    }
+    if (!m_nsis.lookupCompiler(*m_locator)) {
+        m_host.showError(resourceString(ResPreprocessNoNsis));
+        return;
+    }
+    const QString named = m_document.scriptFileName();
+    QString script = named;
+    // Unsaved text goes to a file of its own rather than over the user's file: this command
+    // shows, it does not save. The folder stays the script's, so relative !includes resolve.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vellumix-ppo-XXXXXX.nsi"));
+    if (named.isEmpty() || m_document.isModified()) {
+        QByteArray bytes("\xEF\xBB\xBF"); // makensis reads a file with this mark as UTF-8
+        bytes += m_editorText().toUtf8();
+        if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+            m_host.showError(resourceString(ResPreprocessNoTemp).arg(copy.fileName(), copy.errorString()));
+            return;
+        }
+        script = copy.fileName();
+    }
+    const QString folder = named.isEmpty() ? QFileInfo(script).absolutePath() : QFileInfo(named).absolutePath();
+    const QString title = named.isEmpty() ? QStringLiteral("NewScript.nsi") : QFileInfo(named).fileName();
+
+    ProcessRunner::Result result;
+    m_host.setBusy(true, resourceString(ResPreprocessing).arg(title));
+    {
+        RunStopper stopper(m_runner, m_host.outputPane());
+        result = m_runner.run(m_nsis.MakensisPath, arguments(script), folder);
+    }
+    m_host.setBusy(false, QString());
+
+    switch (result.outcome) {
+    case ProcessRunner::Outcome::Busy:
+    case ProcessRunner::Outcome::Stopped: return;
+    case ProcessRunner::Outcome::FailedToStart: m_host.showError(result.errorText); return;
+    case ProcessRunner::Outcome::Finished: break;
+    }
+    if (result.exitCode != 0 || result.killedBySignal) {
+        // makensis names the line it stopped at; the report pane shows it as after a compile.
+        showReportInPane(m_host.outputPane(), result.output);
+        m_host.showStatus(resourceString(ResPreprocessFailed).arg(title));
+        return;
+    }
+    emit preprocessed(title, QString::fromUtf8(result.output));
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "build/NsisLocator.h"
+
+class Document;
+class ProcessRunner;
+class WindowHost;
+
+// Show preprocessed script: makensis -SAFEPPO over the script as the editor holds it, so a user
+// sees what defines, includes and macros turn into. Never -PPO: that one runs !system lines.
+class PreprocessCommand : public QObject
+{
+    Q_OBJECT
+public:
+    PreprocessCommand(WindowHost &host, Document &document, ProcessRunner &runner, std::function<QString()> editorText,
+                      std::unique_ptr<NsisLocator> locator = createNsisLocator());
+    ~PreprocessCommand() override;
+
+    void ShowPreprocessedActExecute();
+
+    // The arguments for the script file; the script is one argument, no shell sees it.
+    static QStringList arguments(const QString &scriptPath);
+
+signals:
+    // title: the script's name; text: what makensis printed.
+    void preprocessed(const QString &title, const QString &text);
+
+private:
+    WindowHost &m_host;
+    Document &m_document;
+    ProcessRunner &m_runner;
+    std::function<QString()> m_editorText;
+    std::unique_ptr<NsisLocator> m_locator;
+    NsisLookup m_nsis;
+};
