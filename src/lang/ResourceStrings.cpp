@@ -113,6 +113,8 @@ constexpr BuiltIn builtIns[] = {
     {ResPdfCaption, "No printer is installed: print to a PDF file"},
     {ResPdfFilter, "PDF files (*.pdf)"},
     {ResPdfPrinter, "PDF file"},
+    {ResSettingsFolder, "Cannot create the settings folder \"%1\". Settings (recent files, font, language) are not "
+                        "kept after Vellumix ends."},
 };
 
 static_assert(std::is_sorted(std::begin(builtIns), std::end(builtIns),

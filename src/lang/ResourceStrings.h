@@ -110,6 +110,7 @@ enum ResourceId : int {
     ResManualNotFound = 1048,
     ResManualMissing = 1049, // F1 with neither the manual nor a browser
     ResEncodingCannotHold = 1071, // saving: a one-byte file and a character it cannot hold
+    ResSettingsFolder = 1081,     // the settings folder cannot be made
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are
