@@ -111,15 +111,21 @@ void applyScriptEditorTheme(QsciScintilla *editor, QsciLexer *lexer, const Edito
         editor->setPaper(theme.page());
         editor->setColor(theme.text());
     }
+    // The page past the text's end: the lexer's default colours reach it only when it is attached.
+    editor->SendScintilla(SCI::SCI_STYLESETBACK, SCI::STYLE_DEFAULT, theme.page());
+    editor->SendScintilla(SCI::SCI_STYLESETFORE, SCI::STYLE_DEFAULT, theme.text());
     editor->setCaretForegroundColor(theme.caret().isValid() ? theme.caret() : caret);
     editor->setMarginsBackgroundColor(theme.marginBack().isValid() ? theme.marginBack() : marginBack);
     editor->setMarginsForegroundColor(theme.marginText().isValid() ? theme.marginText() : marginText);
+    // Scintilla cannot tell its selection colours; untouched until a dark palette changed them.
     if (theme.selectionBack().isValid()) {
         editor->setSelectionBackgroundColor(theme.selectionBack());
         editor->setSelectionForegroundColor(theme.selectionText());
-    } else {
+        editor->setProperty("vxThemedSelection", true);
+    } else if (editor->property("vxThemedSelection").toBool()) {
         editor->resetSelectionBackgroundColor();
         editor->resetSelectionForegroundColor();
+        editor->setProperty("vxThemedSelection", false);
     }
     editor->setEdgeColor(theme.edge());
 }

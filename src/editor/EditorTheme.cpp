@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double MinContrast = 4.5;
