@@ -39,6 +39,8 @@ constexpr BuiltIn builtIns[] = {
     {ResInformation, "Information"},
     {ResAttention, "Attention!"},
     {ResSaveScript, "Save script?"},
+    {ResSettingsFolder, "Cannot create the settings folder \"%1\". Settings (recent files, font, language) are not "
+                        "kept after Vellumix ends."},
     {ResCompileOptionsCaption, "Compile options for %1"},
     {ResVerbosityDefault, "The compiler's default"},
     {ResVerbosity0, "0 - nothing"},
@@ -113,8 +115,6 @@ constexpr BuiltIn builtIns[] = {
     {ResPdfCaption, "No printer is installed: print to a PDF file"},
     {ResPdfFilter, "PDF files (*.pdf)"},
     {ResPdfPrinter, "PDF file"},
-    {ResSettingsFolder, "Cannot create the settings folder \"%1\". Settings (recent files, font, language) are not "
-                        "kept after Vellumix ends."},
 };
 
 static_assert(std::is_sorted(std::begin(builtIns), std::end(builtIns),
