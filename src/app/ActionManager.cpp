@@ -62,7 +62,7 @@ void ActionManager::buildActions(QWidget *window)
     QList<QKeySequence> taken;
     for (const CommandEntry &cmd : commandTable()) {
         auto *action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(cmd.name));
+        action->setObjectName(QString::fromLatin1(cmd.name.name()));
         action->setText(QString::fromUtf8(cmd.caption));
         action->setStatusTip(QString::fromUtf8(cmd.hint));
         action->setIcon(commandIcon(cmd));
