@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(m_form->windowTitle(), QStringLiteral("example1.nsi[*] \u2014 Vellumix"));
         editor()->undo();
         QVERIFY(!m_form->isWindowModified());
-        act("CloseAct")->trigger();
+        actNamed(QStringLiteral("CloseAct"))->trigger();
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix[*]"));
         // Unnamed text a command put in is unsaved too.
         doc().putUnsavedText(QStringLiteral("Name template\n"));
@@ -283,7 +283,7 @@ private slots:
               "[ResourceStrings]\n1081_SettingsFolder='Einstellungsordner \"%1\" fehlt'\n");
         useScratchConfig(path(QStringLiteral("plain-file")));
         resetSettingsFolderReport();
-        act("GerAct")->trigger(); // the language choice is the first write, told in that language
+        actNamed(QStringLiteral("GerAct"))->trigger(); // the language choice is the first write, told in that language
         QVERIFY(m_form->close());
         QCOMPARE(m_prompter->messages.size(), 1);
         QVERIFY2(m_prompter->messages.first().text.startsWith(QStringLiteral("Einstellungsordner \"")),
