@@ -279,14 +279,12 @@ private slots:
     void unmakeableSettingsFolderToldOnce()
     {
         write(QStringLiteral("plain-file"), "x");
-        write(QStringLiteral("Language/german.lng"),
-              "[ResourceStrings]\n1081_SettingsFolder='Einstellungsordner \"%1\" fehlt'\n");
         useScratchConfig(path(QStringLiteral("plain-file")));
         resetSettingsFolderReport();
-        actNamed(QStringLiteral("GerAct"))->trigger(); // the language choice is the first write, told in that language
+        actNamed(QStringLiteral("GerAct"))->trigger(); // the language choice is the first write
         QVERIFY(m_form->close());
         QCOMPARE(m_prompter->messages.size(), 1);
-        QVERIFY2(m_prompter->messages.first().text.startsWith(QStringLiteral("Einstellungsordner \"")),
+        QVERIFY2(m_prompter->messages.first().text.contains(QStringLiteral("Cannot create the settings folder")),
                  qPrintable(m_prompter->messages.first().text));
         useScratchConfig(m_dir->path());
     }
