@@ -7,6 +7,8 @@
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
 #include "build/PreprocessCommand.h"
+#include "build/ProblemMarks.h"
+#include "build/ReportLinks.h"
 #include "build/ProblemNavigator.h"
 #include "editor/EditorAssist.h"
 #include "help/AboutUnit.h"
@@ -32,6 +34,13 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_build = std::make_unique<BuildCommands>(*m_form, *m_document, *opener);
     m_build->setOptionsFile(optionsPath());
     m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, m_form->editor());
+    // The marks and the report's links take the editor's colours now and at each palette change.
+    const auto followTheme = [build = m_build.get(), problems = m_problems.get()](const EditorTheme &theme) {
+        problems->marks().applyTheme(theme);
+        build->links().applyTheme(theme);
+    };
+    followTheme(m_form->theme());
+    QObject::connect(m_form.get(), &TForm1::themeChanged, m_build.get(), followTheme);
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
     // F1 reads the word under the caret through the one word rule of the NSIS knowledge.
     m_help->setWordAtCaret(

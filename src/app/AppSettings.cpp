@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "core/ProgramDir.h"
+#include "lang/ResourceStrings.h"
 
 namespace {
 const QString kOptions = QStringLiteral("options.ini");
@@ -21,9 +22,7 @@ bool makeOptionsFolder(const QString &path, QString *error)
         if (folderFailureTold)
             error->clear();
         else
-            *error = QStringLiteral("Cannot create the settings folder \"%1\". Settings (recent files, font, "
-                                    "language) are not kept after Vellumix ends.")
-                         .arg(QDir::toNativeSeparators(folder));
+            *error = resourceString(ResSettingsFolder).arg(QDir::toNativeSeparators(folder));
     }
     folderFailureTold = true;
     return false;

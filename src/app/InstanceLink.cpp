@@ -34,25 +34,42 @@ QString InstanceLink::defaultSocketPath()
 
 bool InstanceLink::handOverOrListen(const QStringList &files)
 {
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.tryLock(kLockMs); // not got: go on unguarded rather than not start
+    if (handOver(files))
+        return true;
+    listenIfFree();
+    return false;
+}
+
+bool InstanceLink::handOver(const QStringList &files)
+{
+    m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    m_lock->tryLock(kLockMs); // not got: go on unguarded rather than not start
+    m_otherRuns = false;
 
     QLocalSocket socket;
     socket.connectToServer(m_path);
-    if (socket.waitForConnected(kConnectMs)) {
-        if (files.isEmpty())
-            return false; // another window runs; this one starts beside it, without listening
-        QByteArray message;
-        QDataStream out(&message, QIODevice::WriteOnly);
-        out << kMagic << files;
-        socket.write(message);
-        if (socket.waitForBytesWritten(kAnswerMs) && socket.waitForReadyRead(kAnswerMs) && socket.read(1) == "1")
-            return true;
-        socket.abort();
+    if (!socket.waitForConnected(kConnectMs))
         return false;
+    m_otherRuns = true;
+    if (files.isEmpty())
+        return false; // another window runs; this one starts beside it, without listening
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out << kMagic << files;
+    socket.write(message);
+    if (socket.waitForBytesWritten(kAnswerMs) && socket.waitForReadyRead(kAnswerMs) && socket.read(1) == "1") {
+        m_lock.reset();
+        return true;
     }
-    listen();
+    socket.abort();
     return false;
+}
+
+void InstanceLink::listenIfFree()
+{
+    if (!m_otherRuns)
+        listen();
+    m_lock.reset();
 }
 
 bool InstanceLink::listen()

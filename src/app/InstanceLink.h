@@ -2,6 +2,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
+class QLockFile;
 class QLocalServer;
 class QLocalSocket;
 
@@ -22,6 +25,10 @@ public:
     // instance, true when it took them (this process is done). Otherwise this process becomes
     // the running instance, unless another one already is; false.
     bool handOverOrListen(const QStringList &files);
+    // The same in two steps, so the hand-over needs no display: handOver under QtCore alone
+    // (the lock is kept when it returns false), listenIfFree once the application is made.
+    bool handOver(const QStringList &files);
+    void listenIfFree();
     bool isListening() const { return m_server != nullptr; }
 
 signals:
@@ -34,4 +41,6 @@ private:
 
     QString m_path;
     QLocalServer *m_server = nullptr;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_otherRuns = false;
 };

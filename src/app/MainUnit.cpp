@@ -80,6 +80,7 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     buildWidgets();
+    applyTheme();
     m_actions = new ActionManager(this);
     buildCommandBars();
     updateReopenItem();
@@ -136,14 +137,11 @@ void TForm1::buildWidgets()
     m_memo1->setFocusPolicy(Qt::ClickFocus);
     m_memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo1->setUndoRedoEnabled(false);
-    QPalette pal = m_memo1->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    m_memo1->setPalette(pal);
     // The pane's own menu (copy, select all) with the whole report beside it.
     m_memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const std::unique_ptr<QMenu> menu(m_memo1->createStandardContextMenu(pos));
-        if (QAction *save = m_actions->action(QStringLiteral("SaveReportAct"))) {
+        if (QAction *save = m_actions->action(Cmd::SaveReportAct)) {
             menu->addSeparator();
             menu->addAction(save);
         }
@@ -469,8 +467,20 @@ void TForm1::dropFiles(const QStringList &paths)
     m_document->LoadActExecute();
 }
 
+void TForm1::applyTheme()
+{
+    m_theme = EditorTheme::forPalette(palette());
+    applyScriptEditorTheme(m_editor, m_lexer, m_theme);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, m_theme.reportBack());
+    m_memo1->setPalette(pal);
+    emit themeChanged(m_theme);
+}
+
 bool TForm1::event(QEvent *event)
 {
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && m_editor)
+        applyTheme();
     if (event->type() == QEvent::WindowTitleChange && !m_settingTitle) {
         // The languages set the caption; the script's name goes back in front of it.
         m_caption = windowTitle();

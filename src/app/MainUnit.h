@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "highlighter/EditorTheme.h"
 #include "lang/LocalMessages.h"
 #include "ui/WindowHost.h"
 
@@ -52,6 +53,9 @@ public:
     // What the program knows of NSIS, made once with the window.
     const std::shared_ptr<const NsisLanguage> &language() const { return m_language; }
     QFont editorFont() const { return m_font; }
+    // The editor's colours for the window's palette, made again when the palette changes.
+    const EditorTheme &theme() const { return m_theme; }
+    void applyTheme();
     void setEditorFont(const QFont &font);
     LanguageManager &languages() { return m_languages; }
     QMenu *reopenMenu() const;
@@ -74,6 +78,10 @@ public:
     QPlainTextEdit *preprocessedPane() const { return m_preprocessed; }
     // Shown and in front, when another start hands a file over.
     void bringToFront();
+
+signals:
+    // After the editor took the new colours; the marks and the report's links follow.
+    void themeChanged(const EditorTheme &theme);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -110,6 +118,7 @@ private:
 
     LanguageManager m_languages;
     QFont m_font;
+    EditorTheme m_theme;
     bool m_busy = false;
     bool m_sized = false;
     QString m_caption = QStringLiteral("Vellumix"); // the title's program part, as translated

@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+#include "highlighter/EditorTheme.h"
 #include "highlighter/NsisLexer.h"
 
 namespace {
@@ -79,6 +80,54 @@ void setUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &fon
     // We show no annotations; shown (QScintilla's default) with wrapping on, Scintilla lays out
     // every line of a loaded text at once to size them, a second for 40,000 lines.
     editor->SendScintilla(SCI::SCI_ANNOTATIONSETVISIBLE, long(SCI::ANNOTATION_HIDDEN));
+}
+
+namespace {
+QColor fromScintilla(long bgr)
+{
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
+// The caret and margin colours the editor came with, read once so a light palette can have them back.
+QColor landedColour(QsciScintilla *editor, const char *name, unsigned int message, unsigned long arg)
+{
+    QVariant kept = editor->property(name);
+    if (!kept.isValid()) {
+        kept = fromScintilla(editor->SendScintilla(message, arg));
+        editor->setProperty(name, kept);
+    }
+    return kept.value<QColor>();
+}
+} // namespace
+
+void applyScriptEditorTheme(QsciScintilla *editor, QsciLexer *lexer, const EditorTheme &theme)
+{
+    const QColor caret = landedColour(editor, "vxLandedCaret", SCI::SCI_GETCARETFORE, 0);
+    const QColor marginBack = landedColour(editor, "vxLandedMarginBack", SCI::SCI_STYLEGETBACK, SCI::STYLE_LINENUMBER);
+    const QColor marginText = landedColour(editor, "vxLandedMarginText", SCI::SCI_STYLEGETFORE, SCI::STYLE_LINENUMBER);
+    if (auto *nsis = dynamic_cast<NsisLexer *>(lexer)) {
+        nsis->setTheme(theme);
+    } else {
+        editor->setPaper(theme.page());
+        editor->setColor(theme.text());
+    }
+    // The page past the text's end: the lexer's default colours reach it only when it is attached.
+    editor->SendScintilla(SCI::SCI_STYLESETBACK, SCI::STYLE_DEFAULT, theme.page());
+    editor->SendScintilla(SCI::SCI_STYLESETFORE, SCI::STYLE_DEFAULT, theme.text());
+    editor->setCaretForegroundColor(theme.caret().isValid() ? theme.caret() : caret);
+    editor->setMarginsBackgroundColor(theme.marginBack().isValid() ? theme.marginBack() : marginBack);
+    editor->setMarginsForegroundColor(theme.marginText().isValid() ? theme.marginText() : marginText);
+    // Scintilla cannot tell its selection colours; untouched until a dark palette changed them.
+    if (theme.selectionBack().isValid()) {
+        editor->setSelectionBackgroundColor(theme.selectionBack());
+        editor->setSelectionForegroundColor(theme.selectionText());
+        editor->setProperty("vxThemedSelection", true);
+    } else if (editor->property("vxThemedSelection").toBool()) {
+        editor->resetSelectionBackgroundColor();
+        editor->resetSelectionForegroundColor();
+        editor->setProperty("vxThemedSelection", false);
+    }
+    editor->setEdgeColor(theme.edge());
 }
 
 void applyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)

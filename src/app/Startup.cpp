@@ -54,9 +54,10 @@ void applyArguments(AppRoot &root, const QStringList &paths, OpenReason reason)
         form.outputPane()->clear();
 }
 
-int startVellumix(QApplication &app)
+std::optional<int> handOverStart(int &argc, char **argv, InstanceLink &link, QStringList &files)
 {
-    const CommandLine line = parseCommandLine(app.arguments().mid(1), QDir::currentPath());
+    QCoreApplication core(argc, argv);
+    const CommandLine line = parseCommandLine(core.arguments().mid(1), QDir::currentPath());
     if (line.help) {
         std::fputs(qPrintable(commandLineUsage()), stdout);
         return 0;
@@ -68,10 +69,16 @@ int startVellumix(QApplication &app)
     }
     for (const QString &path : line.ignored)
         printError(QStringLiteral("one script at a time: \"%1\" was not opened.").arg(path));
-    InstanceLink link;
-    if (link.handOverOrListen(line.files))
+    if (link.handOver(line.files))
         return 0;
-    return runVellumix(app, 101, nullptr, {}, line.files, &link);
+    files = line.files;
+    return std::nullopt;
+}
+
+int startVellumix(QApplication &app, const QStringList &files, InstanceLink &link)
+{
+    link.listenIfFree();
+    return runVellumix(app, 101, nullptr, {}, files, &link);
 }
 
 int runVellumix(QApplication &app, int splashSteps, Prompter *prompter, const std::function<void(TForm1 &)> &shown,

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class AppRoot;
 class InstanceLink;
@@ -23,9 +24,13 @@ int runVellumix(QApplication &app, int splashSteps = 101, Prompter *prompter = n
                 const std::function<void(TForm1 &)> &shown = {}, const QStringList &files = {},
                 InstanceLink *link = nullptr);
 
-// The program's own start: the command line, the hand-over to a window already running, then
-// runVellumix. A wrong command line is told on standard error (exit code 2).
-int startVellumix(QApplication &app);
+// The program's own start, before any application object: the command line, then the hand-over
+// to a window already running, under QtCore alone so a second start opens no display. A wrong
+// command line is told on standard error (exit code 2). Returns the exit code when this process
+// is done; otherwise fills files and the caller makes the application and calls startVellumix.
+std::optional<int> handOverStart(int &argc, char **argv, InstanceLink &link, QStringList &files);
+// Becomes the running instance (when none is) and runs the window with files.
+int startVellumix(QApplication &app, const QStringList &files, InstanceLink &link);
 
 // Why a file is opened from outside the window's own commands.
 enum class OpenReason { CommandLine, OtherInstance };

@@ -5,10 +5,10 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "highlighter/EditorTheme.h"
+
 namespace {
 using SCI = QsciScintillaBase;
-const QColor kErrorColour(0xd0, 0x20, 0x20);
-const QColor kWarningColour(0xe0, 0x90, 0x00);
 } // namespace
 
 ProblemMarks::ProblemMarks(QsciScintilla *editor, QObject *parent)
@@ -16,15 +16,10 @@ ProblemMarks::ProblemMarks(QsciScintilla *editor, QObject *parent)
     , m_editor(editor)
 {
     m_editor->markerDefine(QsciScintilla::Circle, ErrorMarker);
-    m_editor->setMarkerBackgroundColor(kErrorColour, ErrorMarker);
-    m_editor->setMarkerForegroundColor(kErrorColour.darker(), ErrorMarker);
     m_editor->markerDefine(QsciScintilla::Circle, WarningMarker);
-    m_editor->setMarkerBackgroundColor(kWarningColour, WarningMarker);
-    m_editor->setMarkerForegroundColor(kWarningColour.darker(), WarningMarker);
     m_errorIndicator = m_editor->indicatorDefine(QsciScintilla::SquiggleLowIndicator);
-    m_editor->setIndicatorForegroundColor(kErrorColour, m_errorIndicator);
     m_warningIndicator = m_editor->indicatorDefine(QsciScintilla::SquiggleLowIndicator);
-    m_editor->setIndicatorForegroundColor(kWarningColour, m_warningIndicator);
+    applyTheme(EditorTheme());
 
     // The margin stays hidden until there is something to show in it.
     m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
@@ -48,6 +43,18 @@ void ProblemMarks::add(int line, bool error, const QString &message, int problem
     m_editor->SendScintilla(SCI::SCI_SETINDICATORCURRENT,
                             static_cast<unsigned long>(error ? m_errorIndicator : m_warningIndicator));
     m_editor->SendScintilla(SCI::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
+}
+
+void ProblemMarks::applyTheme(const EditorTheme &theme)
+{
+    if (!m_editor)
+        return;
+    m_editor->setMarkerBackgroundColor(theme.error(), ErrorMarker);
+    m_editor->setMarkerForegroundColor(theme.error().darker(), ErrorMarker);
+    m_editor->setMarkerBackgroundColor(theme.warning(), WarningMarker);
+    m_editor->setMarkerForegroundColor(theme.warning().darker(), WarningMarker);
+    m_editor->setIndicatorForegroundColor(theme.error(), m_errorIndicator);
+    m_editor->setIndicatorForegroundColor(theme.warning(), m_warningIndicator);
 }
 
 void ProblemMarks::fitMargin()

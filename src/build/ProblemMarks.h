@@ -5,6 +5,7 @@
 #include <QString>
 
 class QsciScintilla;
+class EditorTheme;
 
 // Error and warning marks in the script editor: a symbol in a margin of their own, an underline
 // on the line, the message as the margin's tool tip. Scintilla moves them with the text.
@@ -22,6 +23,8 @@ public:
     // Shows the margin when there are marks, hides it when there are none.
     void fitMargin();
     bool isEmpty() const { return m_marks.isEmpty(); }
+    // The marks' colours from the theme.
+    void applyTheme(const EditorTheme &theme);
 
     // Where a problem's mark is now, after edits; -1 when it has none.
     int lineOf(int problem) const;

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "build/ReportPane.h"
+#include "highlighter/EditorTheme.h"
 
 namespace {
 // A large report is shown PaneLinesPerBlock lines to a block, joined by line separators.
@@ -113,6 +114,13 @@ void ReportLinks::markVisibleLinks()
         m_shownFrom = -1;
     }
     m_pane->setExtraSelections(links);
+}
+
+void ReportLinks::applyTheme(const EditorTheme &theme)
+{
+    m_linkFormat.setForeground(theme.link());
+    m_shownFrom = -1;
+    markVisibleLinks();
 }
 
 void ReportLinks::setReport(const ReportReading &reading)

@@ -7,6 +7,7 @@
 
 #include "build/ReportReader.h"
 
+class EditorTheme;
 class QPlainTextEdit;
 class QTextCursor;
 class QTextDocument;
@@ -33,6 +34,8 @@ public:
     bool isLink(qsizetype line) const;
     // The problem whose place a pane line leads to; -1 when none.
     int problemOfLine(qsizetype line) const;
+    // The links' colour from the theme; the lines in view are drawn again.
+    void applyTheme(const EditorTheme &theme);
 
 signals:
     void problemActivated(int problem);

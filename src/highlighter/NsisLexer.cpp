@@ -3,8 +3,6 @@
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qsciscintillabase.h>
 
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <algorithm>
 
@@ -64,26 +62,16 @@ const TSynHighlighterAttributes *NsisLexer::attributeForStyle(int style) const
     return m_hl->AttributeForKind(NsisTokenKind(style - 1));
 }
 
-QColor NsisLexer::resolve(SynColor c, const QColor &none) const
-{
-    switch (c.kind) {
-    case SynColor::Rgb: return QColor(c.r, c.g, c.b);
-    case SynColor::WindowText: return QGuiApplication::palette().color(QPalette::WindowText);
-    case SynColor::None: break;
-    }
-    return none;
-}
-
 QColor NsisLexer::defaultColor(int style) const
 {
     const TSynHighlighterAttributes *a = attributeForStyle(style);
-    return a ? resolve(a->Foreground(), QsciLexer::defaultColor()) : QsciLexer::defaultColor();
+    return a && a->Foreground().kind != SynColor::None ? m_theme.foreground(a->Foreground()) : QsciLexer::defaultColor();
 }
 
 QColor NsisLexer::defaultPaper(int style) const
 {
     const TSynHighlighterAttributes *a = attributeForStyle(style);
-    return a ? resolve(a->Background(), QsciLexer::defaultPaper()) : QsciLexer::defaultPaper();
+    return a && a->Background().kind != SynColor::None ? m_theme.background(a->Background()) : QsciLexer::defaultPaper();
 }
 
 QFont NsisLexer::defaultFont(int style) const
@@ -126,6 +114,12 @@ void NsisLexer::setEditorColors(const QColor &text, const QColor &paper)
     for (int s = 0; s < StyleCount; ++s)
         if (!description(s).isEmpty())
             applyStyle(s);
+}
+
+void NsisLexer::setTheme(const EditorTheme &theme)
+{
+    m_theme = theme;
+    setEditorColors(theme.text(), theme.page());
 }
 
 void NsisLexer::onHighlighterChanged(const void *source)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "highlighter/EditorTheme.h"
 #include "highlighter/SynHighlighterNSIS.h"
 
 class QsciScintilla;
@@ -49,6 +50,9 @@ public:
     QFont editorFont() const { return m_font; }
     // The colours that attributes without a colour of their own ("none") follow.
     void setEditorColors(const QColor &text, const QColor &paper);
+    // The page, text and attribute colours from the theme; the styles are painted again.
+    void setTheme(const EditorTheme &theme);
+    const EditorTheme &theme() const { return m_theme; }
 
     // Lines scanned since creation (for tests and benchmarks).
     long long linesStyled() const { return m_linesStyled; }
@@ -57,11 +61,11 @@ private:
     void onHighlighterChanged(const void *source);
     void applyStyle(int style);
     const TSynHighlighterAttributes *attributeForStyle(int style) const;
-    QColor resolve(SynColor c, const QColor &none) const;
 
     std::unique_ptr<TSynNSISSyn> m_hl;
     int m_listenerId = 0;
     QFont m_font;
+    EditorTheme m_theme;
     QByteArray m_wordChars;
     std::vector<char> m_styles;
     long long m_linesStyled = 0;

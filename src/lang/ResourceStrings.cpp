@@ -59,6 +59,8 @@ constexpr BuiltIn builtIns[] = {
     {ResNoReport, "There is no report to save: compile a script first."},
     {ResReportNotKept, "The whole report could not be kept while the compiler wrote it (%1), so only what the pane shows is left."},
     {ResReportNotSaved, "The report could not be saved as %1: %2"},
+    {ResSettingsFolder, "Cannot create the settings folder \"%1\". Settings (recent files, font, language) are not "
+                        "kept after Vellumix ends."},
     {ResCompileOptionsCaption, "Compile options for %1"},
     {ResVerbosityDefault, "The compiler's default"},
     {ResVerbosity0, "0 - nothing"},

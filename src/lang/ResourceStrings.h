@@ -121,6 +121,7 @@ enum ResourceId : int {
     ResNoReport = 1075,
     ResReportNotKept = 1076,
     ResReportNotSaved = 1077,
+    ResSettingsFolder = 1081,     // the settings folder cannot be made
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

@@ -9,6 +9,8 @@
 #include "app/AppSettings.h"
 #include "app/InstanceLink.h"
 #include "app/RecentFiles.h"
+#include "highlighter/EditorTheme.h"
+#include "highlighter/NsisLexer.h"
 #include "lang/Translator.h"
 
 namespace {
@@ -27,6 +29,47 @@ bool makeStaleSocket(const QString &path)
         ::close(fd);
     return bound && QFileInfo::exists(path);
 }
+QColor fromScintilla(long bgr)
+{
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    p.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    p.setColor(QPalette::Highlight, QColor(0x26, 0x4f, 0x78));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+// What the editor paints with: every style's text and paper, the page, the line-number margin,
+// the caret.
+struct Painted {
+    QList<QColor> fore, back;
+    QColor page, marginBack, marginText, caret;
+    bool operator==(const Painted &) const = default;
+};
+
+Painted painted(QsciScintilla *editor)
+{
+    using SCI = QsciScintillaBase;
+    Painted p;
+    for (int s = 0; s < NsisLexer::StyleCount; ++s) {
+        p.fore << fromScintilla(editor->SendScintilla(SCI::SCI_STYLEGETFORE, s));
+        p.back << fromScintilla(editor->SendScintilla(SCI::SCI_STYLEGETBACK, s));
+    }
+    p.page = fromScintilla(editor->SendScintilla(SCI::SCI_STYLEGETBACK, SCI::STYLE_DEFAULT));
+    p.marginBack = fromScintilla(editor->SendScintilla(SCI::SCI_STYLEGETBACK, SCI::STYLE_LINENUMBER));
+    p.marginText = fromScintilla(editor->SendScintilla(SCI::SCI_STYLEGETFORE, SCI::STYLE_LINENUMBER));
+    p.caret = fromScintilla(editor->SendScintilla(SCI::SCI_GETCARETFORE));
+    return p;
+}
 } // namespace
 
 // The program as the desktop starts it: files from the command line or from a second start,
@@ -35,6 +78,8 @@ class TestDesktop : public MainWindowFixture
 {
     Q_OBJECT
 private:
+    const QPalette m_lightPalette = QApplication::palette();
+
     QProcessEnvironment childEnvironment(const QString &runtime) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -46,7 +91,70 @@ private:
 
 private slots:
     void init() { setUpWindow(); }
-    void cleanup() { tearDownWindow(); }
+    void cleanup()
+    {
+        tearDownWindow();
+        QApplication::setPalette(m_lightPalette);
+    }
+
+    void darkPaletteKeepsTextReadable()
+    {
+        QVERIFY(!EditorTheme::isDarkPalette(m_lightPalette));
+        const Painted light = painted(editor());
+        QCOMPARE(light.page, QColor(Qt::white));
+
+        QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents();
+        const Painted dark = painted(editor());
+        QVERIFY2(dark.page.lightness() < 128, qPrintable(dark.page.name()));
+        QVERIFY2(dark.marginBack.lightness() < 128, qPrintable(dark.marginBack.name()));
+        QVERIFY(EditorTheme::contrast(dark.marginText, dark.marginBack) > 4.5);
+        QVERIFY(EditorTheme::contrast(dark.caret, dark.page) > 4.5);
+        auto *lexer = static_cast<NsisLexer *>(m_form->lexer());
+        for (int s = 0; s < NsisLexer::StyleCount; ++s) {
+            if (lexer->description(s).isEmpty())
+                continue;
+            const double c = EditorTheme::contrast(dark.fore[s], dark.back[s]);
+            QVERIFY2(dark.back[s] == dark.page, qPrintable(lexer->description(s)));
+            QVERIFY2(c > 4.5, qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                             .arg(lexer->description(s), dark.fore[s].name(), dark.back[s].name())
+                                             .arg(c)));
+        }
+        QVERIFY(m_form->outputPane()->palette().color(QPalette::Base).lightness() < 128);
+
+        QApplication::setPalette(m_lightPalette);
+        QCoreApplication::processEvents();
+        QVERIFY(painted(editor()) == light);
+    }
+
+    // Colours the user chose for white paper are lifted on a dark page only as far as needed.
+    void themeLiftsOnlyUnreadableColours_data()
+    {
+        QTest::addColumn<QColor>("chosen");
+        QTest::newRow("navy") << QColor(0, 0, 128);
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("dark red") << QColor(0x80, 0, 0);
+        QTest::newRow("already light") << QColor(0xff, 0xe0, 0x80);
+    }
+    void themeLiftsOnlyUnreadableColours()
+    {
+        QFETCH(QColor, chosen);
+        const SynColor c = SynColor::rgb(chosen.red(), chosen.green(), chosen.blue());
+        QCOMPARE(EditorTheme::forPalette(m_lightPalette).foreground(c), chosen);
+        const EditorTheme dark = EditorTheme::forPalette(darkPalette());
+        const QColor shown = dark.foreground(c);
+        QVERIFY2(EditorTheme::contrast(shown, dark.page()) >= 4.5, qPrintable(shown.name()));
+        if (EditorTheme::contrast(chosen, dark.page()) >= 4.5)
+            QCOMPARE(shown, chosen);
+    }
+
+    void contrastFollowsTheGuidelines()
+    {
+        QCOMPARE(EditorTheme::contrast(Qt::black, Qt::white), 21.0);
+        QCOMPARE(EditorTheme::contrast(Qt::white, Qt::white), 1.0);
+        // Navy instructions on a dark page, as they were.
+        QCOMPARE(qRound(EditorTheme::contrast(QColor(0, 0, 128), QColor(0x1e, 0x1e, 0x1e)) * 100), 104);
+    }
 
     void openFromCommandLine_data()
     {
@@ -121,7 +229,7 @@ private slots:
         QCOMPARE(m_form->windowTitle(), QStringLiteral("example1.nsi[*] \u2014 Vellumix"));
         editor()->undo();
         QVERIFY(!m_form->isWindowModified());
-        act("CloseAct")->trigger();
+        actNamed(QStringLiteral("CloseAct"))->trigger();
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix[*]"));
         // Unnamed text a command put in is unsaved too.
         doc().putUnsavedText(QStringLiteral("Name template\n"));
@@ -173,7 +281,7 @@ private slots:
         write(QStringLiteral("plain-file"), "x");
         useScratchConfig(path(QStringLiteral("plain-file")));
         resetSettingsFolderReport();
-        act("GerAct")->trigger(); // the language choice is the first write
+        actNamed(QStringLiteral("GerAct"))->trigger(); // the language choice is the first write
         QVERIFY(m_form->close());
         QCOMPARE(m_prompter->messages.size(), 1);
         QVERIFY2(m_prompter->messages.first().text.contains(QStringLiteral("Cannot create the settings folder")),
