@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "support/ScratchConfig.h"
 #include "app/AppSettings.h"
 #include "app/LangCommands.h"
 #include "app/MainWindowFixture.h"
@@ -146,11 +147,11 @@ private slots:
     // dialog, left open, changes with it.
     void germanReachesDialogsQuestionsAndSummary()
     {
-        act("FindAct")->trigger();
+        act(Cmd::FindAct)->trigger();
         auto *find = m_form->findChild<ReplaceDialog *>();
         QVERIFY(find);
         QCOMPARE(find->windowTitle(), QStringLiteral("Replace"));
-        act("GerAct")->trigger();
+        act(Cmd::GerAct)->trigger();
         QCOMPARE(find->windowTitle(), QStringLiteral("Ersetzen"));
         QCOMPARE(find->findNextButton()->text(), QStringLiteral("&Weitersuchen"));
         QCOMPARE(find->cancelButton()->text(), QStringLiteral("Abbrechen"));
@@ -175,7 +176,7 @@ private slots:
                  qPrintable(m_prompter->messages[0].text));
         QVERIFY(m_prompter->messages[0].text.contains(QStringLiteral("\nAbbrechen: beim Speichern entscheiden.")));
 
-        act("GotoLineAct")->trigger();
+        act(Cmd::GotoLineAct)->trigger();
         QCOMPARE(m_prompter->numberRequests.size(), 1);
         QCOMPARE(m_prompter->numberRequests[0].caption, QStringLiteral("Gehe zu Zeile"));
 
@@ -190,10 +191,10 @@ private slots:
         built.elapsedMs = 1200;
         built.warnings = 1;
         QCOMPARE(buildSummary(built), QStringLiteral("Erstellt setup.exe (100 Bytes) in 1.2 s, 1 Warnung"));
-        act("RusAct")->trigger();
+        act(Cmd::RusAct)->trigger();
         QCOMPARE(buildSummary(failed), QStringLiteral("Ошибка сборки: 1 ошибка, предупреждений: 2"));
 
-        act("EngAct")->trigger();
+        act(Cmd::EngAct)->trigger();
         QCOMPARE(buildSummary(failed), QStringLiteral("Failed: 1 error, 2 warnings"));
         QCOMPARE(find->windowTitle(), QStringLiteral("Replace"));
     }
@@ -212,7 +213,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(char, letter);
         QFETCH(QString, menu);
-        act(qPrintable(language))->trigger();
+        actNamed(language)->trigger();
         editor()->setFocus();
         QTest::keyClick(editor(), letter, Qt::AltModifier);
         QVERIFY(m_form->findChild<QMenu *>(menu)->isVisible());
@@ -430,5 +431,5 @@ private slots:
 };
 
 QTEST_MAIN(TestLangWindows)
-#include "tst_langwindows.moc"#include "support/ScratchConfig.h"
+#include "tst_langwindows.moc"
 
