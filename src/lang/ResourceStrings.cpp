@@ -52,7 +52,7 @@ constexpr BuiltIn builtIns[] = {
     {ResNowALink, "\"%1\" is now a symbolic link to \"%2\"%3, put there by another program.\n\nYes: write the text in the editor to where the link leads.\nNo: do not save."},
     {ResNowALinkNotice, "\"%1\" is now a symbolic link to \"%2\"%3.\n\nSaving asks before writing there."},
     {ResLinkLeadsNowhere, " (which does not exist)"},
-    {ResEncodingCannotHold, "\"%1\" is saved with one byte per character, which cannot hold \"%2\" and perhaps other characters of the text.\r\n\r\nYes: convert the file to UTF-8 and save it.\r\nNo: do not save; the text stays in the editor."},
+    {ResEncodingCannotHold, "\"%1\" is saved with one byte per character, which cannot hold \"%2\" and perhaps other characters of the text.\n\nYes: convert the file to UTF-8 and save it.\nNo: do not save; the text stays in the editor."},
     {ResOutputLeftOut, "*** %1 lines of output (%2 bytes) left out here: Tools > Save whole report... saves them ***"},
     {ResSaveReportCaption, "Save whole report"},
     {ResSaveReportFilter, "Text files (*.txt);;All files (*)"},
@@ -141,7 +141,7 @@ constexpr BuiltIn builtIns[] = {
     {ResPreprocessNoTemp, "Cannot write the script to %1: %2"},
     {ResPreprocessedTitle, "Preprocessed: %1"},
     {ResFindNotFound, "Not found: \"%1\""},
-    {ResReplaceConverted, "%1 already exists.\r\nDo you want to replace it?"},
+    {ResReplaceConverted, "%1 already exists.\nDo you want to replace it?"},
     {ResNoConvertedName, "\"%1\" names no Inno Setup script to convert."},
     {ResNothingConverted, "The converter wrote no script to \"%1\"."},
 };

@@ -77,7 +77,7 @@ private slots:
                                              "-",
                                              "&Select all\tCtrl+A"};
         QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T",
-                                                             "Compile &options...",     "Save &whole report...", "-",
+                                                             "Compile &options...",     "Save &whole report...", "Show p&reprocessed script", "-",
                                                              "&Next problem\tF4",       "&Previous problem\tShift+F4",
                                                              "&Go to line...\tCtrl+G",  "-",
                                                              "Insert color\tShift+F5",  "Insert file name\tShift+F6",

@@ -204,7 +204,7 @@ private slots:
         actNamed(command)->trigger();
         QVERIFY(!m_prompter->messages.isEmpty());
         QCOMPARE(m_prompter->messages.last().caption, QStringLiteral("Vellumix"));
-        QCOMPARE(m_form->windowTitle(), QStringLiteral("Vellumix"));
+        QCOMPARE(m_form->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Vellumix"));
     }
 
     // A script saved under a new name is the first entry of Reopen.

@@ -540,7 +540,7 @@ private slots:
             QCOMPARE(m_host->fakePrompter.messages.size(), 1);
             const MessageRequest box = m_host->fakePrompter.messages.first();
             QCOMPARE(box.text, QString("msg4"));
-            QCOMPARE(box.caption, QString("tst_buildcommands"));
+            QCOMPARE(box.caption, QStringLiteral("Vellumix"));
             QCOMPARE(box.icon, MsgIcon::None);
             QCOMPARE(box.buttons, MsgButtons::Ok);
         } else {

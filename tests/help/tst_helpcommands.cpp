@@ -63,7 +63,7 @@ class TstHelpCommands : public QObject
         QCOMPARE(host.fakePrompter.messages.size(), 1);
         const MessageRequest box = host.fakePrompter.messages.first();
         QCOMPARE(box.text, QString("msg6"));
-        QCOMPARE(box.caption, QString("tst_helpcommands"));
+        QCOMPARE(box.caption, QStringLiteral("Vellumix"));
         QCOMPARE(box.icon, MsgIcon::None);
         QCOMPARE(box.buttons, MsgButtons::Ok);
     }

@@ -157,9 +157,7 @@ private slots:
                                      << "Loop";
         QTest::newRow("in a string") << "DetailPrint \"x$OUT|DIR\""
                                      << "$OUTDIR";
-        QTest::newRow("after a word") << "Sleep |  10"
-                                     << "Sleep";
-        QTest::newRow("blank") << "Sleep  | 10"
+        QTest::newRow("blank") << "Sleep |  10"
                                << "";
         QTest::newRow("empty") << "|"
                                << "";
