@@ -159,7 +159,9 @@ void TForm1::buildWidgets()
     m_panels[0] = new StatusPanel(Qt::ElideRight, 0, m_statusBar);
     m_panels[1] = new StatusPanel(Qt::ElideRight, 0, m_statusBar);
     m_panels[2] = new StatusPanel(Qt::ElideMiddle, 0.4, m_statusBar);
-    m_panels[1]->setFixedWidth(50);
+    // Wide enough for a caret far down a long line; 50 pixels held only "99:9" at common sizes.
+    const int caretRoom = m_panels[1]->fontMetrics().horizontalAdvance(QStringLiteral("99999:9999")) + 12;
+    m_panels[1]->setFixedWidth(qMax(50, caretRoom));
     m_panels[1]->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 3; ++i) {
         m_panels[i]->setObjectName(QStringLiteral("mxStatusPanel%1").arg(i));

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "app/StatusPanel.h"
 
 class TestMainWindow : public MainWindowFixture
 {
@@ -342,6 +343,9 @@ private slots:
         QTest::newRow("characters, not bytes") << QStringLiteral("\u00e9\u00e9a") << 0 << 5 << "1:4";
         QTest::newRow("wrapped line counts once")
             << QString(3000, QLatin1Char('w')) + QStringLiteral("\nz") << 1 << 1 << "2:2";
+        QTest::newRow("far down a long line")
+            << QString(QStringLiteral("x\n")).repeated(9999) + QString(1200, QLatin1Char('y')) << 9999 << 1100
+            << "10000:1101";
     }
 
     void caretPanel()
@@ -353,6 +357,8 @@ private slots:
         doc().putUnsavedText(text);
         editor()->setCursorPosition(line, index);
         QTRY_COMPARE(m_form->statusPanel(1), shown);
+        // Shown whole, not cut to an ellipsis.
+        QCOMPARE(m_form->findChild<StatusPanel *>(QStringLiteral("mxStatusPanel1"))->shownText(), shown);
     }
 
     // Copy, Cut and Paste act on the focused script editor only; Undo, Redo and Select all always on MainMemo1.
