@@ -84,6 +84,8 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     m_actions = new ActionManager(this);
     buildCommandBars();
     updateReopenItem();
+    connect(&m_gate, &CommandGate::runningChanged, this, &TForm1::applyGate);
+    connect(&m_gate, &CommandGate::refused, this, [this](const QString &text) { setStatusPanel(0, text); });
 }
 
 TForm1::~TForm1() = default;
@@ -386,7 +388,7 @@ void TForm1::GetPosition()
 
 void TForm1::ApplicationHint(const QString &hint)
 {
-    if (!m_busy)
+    if (!m_gate.isRunning())
         setStatusPanel(0, hint);
 }
 
@@ -418,7 +420,7 @@ void TForm1::rebuildReopenMenu()
 void TForm1::updateReopenItem()
 {
     // An empty submenu leads nowhere; opened empty, it would not open again once filled.
-    reopenMenu()->menuAction()->setEnabled(!m_busy && !reopenMenu()->isEmpty());
+    reopenMenu()->menuAction()->setEnabled(!m_gate.isRunning() && !reopenMenu()->isEmpty());
 }
 
 void TForm1::ExitActExecute()
@@ -428,7 +430,11 @@ void TForm1::ExitActExecute()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_busy || (m_document && !m_document->isEmpty() && !m_document->closeScript())) {
+    if (!m_gate.admit(CommandGate::ruleFor(CommandGate::Entry::CloseWindow), this, [this] { close(); })) {
+        event->ignore();
+        return;
+    }
+    if (m_document && !m_document->isEmpty() && !m_document->closeScript()) {
         event->ignore();
         return;
     }
@@ -442,7 +448,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_busy && acceptDrops() && event->mimeData()->hasUrls())
+    if (!m_gate.isRunning() && acceptDrops() && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
@@ -461,7 +467,7 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::dropFiles(const QStringList &paths)
 {
-    if (paths.isEmpty() || m_busy || !m_document)
+    if (paths.isEmpty() || !m_document || !m_gate.admit(CommandGate::WhileRunning::Refuse, this, {}))
         return;
     m_document->setOpenDialogFileName(paths.first());
     m_document->LoadActExecute();
@@ -491,19 +497,23 @@ bool TForm1::event(QEvent *event)
         return true;
     }
     // Another program may have changed the script while we were away; asked once we are back.
-    if (event->type() == QEvent::WindowActivate && m_document && !m_busy)
-        QMetaObject::invokeMethod(m_document, &ScriptDocument::checkDiskChange, Qt::QueuedConnection);
+    if (event->type() == QEvent::WindowActivate && m_document) {
+        ScriptDocument *document = m_document;
+        const auto check = [document] { document->checkDiskChange(); };
+        if (m_gate.admit(CommandGate::WhileRunning::Queue, document, check))
+            QMetaObject::invokeMethod(document, check, Qt::QueuedConnection);
+    }
     return QMainWindow::event(event);
 }
 
-bool TForm1::isTableShortcut(const QKeyEvent *key) const
+QAction *TForm1::tableShortcut(const QKeyEvent *key) const
 {
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction *a : m_actions->actions())
+    for (QAction *a : m_actions->actions())
         for (const QKeySequence &shortcut : a->shortcuts())
             if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
-                return true;
-    return false;
+                return a;
+    return nullptr;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -512,14 +522,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Leave the key to our command instead of the text control's own binding.
-        if (textControl && isTableShortcut(static_cast<QKeyEvent *>(event)))
+        if (textControl && tableShortcut(static_cast<QKeyEvent *>(event)))
             return true;
         break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // A command key while a child program runs does nothing: the editor would type Alt+S as "s".
-        if (m_busy && textControl && isTableShortcut(key))
-            return true;
+        // The key of a command the run holds off does nothing: the editor would type Alt+S as "s".
+        if (textControl)
+            if (const QAction *command = tableShortcut(key); command && !command->isEnabled())
+                return true;
         // Alt with a letter opens a menu; a letter no menu has must not be typed either.
         const Qt::KeyboardModifiers mods = key->modifiers();
         if (watched == m_editor && (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty()
@@ -540,7 +551,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
         if (static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
-            if (!m_busy && acceptDrops())
+            if (!m_gate.isRunning() && acceptDrops())
                 static_cast<QDropEvent *>(event)->acceptProposedAction();
             else
                 event->ignore();
@@ -560,11 +571,16 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::setBusy(bool busy, const QString &what)
 {
-    m_busy = busy;
-    m_actions->setCommandsEnabled(!busy);
-    for (QAction *a : m_reopenActions)
-        a->setEnabled(!busy);
-    updateReopenItem();
-    m_actions->item(QStringLiteral("LanguageMenu"))->menu()->setEnabled(!busy);
+    m_gate.setRunning(busy);
     setStatusPanel(0, busy ? what : QString());
+}
+
+void TForm1::applyGate()
+{
+    const bool running = m_gate.isRunning();
+    m_actions->applyGate(m_gate);
+    for (QAction *a : m_reopenActions)
+        a->setEnabled(!running);
+    updateReopenItem();
+    m_actions->item(QStringLiteral("LanguageMenu"))->menu()->setEnabled(!running);
 }

@@ -30,8 +30,6 @@ void initVellumixResources()
 }
 
 namespace {
-constexpr int kBusyRetryMs = 250;
-
 void printError(const QString &text)
 {
     std::fputs(qPrintable(QStringLiteral("vellumix: %1\n").arg(text)), stderr);
@@ -45,11 +43,10 @@ void applyArguments(AppRoot &root, const QStringList &paths, OpenReason reason)
         form.bringToFront();
     if (paths.isEmpty())
         return;
-    if (form.isBusy()) {
-        QTimer::singleShot(kBusyRetryMs, &form,
-                           [&root, paths] { applyArguments(root, paths, OpenReason::CommandLine); });
+    // A file that arrives during a compile opens once it has ended.
+    if (!form.commandGate().admit(CommandGate::WhileRunning::Queue, &form,
+                                  [&root, paths] { applyArguments(root, paths, OpenReason::CommandLine); }))
         return;
-    }
     if (root.document().openScript(paths.first()))
         form.outputPane()->clear();
 }

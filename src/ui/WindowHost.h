@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class CommandGate;
 class Prompter;
 class QPlainTextEdit;
 class QWidget;
@@ -18,4 +19,6 @@ public:
     virtual void showError(const QString &text) = 0;          // the standard error box
     virtual void setBusy(bool busy, const QString &what) = 0; // a child runs: commands off, status says what
     virtual void showStatus(const QString &text) = 0;         // status panel 0
+    // What may go on while a child runs; setBusy switches it.
+    virtual CommandGate &commandGate() = 0;
 };

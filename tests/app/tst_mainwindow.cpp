@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "ui/CommandGate.h"
 
 class TestMainWindow : public MainWindowFixture
 {
@@ -41,7 +42,7 @@ private slots:
             seenKeys << key;
         }
         QCOMPARE(act(Cmd::Action2)->shortcuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")),
-                                                                   QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+                                                                      QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
         // Ctrl+L opens; Close script shows no key that would say otherwise.
         QVERIFY(act(Cmd::CloseAct)->shortcut().isEmpty());
         QCOMPARE(m_form->findChild<ActionItem *>(QStringLiteral("CloseItem"))->shown()->text(),
@@ -76,13 +77,14 @@ private slots:
                                              "&Paste\tCtrl+V",
                                              "-",
                                              "&Select all\tCtrl+A"};
-        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T",
-                                                             "Compile &options...",     "Save &whole report...", "Show p&reprocessed script", "-",
-                                                             "&Next problem\tF4",       "&Previous problem\tShift+F4",
-                                                             "&Go to line...\tCtrl+G",  "-",
-                                                             "Insert color\tShift+F5",  "Insert file name\tShift+F6",
-                                                             "Quote selection\tCtrl+Q", "-",
-                                                             "T&emplates\tCtrl+M",      "-",
+        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S",   "&Test *.exe\tCtrl+T",
+                                                             "Compile &options...",       "Save &whole report...",
+                                                             "Show p&reprocessed script", "-",
+                                                             "&Next problem\tF4",         "&Previous problem\tShift+F4",
+                                                             "&Go to line...\tCtrl+G",    "-",
+                                                             "Insert color\tShift+F5",    "Insert file name\tShift+F6",
+                                                             "Quote selection\tCtrl+Q",   "-",
+                                                             "T&emplates\tCtrl+M",        "-",
                                                              "InnoSetup Converter"};
         QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
         QTest::newRow("Language") << "LanguageMenu"
@@ -418,7 +420,8 @@ private slots:
     {
         m_form->setBusy(true, QStringLiteral("Compiling..."));
         for (const CommandEntry &cmd : commandTable())
-            QVERIFY2(!act(cmd.name)->isEnabled(), cmd.name);
+            if (!CommandGate::enabledWhileRunning(cmd.name))
+                QVERIFY2(!act(cmd.name)->isEnabled(), cmd.name);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
         QStatusTipEvent tip(QStringLiteral("a hint"));
         QApplication::sendEvent(m_form, &tip);
@@ -437,6 +440,35 @@ private slots:
         QVERIFY(m_form->statusPanel(0).isEmpty());
         QApplication::sendEvent(m_form, &tip);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("a hint"));
+    }
+
+    // What stays usable while a child runs: reading, moving, help; nothing that writes the
+    // file, replaces the text, starts a run or changes the report.
+    void gateWhileRunning_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("enabled");
+        const QList<QPair<CommandId, bool>> rows = {
+            {Cmd::LoadAct, false},        {Cmd::SaveAct, false},       {Cmd::SaveAsAct, false},
+            {Cmd::CloseAct, false},       {Cmd::CompileAct, false},    {Cmd::TestAct, false},
+            {Cmd::iss2nsiAct, false},     {Cmd::Action1, false},       {Cmd::PasteAct, false},
+            {Cmd::TmpAct, false},         {Cmd::ExitAct, false},       {Cmd::GerAct, false},
+            {Cmd::NextProblemAct, false}, {Cmd::SaveReportAct, false}, {Cmd::ShowPreprocessedAct, false},
+            {Cmd::CopyAct, true},         {Cmd::SelectAct, true},      {Cmd::FindAct, true},
+            {Cmd::FindNextAct, true},     {Cmd::GotoLineAct, true},    {Cmd::NsisHelpAct, true},
+            {Cmd::AboutAct, true},
+        };
+        for (const auto &[command, enabled] : rows)
+            QTest::newRow(command.name()) << QString::fromLatin1(command.name()) << enabled;
+    }
+    void gateWhileRunning()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, enabled);
+        m_form->setBusy(true, QStringLiteral("Compiling..."));
+        QCOMPARE(actNamed(command)->isEnabled(), enabled);
+        m_form->setBusy(false, QString());
+        QVERIFY(actNamed(command)->isEnabled());
     }
 
     void messagesComeFromCurrentLanguage_data()

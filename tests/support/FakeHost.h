@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "support/FakePrompter.h"
+#include "ui/CommandGate.h"
 #include "ui/Document.h"
 #include "ui/EditorBuffer.h"
 #include "ui/WindowHost.h"
@@ -44,6 +45,7 @@ public:
     int openGroups = 0;
     int focusCalls = 0;
     int openScriptCalls = 0;
+    CommandGate gate;
 
     // WindowHost
     QWidget *ownerWindow() override { return &m_window; }
@@ -55,7 +57,9 @@ public:
     {
         busy = on;
         busyCalls << qMakePair(on, what);
+        gate.setRunning(on);
     }
+    CommandGate &commandGate() override { return gate; }
     void showStatus(const QString &text) override { statusTexts << text; }
 
     // Document
