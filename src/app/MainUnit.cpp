@@ -467,10 +467,8 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::dropFiles(const QStringList &paths)
 {
-    if (paths.isEmpty() || !m_document || !m_gate.admit(CommandGate::WhileRunning::Refuse, this, {}))
-        return;
-    m_document->setOpenDialogFileName(paths.first());
-    m_document->LoadActExecute();
+    if (!paths.isEmpty() && m_document)
+        m_document->open(paths.first(), OpenReason::Drop);
 }
 
 void TForm1::applyTheme()

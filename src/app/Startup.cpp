@@ -38,17 +38,10 @@ void printError(const QString &text)
 
 void applyArguments(AppRoot &root, const QStringList &paths, OpenReason reason)
 {
-    TForm1 &form = root.form();
     if (reason == OpenReason::OtherInstance)
-        form.bringToFront();
-    if (paths.isEmpty())
-        return;
-    // A file that arrives during a compile opens once it has ended.
-    if (!form.commandGate().admit(CommandGate::WhileRunning::Queue, &form,
-                                  [&root, paths] { applyArguments(root, paths, OpenReason::CommandLine); }))
-        return;
-    if (root.document().openScript(paths.first()))
-        form.outputPane()->clear();
+        root.form().bringToFront();
+    if (!paths.isEmpty())
+        root.document().open(paths.first(), reason);
 }
 
 std::optional<int> handOverStart(int &argc, char **argv, InstanceLink &link, QStringList &files)

@@ -44,7 +44,7 @@ public:
     QStringList undoSteps; // the text before each undo step
     int openGroups = 0;
     int focusCalls = 0;
-    int openScriptCalls = 0;
+    QList<QPair<QString, OpenReason>> opens;
     CommandGate gate;
 
     // WindowHost
@@ -98,9 +98,9 @@ public:
         modified = false;
         return true;
     }
-    bool openScript(const QString &path) override
+    bool open(const QString &path, OpenReason reason) override
     {
-        ++openScriptCalls;
+        opens << qMakePair(path, reason);
         QString error;
         if (load(path, &error))
             return true;
