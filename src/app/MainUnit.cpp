@@ -45,6 +45,7 @@
 #include "ui/QtPrompter.h"
 
 namespace {
+const QString kPreprocessedPanel = QStringLiteral("PreprocessedDock");
 constexpr QSize kOuterSize(696, 498);
 constexpr QSize kMinimumOuterSize(640, 480);
 
@@ -84,6 +85,17 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     m_actions = new ActionManager(this);
     buildCommandBars();
     updateReopenItem();
+    updateViewMenu();
+    // What makensis made of the script, beside the editor once asked for.
+    m_preprocessed = new QPlainTextEdit;
+    m_preprocessed->setObjectName(QStringLiteral("PreprocessedMemo"));
+    m_preprocessed->setReadOnly(true);
+    m_preprocessed->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Until a script is shown there, the title without its name: "Preprocessed: %1" reads "Preprocessed".
+    QString preprocessedTitle = resourceString(ResPreprocessedTitle).section(QLatin1Char('%'), 0, 0).trimmed();
+    while (preprocessedTitle.endsWith(QLatin1Char(':')))
+        preprocessedTitle.chop(1);
+    addPanel(kPreprocessedPanel, preprocessedTitle.trimmed(), m_preprocessed, Qt::RightDockWidgetArea);
     connect(&m_gate, &CommandGate::runningChanged, this, &TForm1::applyGate);
     connect(&m_gate, &CommandGate::refused, this, [this](const QString &text) { setStatusPanel(0, text); });
 }
@@ -184,24 +196,49 @@ void TForm1::buildWidgets()
     GetPosition();
 }
 
-void TForm1::showPreprocessed(const QString &scriptName, const QString &text)
+void TForm1::addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side)
 {
-    auto *dock = m_preprocessed ? qobject_cast<QDockWidget *>(m_preprocessed->parentWidget()) : nullptr;
-    if (!dock) {
-        dock = new QDockWidget(this);
-        dock->setObjectName(QStringLiteral("PreprocessedDock"));
-        m_preprocessed = new QPlainTextEdit(dock);
-        m_preprocessed->setObjectName(QStringLiteral("PreprocessedMemo"));
-        m_preprocessed->setReadOnly(true);
-        m_preprocessed->setLineWrapMode(QPlainTextEdit::NoWrap);
-        dock->setWidget(m_preprocessed);
-        addDockWidget(Qt::RightDockWidgetArea, dock);
-    }
-    m_preprocessed->setFont(m_font);
-    m_preprocessed->setPlainText(text);
-    dock->setWindowTitle(resourceString(ResPreprocessedTitle).arg(scriptName));
+    auto *dock = new QDockWidget(title, this);
+    dock->setObjectName(id);
+    dock->setWidget(widget);
+    addDockWidget(side, dock);
+    // Hidden until shown; the window's kept state, restored at start, shows the panels made by then.
+    dock->hide();
+    QAction *toggle = dock->toggleViewAction();
+    // The check follows shown and hidden only once the window is on screen.
+    toggle->setChecked(!dock->isHidden());
+    toggle->setObjectName(id + QStringLiteral("View"));
+    m_actions->item(QStringLiteral("ViewMenu"))->menu()->addAction(toggle);
+    updateViewMenu();
+}
+
+QDockWidget *TForm1::panel(const QString &id) const
+{
+    return findChild<QDockWidget *>(id, Qt::FindDirectChildrenOnly);
+}
+
+void TForm1::showPanel(const QString &id, const QString &title)
+{
+    QDockWidget *dock = panel(id);
+    if (!dock)
+        return;
+    if (!title.isEmpty())
+        dock->setWindowTitle(title);
     dock->show();
     dock->raise();
+}
+
+void TForm1::updateViewMenu()
+{
+    QMenu *view = m_actions->item(QStringLiteral("ViewMenu"))->menu();
+    view->menuAction()->setEnabled(!view->isEmpty());
+}
+
+void TForm1::showPreprocessed(const QString &scriptName, const QString &text)
+{
+    m_preprocessed->setFont(m_font);
+    m_preprocessed->setPlainText(text);
+    showPanel(kPreprocessedPanel, resourceString(ResPreprocessedTitle).arg(scriptName));
 }
 
 void TForm1::buildCommandBars()
@@ -311,6 +348,9 @@ void TForm1::FormCreate()
             m_sized = true;
         if (settings.place.splitter.size() == 2)
             m_splitter->setSizes(settings.place.splitter);
+        if (!settings.place.panels.isEmpty() && restoreState(settings.place.panels))
+            for (QDockWidget *dock : findChildren<QDockWidget *>(Qt::FindDirectChildrenOnly))
+                dock->toggleViewAction()->setChecked(!dock->isHidden());
         if (!settings.error.isEmpty())
             showError(settings.error);
     }
@@ -322,15 +362,19 @@ void TForm1::FormShow()
     const QString saved = GetSavedLang();
     MenuCaptions captions;
     if (readMenuCaptions(saved, &captions)) {
-        const QString titles[] = {captions.file, captions.edit, captions.tools, captions.options, captions.help};
-        const QList<ActionItem *> top = m_actions->actionBar(MenuBarIndex)->items();
-        for (int i = 0; i < 5 && i < top.size(); ++i)
-            top[i]->setCaption(titles[i]);
+        const std::pair<const char *, QString> titles[] = {{"FileMenu", captions.file},
+                                                           {"EditMenu", captions.edit},
+                                                           {"ToolsMenu", captions.tools},
+                                                           {"OptionsMenu", captions.options},
+                                                           {"HelpMenu", captions.help}};
+        for (const auto &[menu, title] : titles)
+            m_actions->item(QString::fromLatin1(menu))->setCaption(title);
         m_actions->action(Cmd::ExitAct)->setText(captions.exit);
         m_actions->item(QStringLiteral("LanguageMenu"))->setCaption(captions.language);
         m_actions->item(QStringLiteral("ReopenItem"))->setCaption(captions.reopen);
     }
     m_languages.SetCurrentLang(saved);
+    m_actions->item(QStringLiteral("ViewMenu"))->setCaption(resourceString(ResViewMenu));
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -440,7 +484,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     QString error;
     const QStringList recent = m_document ? m_document->recentFiles().toStored() : QStringList();
-    const WindowPlace place{saveGeometry(), m_splitter->sizes()};
+    const WindowPlace place{saveGeometry(), m_splitter->sizes(), saveState()};
     if (!writeExitSettings(m_font.family(), m_font.pointSize(), recent, &error, &place) && !error.isEmpty())
         showError(error); // reported; the program still ends
     event->accept();

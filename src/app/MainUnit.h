@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class QSplitter;
+class QDockWidget;
 class QStatusBar;
 class ScriptDocument;
 class StatusPanel;
@@ -45,6 +46,9 @@ public:
     void setBusy(bool busy, const QString &what) override;
     void showStatus(const QString &text) override { setStatusPanel(0, text); }
     CommandGate &commandGate() override { return m_gate; }
+    void addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side) override;
+    void showPanel(const QString &id, const QString &title = QString()) override;
+    QDockWidget *panel(const QString &id) const;
 
     // The document whose text the editor shows; closing and dropped files go to it.
     void setDocument(ScriptDocument *document);
@@ -99,6 +103,7 @@ private:
     void ApplicationHint(const QString &hint);
     void fitOuterSize();
     void updateReopenItem();
+    void updateViewMenu();
     // The command whose key this is; nullptr for none.
     QAction *tableShortcut(const QKeyEvent *key) const;
     void applyGate();

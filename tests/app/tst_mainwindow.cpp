@@ -1,3 +1,5 @@
+#include <QDockWidget>
+
 #include "MainWindowFixture.h"
 #include "ui/CommandGate.h"
 
@@ -109,7 +111,7 @@ private slots:
         QStringList bar;
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"&File", "&Edit", "&Tools", "&Options", "&Help", "Exit"}));
+        QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&Tools", "&Options", "&Help", "Exit"}));
     }
 
     // The pop-up's own items run the commands and follow their state.
@@ -471,6 +473,51 @@ private slots:
         QVERIFY(actNamed(command)->isEnabled());
     }
 
+    // A feature's panel: listed in the View menu with a check, shown and hidden from there, and
+    // back in its place and visibility at the next start.
+    void panelsKeptWithTheWindow_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<Qt::DockWidgetArea>("area");
+        QTest::newRow("shown at the left") << true << Qt::LeftDockWidgetArea;
+        QTest::newRow("shown below") << true << Qt::BottomDockWidgetArea;
+        QTest::newRow("hidden again") << false << Qt::RightDockWidgetArea;
+    }
+    void panelsKeptWithTheWindow()
+    {
+        QFETCH(bool, visible);
+        QFETCH(Qt::DockWidgetArea, area);
+        const auto viewEntry = [this](const QString &title) -> QAction * {
+            for (QAction *a : m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"))->actions())
+                if (a->text() == title)
+                    return a;
+            return nullptr;
+        };
+        m_form->addPanel(QStringLiteral("LateDock"), QStringLiteral("Late"), new QLabel(QStringLiteral("late")),
+                         Qt::RightDockWidgetArea);
+        for (const QString &title : {QStringLiteral("Preprocessed"), QStringLiteral("Late")}) {
+            QAction *entry = viewEntry(title);
+            QVERIFY2(entry && entry->isCheckable() && !entry->isChecked(), qPrintable(title));
+            entry->trigger();
+            QVERIFY(entry->isChecked());
+        }
+        QDockWidget *preprocessed = m_form->panel(QStringLiteral("PreprocessedDock"));
+        QDockWidget *late = m_form->panel(QStringLiteral("LateDock"));
+        QVERIFY(preprocessed->isVisible() && late->isVisible());
+        m_form->addDockWidget(area, preprocessed);
+        m_form->addDockWidget(area, late);
+        if (!visible) {
+            viewEntry(QStringLiteral("Preprocessed"))->trigger();
+            viewEntry(QStringLiteral("Late"))->trigger();
+        }
+        QVERIFY(m_form->close());
+
+        makeForm();
+        QCOMPARE(m_form->panel(QStringLiteral("PreprocessedDock"))->isVisible(), visible);
+        QCOMPARE(m_form->dockWidgetArea(m_form->panel(QStringLiteral("PreprocessedDock"))), area);
+        QCOMPARE(viewEntry(QStringLiteral("Preprocessed"))->isChecked(), visible);
+    }
+
     void messagesComeFromCurrentLanguage_data()
     {
         QTest::addColumn<QString>("language");
@@ -513,7 +560,7 @@ private slots:
         QStringList bar;
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "Werkzeuge", "Optionen", "Hilfe", "Beenden"}));
+        QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "&View", "Werkzeuge", "Optionen", "Hilfe", "Beenden"}));
         QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("Zuletzt"));
         QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("OptionsMenu"))).first(),
                  QStringLiteral("Sprache"));

@@ -46,6 +46,7 @@ public:
     int focusCalls = 0;
     QList<QPair<QString, OpenReason>> opens;
     CommandGate gate;
+    QList<QPair<QString, QString>> panels, shownPanels; // id, title
 
     // WindowHost
     QWidget *ownerWindow() override { return &m_window; }
@@ -60,6 +61,12 @@ public:
         gate.setRunning(on);
     }
     CommandGate &commandGate() override { return gate; }
+    void addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea) override
+    {
+        widget->setParent(&m_window);
+        panels << qMakePair(id, title);
+    }
+    void showPanel(const QString &id, const QString &title) override { shownPanels << qMakePair(id, title); }
     void showStatus(const QString &text) override { statusTexts << text; }
 
     // Document
