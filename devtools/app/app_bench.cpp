@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -322,7 +323,13 @@ int compile(const QString &file, int runs)
 
         const long faultsBefore = pageFaults();
         timer.restart();
-        root.build().CompileActExecute();
+        {
+            QEventLoop loop;
+            QObject::connect(&root.build(), &BuildCommands::runEnded, &loop, &QEventLoop::quit);
+            root.build().CompileActExecute();
+            if (root.build().isRunning())
+                loop.exec();
+        }
         form.repaint();
         overhead.push_back(timer.nsecsElapsed() / 1e6 - childMs);
         faults.push_back(double(pageFaults() - faultsBefore));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "support/FakeHost.h"
 #include "support/LargeReport.h"
 #include "support/RecordingOpener.h"
+#include "support/RunAndWait.h"
 
 namespace {
 double cpuMs()
@@ -141,7 +143,14 @@ int main(int argc, char **argv)
             const double cpuBefore = cpuMs();
             const double faultsBefore = pageFaults();
             clock.start();
-            commands.CompileActExecute();
+            {
+                // The compile goes on in the event loop; its report is shown when runEnded comes.
+                QEventLoop loop;
+                QObject::connect(&commands, &BuildCommands::runEnded, &loop, &QEventLoop::quit);
+                commands.CompileActExecute();
+                if (commands.isRunning())
+                    loop.exec();
+            }
             const double returnedAt = clock.nsecsElapsed() / 1e6;
             QApplication::processEvents(); // the first paint of the filled pane
             total << clock.nsecsElapsed() / 1e6;
@@ -158,7 +167,7 @@ int main(int argc, char **argv)
                 continue;
             clock.restart();
             ProcessRunner runner;
-            const auto result = runner.run(compiler, {script}, tmp.path());
+            const auto result = runAndWait(runner, compiler, {script}, tmp.path());
             capture << clock.nsecsElapsed() / 1e6;
             if (result.output.size() != report.size())
                 std::fprintf(stderr, "capture lost output\n");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "app/CommandTable.h"
+#include "ui/CommandGate.h"
 
 ActionItem::ActionItem(QObject *parent, QAction *action, const QString &ownCaption, bool separator)
     : QObject(parent)
@@ -168,8 +169,10 @@ ActionItem *ActionManager::item(const QString &name) const
     return findChild<ActionItem *>(name);
 }
 
-void ActionManager::setCommandsEnabled(bool enabled)
+void ActionManager::applyGate(const CommandGate &gate)
 {
-    for (QAction *a : m_actions)
-        a->setEnabled(enabled);
+    for (QAction *a : m_actions) {
+        const QByteArray name = a->objectName().toLatin1();
+        a->setEnabled(gate.allows(CommandId(name.constData())));
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "ui/CommandIds.h"
 
+class CommandGate;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -80,8 +81,8 @@ public:
         QObject::connect(requireAction(name), &QAction::triggered, owner, handler);
     }
 
-    // While a child program runs, every command is off.
-    void setCommandsEnabled(bool enabled);
+    // Each command on or off as the gate has it now.
+    void applyGate(const CommandGate &gate);
 
 private:
     QAction *requireAction(const char *name) const;

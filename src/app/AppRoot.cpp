@@ -8,8 +8,8 @@
 #include "build/BuildCommands.h"
 #include "build/PreprocessCommand.h"
 #include "build/ProblemMarks.h"
-#include "build/ReportLinks.h"
 #include "build/ProblemNavigator.h"
+#include "build/ReportLinks.h"
 #include "editor/EditorAssist.h"
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
@@ -33,6 +33,8 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_buffer = std::make_unique<ScintillaBuffer>(m_form->editor());
     m_build = std::make_unique<BuildCommands>(*m_form, *m_document, *opener);
     m_build->setOptionsFile(optionsPath());
+    // Stopping a run is the runner's, whichever command started it.
+    m_form->commandGate().setStopHandler([runner = &m_build->runner()] { runner->stop(); });
     m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, m_form->editor());
     // The marks and the report's links take the editor's colours now and at each palette change.
     const auto followTheme = [build = m_build.get(), problems = m_problems.get()](const EditorTheme &theme) {

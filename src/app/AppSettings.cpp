@@ -97,6 +97,7 @@ StartupSettings readStartupSettings()
     s.place.geometry =
         QByteArray::fromBase64(ini.value(QStringLiteral("Window"), QStringLiteral("Geometry")).toLatin1());
     s.place.splitter = splitSizes(ini.value(QStringLiteral("Window"), QStringLiteral("Splitter")));
+    s.place.panels = QByteArray::fromBase64(ini.value(QStringLiteral("Window"), QStringLiteral("Panels")).toLatin1());
     if (ini.hasKey(QStringLiteral("Options"), QStringLiteral("FontSize"))) {
         const QString raw = ini.value(QStringLiteral("Options"), QStringLiteral("FontSize"));
         bool ok = false;
@@ -127,6 +128,7 @@ bool writeExitSettings(const QString &fontName, int fontSize, const QStringList 
         ini.setValue(QStringLiteral("Window"), QStringLiteral("Geometry"),
                      QString::fromLatin1(place->geometry.toBase64()));
         ini.setValue(QStringLiteral("Window"), QStringLiteral("Splitter"), joinSizes(place->splitter));
+        ini.setValue(QStringLiteral("Window"), QStringLiteral("Panels"), QString::fromLatin1(place->panels.toBase64()));
     }
     return ini.save(path, error);
 }

@@ -19,6 +19,7 @@ QString GetSavedLang();
 struct WindowPlace {
     QByteArray geometry; // QWidget::saveGeometry()
     QList<int> splitter; // editor and output pane heights
+    QByteArray panels;   // QMainWindow::saveState(): the panels' places and visibility
 };
 
 struct StartupSettings {

@@ -36,6 +36,7 @@ const LayoutEntry kLayout[] = {
     {Bar,  "EditMenu",     A, "PasteItem",       Cmd::PasteAct,      "&Paste"},
     {Bar,  "EditMenu",     S, nullptr,           nullptr,         nullptr},
     {Bar,  "EditMenu",     A, "SelectItem",      Cmd::SelectAct,     "&Select all"},
+    {Bar,  nullptr,        M, "ViewMenu",        nullptr,         "&View"},
     {Bar,  nullptr,        M, "ToolsMenu",       nullptr,         "&Tools"},
     {Bar,  "ToolsMenu",    A, "CompileItem",     Cmd::CompileAct,    "&Compile script"},
     {Bar,  "ToolsMenu",    A, "TestItem",        Cmd::TestAct,       "&Test *.exe"},

@@ -45,6 +45,7 @@
 #include "ui/QtPrompter.h"
 
 namespace {
+const QString kPreprocessedPanel = QStringLiteral("PreprocessedDock");
 constexpr QSize kOuterSize(696, 498);
 constexpr QSize kMinimumOuterSize(640, 480);
 
@@ -84,6 +85,19 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     m_actions = new ActionManager(this);
     buildCommandBars();
     updateReopenItem();
+    updateViewMenu();
+    // What makensis made of the script, beside the editor once asked for.
+    m_preprocessed = new QPlainTextEdit;
+    m_preprocessed->setObjectName(QStringLiteral("PreprocessedMemo"));
+    m_preprocessed->setReadOnly(true);
+    m_preprocessed->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Until a script is shown there, the title without its name: "Preprocessed: %1" reads "Preprocessed".
+    QString preprocessedTitle = resourceString(ResPreprocessedTitle).section(QLatin1Char('%'), 0, 0).trimmed();
+    while (preprocessedTitle.endsWith(QLatin1Char(':')))
+        preprocessedTitle.chop(1);
+    addPanel(kPreprocessedPanel, preprocessedTitle.trimmed(), m_preprocessed, Qt::RightDockWidgetArea);
+    connect(&m_gate, &CommandGate::runningChanged, this, &TForm1::applyGate);
+    connect(&m_gate, &CommandGate::refused, this, [this](const QString &text) { setStatusPanel(0, text); });
 }
 
 TForm1::~TForm1() = default;
@@ -184,24 +198,49 @@ void TForm1::buildWidgets()
     GetPosition();
 }
 
-void TForm1::showPreprocessed(const QString &scriptName, const QString &text)
+void TForm1::addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side)
 {
-    auto *dock = m_preprocessed ? qobject_cast<QDockWidget *>(m_preprocessed->parentWidget()) : nullptr;
-    if (!dock) {
-        dock = new QDockWidget(this);
-        dock->setObjectName(QStringLiteral("PreprocessedDock"));
-        m_preprocessed = new QPlainTextEdit(dock);
-        m_preprocessed->setObjectName(QStringLiteral("PreprocessedMemo"));
-        m_preprocessed->setReadOnly(true);
-        m_preprocessed->setLineWrapMode(QPlainTextEdit::NoWrap);
-        dock->setWidget(m_preprocessed);
-        addDockWidget(Qt::RightDockWidgetArea, dock);
-    }
-    m_preprocessed->setFont(m_font);
-    m_preprocessed->setPlainText(text);
-    dock->setWindowTitle(resourceString(ResPreprocessedTitle).arg(scriptName));
+    auto *dock = new QDockWidget(title, this);
+    dock->setObjectName(id);
+    dock->setWidget(widget);
+    addDockWidget(side, dock);
+    // Hidden until shown; the window's kept state, restored at start, shows the panels made by then.
+    dock->hide();
+    QAction *toggle = dock->toggleViewAction();
+    // The check follows shown and hidden only once the window is on screen.
+    toggle->setChecked(!dock->isHidden());
+    toggle->setObjectName(id + QStringLiteral("View"));
+    m_actions->item(QStringLiteral("ViewMenu"))->menu()->addAction(toggle);
+    updateViewMenu();
+}
+
+QDockWidget *TForm1::panel(const QString &id) const
+{
+    return findChild<QDockWidget *>(id, Qt::FindDirectChildrenOnly);
+}
+
+void TForm1::showPanel(const QString &id, const QString &title)
+{
+    QDockWidget *dock = panel(id);
+    if (!dock)
+        return;
+    if (!title.isEmpty())
+        dock->setWindowTitle(title);
     dock->show();
     dock->raise();
+}
+
+void TForm1::updateViewMenu()
+{
+    QMenu *view = m_actions->item(QStringLiteral("ViewMenu"))->menu();
+    view->menuAction()->setEnabled(!view->isEmpty());
+}
+
+void TForm1::showPreprocessed(const QString &scriptName, const QString &text)
+{
+    m_preprocessed->setFont(m_font);
+    m_preprocessed->setPlainText(text);
+    showPanel(kPreprocessedPanel, resourceString(ResPreprocessedTitle).arg(scriptName));
 }
 
 void TForm1::buildCommandBars()
@@ -311,6 +350,9 @@ void TForm1::FormCreate()
             m_sized = true;
         if (settings.place.splitter.size() == 2)
             m_splitter->setSizes(settings.place.splitter);
+        if (!settings.place.panels.isEmpty() && restoreState(settings.place.panels))
+            for (QDockWidget *dock : findChildren<QDockWidget *>(Qt::FindDirectChildrenOnly))
+                dock->toggleViewAction()->setChecked(!dock->isHidden());
         if (!settings.error.isEmpty())
             showError(settings.error);
     }
@@ -322,15 +364,19 @@ void TForm1::FormShow()
     const QString saved = GetSavedLang();
     MenuCaptions captions;
     if (readMenuCaptions(saved, &captions)) {
-        const QString titles[] = {captions.file, captions.edit, captions.tools, captions.options, captions.help};
-        const QList<ActionItem *> top = m_actions->actionBar(MenuBarIndex)->items();
-        for (int i = 0; i < 5 && i < top.size(); ++i)
-            top[i]->setCaption(titles[i]);
+        const std::pair<const char *, QString> titles[] = {{"FileMenu", captions.file},
+                                                           {"EditMenu", captions.edit},
+                                                           {"ToolsMenu", captions.tools},
+                                                           {"OptionsMenu", captions.options},
+                                                           {"HelpMenu", captions.help}};
+        for (const auto &[menu, title] : titles)
+            m_actions->item(QString::fromLatin1(menu))->setCaption(title);
         m_actions->action(Cmd::ExitAct)->setText(captions.exit);
         m_actions->item(QStringLiteral("LanguageMenu"))->setCaption(captions.language);
         m_actions->item(QStringLiteral("ReopenItem"))->setCaption(captions.reopen);
     }
     m_languages.SetCurrentLang(saved);
+    m_actions->item(QStringLiteral("ViewMenu"))->setCaption(resourceString(ResViewMenu));
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -388,7 +434,7 @@ void TForm1::GetPosition()
 
 void TForm1::ApplicationHint(const QString &hint)
 {
-    if (!m_busy)
+    if (!m_gate.isRunning())
         setStatusPanel(0, hint);
 }
 
@@ -420,7 +466,7 @@ void TForm1::rebuildReopenMenu()
 void TForm1::updateReopenItem()
 {
     // An empty submenu leads nowhere; opened empty, it would not open again once filled.
-    reopenMenu()->menuAction()->setEnabled(!m_busy && !reopenMenu()->isEmpty());
+    reopenMenu()->menuAction()->setEnabled(!m_gate.isRunning() && !reopenMenu()->isEmpty());
 }
 
 void TForm1::ExitActExecute()
@@ -430,13 +476,17 @@ void TForm1::ExitActExecute()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_busy || (m_document && !m_document->isEmpty() && !m_document->closeScript())) {
+    if (!m_gate.admit(CommandGate::ruleFor(CommandGate::Entry::CloseWindow), this, [this] { close(); })) {
+        event->ignore();
+        return;
+    }
+    if (m_document && !m_document->isEmpty() && !m_document->closeScript()) {
         event->ignore();
         return;
     }
     QString error;
     const QStringList recent = m_document ? m_document->recentFiles().toStored() : QStringList();
-    const WindowPlace place{saveGeometry(), m_splitter->sizes()};
+    const WindowPlace place{saveGeometry(), m_splitter->sizes(), saveState()};
     if (!writeExitSettings(m_font.family(), m_font.pointSize(), recent, &error, &place) && !error.isEmpty())
         showError(error); // reported; the program still ends
     event->accept();
@@ -444,7 +494,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_busy && acceptDrops() && event->mimeData()->hasUrls())
+    if (!m_gate.isRunning() && acceptDrops() && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
@@ -463,10 +513,8 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::dropFiles(const QStringList &paths)
 {
-    if (paths.isEmpty() || m_busy || !m_document)
-        return;
-    m_document->setOpenDialogFileName(paths.first());
-    m_document->LoadActExecute();
+    if (!paths.isEmpty() && m_document)
+        m_document->open(paths.first(), OpenReason::Drop);
 }
 
 void TForm1::applyTheme()
@@ -493,19 +541,23 @@ bool TForm1::event(QEvent *event)
         return true;
     }
     // Another program may have changed the script while we were away; asked once we are back.
-    if (event->type() == QEvent::WindowActivate && m_document && !m_busy)
-        QMetaObject::invokeMethod(m_document, &ScriptDocument::checkDiskChange, Qt::QueuedConnection);
+    if (event->type() == QEvent::WindowActivate && m_document) {
+        ScriptDocument *document = m_document;
+        const auto check = [document] { document->checkDiskChange(); };
+        if (m_gate.admit(CommandGate::WhileRunning::Queue, document, check))
+            QMetaObject::invokeMethod(document, check, Qt::QueuedConnection);
+    }
     return QMainWindow::event(event);
 }
 
-bool TForm1::isTableShortcut(const QKeyEvent *key) const
+QAction *TForm1::tableShortcut(const QKeyEvent *key) const
 {
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction *a : m_actions->actions())
+    for (QAction *a : m_actions->actions())
         for (const QKeySequence &shortcut : a->shortcuts())
             if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
-                return true;
-    return false;
+                return a;
+    return nullptr;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -514,14 +566,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Leave the key to our command instead of the text control's own binding.
-        if (textControl && isTableShortcut(static_cast<QKeyEvent *>(event)))
+        if (textControl && tableShortcut(static_cast<QKeyEvent *>(event)))
             return true;
         break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // A command key while a child program runs does nothing: the editor would type Alt+S as "s".
-        if (m_busy && textControl && isTableShortcut(key))
-            return true;
+        // The key of a command the run holds off does nothing: the editor would type Alt+S as "s".
+        if (textControl)
+            if (const QAction *command = tableShortcut(key); command && !command->isEnabled())
+                return true;
         // Alt with a letter opens a menu; a letter no menu has must not be typed either.
         const Qt::KeyboardModifiers mods = key->modifiers();
         if (watched == m_editor && (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty()
@@ -542,7 +595,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
         if (static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
-            if (!m_busy && acceptDrops())
+            if (!m_gate.isRunning() && acceptDrops())
                 static_cast<QDropEvent *>(event)->acceptProposedAction();
             else
                 event->ignore();
@@ -562,11 +615,16 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::setBusy(bool busy, const QString &what)
 {
-    m_busy = busy;
-    m_actions->setCommandsEnabled(!busy);
-    for (QAction *a : m_reopenActions)
-        a->setEnabled(!busy);
-    updateReopenItem();
-    m_actions->item(QStringLiteral("LanguageMenu"))->menu()->setEnabled(!busy);
+    m_gate.setRunning(busy);
     setStatusPanel(0, busy ? what : QString());
+}
+
+void TForm1::applyGate()
+{
+    const bool running = m_gate.isRunning();
+    m_actions->applyGate(m_gate);
+    for (QAction *a : m_reopenActions)
+        a->setEnabled(!running);
+    updateReopenItem();
+    m_actions->item(QStringLiteral("LanguageMenu"))->menu()->setEnabled(!running);
 }

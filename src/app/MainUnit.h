@@ -7,6 +7,7 @@
 
 #include "highlighter/EditorTheme.h"
 #include "lang/LocalMessages.h"
+#include "ui/CommandGate.h"
 #include "ui/WindowHost.h"
 
 class ActionManager;
@@ -20,6 +21,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class QSplitter;
+class QDockWidget;
 class QStatusBar;
 class ScriptDocument;
 class StatusPanel;
@@ -43,7 +45,10 @@ public:
     void showError(const QString &text) override;
     void setBusy(bool busy, const QString &what) override;
     void showStatus(const QString &text) override { setStatusPanel(0, text); }
-    bool isBusy() const { return m_busy; }
+    CommandGate &commandGate() override { return m_gate; }
+    void addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side) override;
+    void showPanel(const QString &id, const QString &title = QString()) override;
+    QDockWidget *panel(const QString &id) const;
 
     // The document whose text the editor shows; closing and dropped files go to it.
     void setDocument(ScriptDocument *document);
@@ -98,7 +103,10 @@ private:
     void ApplicationHint(const QString &hint);
     void fitOuterSize();
     void updateReopenItem();
-    bool isTableShortcut(const QKeyEvent *key) const;
+    void updateViewMenu();
+    // The command whose key this is; nullptr for none.
+    QAction *tableShortcut(const QKeyEvent *key) const;
+    void applyGate();
 
     std::unique_ptr<QtPrompter> m_ownPrompter;
     Prompter *m_prompter = nullptr;
@@ -119,7 +127,7 @@ private:
     LanguageManager m_languages;
     QFont m_font;
     EditorTheme m_theme;
-    bool m_busy = false;
+    CommandGate m_gate;
     bool m_sized = false;
     QString m_caption = QStringLiteral("Vellumix"); // the title's program part, as translated
     bool m_settingTitle = false;

@@ -12,6 +12,27 @@
 #include "ui/WindowHost.h"
 
 namespace {
+struct OpenRow {
+    OpenReason reason;
+    ScriptDocument::OpenRule rule;
+};
+constexpr auto Refuse = CommandGate::WhileRunning::Refuse;
+constexpr auto Queue = CommandGate::WhileRunning::Queue;
+// The one table of opening. A command the user gives while a child runs is refused (its
+// action is off anyway); what arrives from outside or from the disk waits for the run's end.
+// clang-format off
+constexpr OpenRow kOpenRules[] = {
+    //                          dialog  ask    copy   recent clear  while a child runs
+    {OpenReason::User,          {true,  true,  true,  true,  true,  Refuse}},
+    {OpenReason::Recent,        {false, true,  true,  false, true,  Refuse}},
+    {OpenReason::Drop,          {true,  true,  true,  true,  true,  Refuse}},
+    {OpenReason::Jump,          {false, true,  true,  true,  false, Refuse}},
+    {OpenReason::Reload,        {false, true,  false, false, false, Queue}},
+    {OpenReason::CommandLine,   {false, true,  true,  true,  true,  Queue}},
+    {OpenReason::OtherInstance, {false, true,  true,  true,  true,  Queue}},
+};
+// clang-format on
+
 const QString kScriptFilter = QStringLiteral("NSIS Script (*.nsi);;NSIS Configure File (*.nsh);;All Files (*)");
 
 QString nowhereNote(const FileStamp &now)
@@ -168,22 +189,9 @@ bool ScriptDocument::confirmDiskWrite()
     box.text = resourceString(ResChangedOnSave).arg(m_scriptFileName);
     switch (m_window.prompter().message(box)) {
     case MsgResult::Yes: return true;
-    case MsgResult::No: reloadFromDisk(); return false;
+    case MsgResult::No: open(m_scriptFileName, OpenReason::Reload); return false;
     default: return false;
     }
-}
-
-bool ScriptDocument::reloadFromDisk()
-{
-    const QString path = m_scriptFileName;
-    // Unsaved edits get the usual question before the file's text replaces them.
-    if (!askToSaveChanges())
-        return false;
-    ScriptText script;
-    if (!readReported(path, &script))
-        return false;
-    applyLoaded(path, script);
-    return true;
 }
 
 void ScriptDocument::checkDiskChange()
@@ -212,7 +220,7 @@ void ScriptDocument::checkDiskChange()
         box.text = resourceString(ResChangedOnDisk).arg(m_scriptFileName);
         switch (m_window.prompter().message(box)) {
         case MsgResult::Yes: m_diskStamp = now; break;
-        case MsgResult::No: reloadFromDisk(); break;
+        case MsgResult::No: open(m_scriptFileName, OpenReason::Reload); break;
         default: break;
         }
     }
@@ -350,42 +358,50 @@ void ScriptDocument::discardScript()
     m_format.encoding = TextEncoding::Utf8;
 }
 
-void ScriptDocument::LoadActExecute()
+ScriptDocument::OpenRule ScriptDocument::openRule(OpenReason reason)
 {
-    if (!isEmpty() && !askToSaveChanges())
-        return;
-    // A name whose bytes are not UTF-8 comes back from the dialog with replacement marks.
-    const QString path = resolveShownName(
-        m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), m_openDialogFileName)));
-    if (path.isEmpty()) {
-        // Cancelled: the script was closed, as the command promised before the dialog.
-        if (!isEmpty())
-            discardScript();
-        return;
+    for (const OpenRow &row : kOpenRules)
+        if (row.reason == reason)
+            return row.rule;
+    return kOpenRules[0].rule;
+}
+
+bool ScriptDocument::open(const QString &path, OpenReason reason)
+{
+    const OpenRule rule = openRule(reason);
+    if (!m_window.commandGate().admit(rule.whileRunning, this, [this, path, reason] { open(path, reason); }))
+        return false;
+    // An empty editor holds nothing to lose.
+    if (rule.askToSave && !isEmpty() && !askToSaveChanges())
+        return false;
+    QString target = path;
+    if (rule.viaDialog) {
+        // A name whose bytes are not UTF-8 comes back from the dialog with replacement marks.
+        target = resolveShownName(m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), path)));
+        if (target.isEmpty()) {
+            // Cancelled: the script was closed, as the command promised before the dialog.
+            if (!isEmpty())
+                discardScript();
+            return false;
+        }
     }
-    m_openDialogFileName = path;
     // A file that cannot be read replaces nothing: the script stays with its name and edits.
     ScriptText script;
     bool restored = false;
-    if (!readForOpen(path, &script, &restored))
-        return;
-    addRecent(path);
-    m_window.outputPane()->clear();
-    applyOpened(path, script, restored);
+    if (rule.offerEarlierCopy ? !readForOpen(target, &script, &restored) : !readReported(target, &script))
+        return false;
+    m_openDialogFileName = target;
+    if (rule.addRecent)
+        addRecent(target);
+    if (rule.clearPane)
+        m_window.outputPane()->clear();
+    applyOpened(target, script, restored);
+    return true;
 }
 
-bool ScriptDocument::openScript(const QString &path)
+void ScriptDocument::LoadActExecute()
 {
-    if (!isEmpty() && !askToSaveChanges())
-        return false;
-    ScriptText script;
-    bool restored = false;
-    if (!readForOpen(path, &script, &restored))
-        return false;
-    m_openDialogFileName = path;
-    addRecent(path);
-    applyOpened(path, script, restored);
-    return true;
+    open(m_openDialogFileName, OpenReason::User);
 }
 
 void ScriptDocument::SaveActExecute()
@@ -414,14 +430,6 @@ void ScriptDocument::ReopenActionExecute(int entry)
 {
     // The list is kept as UTF-8 text: a name that is not UTF-8 comes back with replacement marks.
     const QString path = resolveShownName(m_recent.at(entry));
-    if (path.isEmpty())
-        return;
-    if (isModified() && !askToSaveChanges())
-        return;
-    ScriptText script;
-    bool restored = false;
-    if (!readForOpen(path, &script, &restored))
-        return;
-    m_window.outputPane()->clear();
-    applyOpened(path, script, restored);
+    if (!path.isEmpty())
+        open(path, OpenReason::Recent);
 }

@@ -7,6 +7,7 @@
 #include "app/RecentFiles.h"
 #include "app/ScriptFile.h"
 #include "core/SafeFile.h"
+#include "ui/CommandGate.h"
 #include "ui/Document.h"
 #include "ui/Prompter.h"
 
@@ -29,16 +30,25 @@ public:
     bool writeIfChanged(QString *error) override;
     bool saveAs() override;
     bool load(const QString &path, QString *error) override;
-    bool openScript(const QString &path) override;
+    bool open(const QString &path, OpenReason reason) override;
     void putUnsavedText(const QString &text) override;
+
+    // What opening does for each reason.
+    struct OpenRule {
+        bool viaDialog;        // the Open dialog first, showing path; cancelled: the script is closed
+        bool askToSave;        // the save question for changed text
+        bool offerEarlierCopy; // a stopped save's earlier text is offered back
+        bool addRecent;        // the file goes to the top of the recent list
+        bool clearPane;        // the report pane is emptied
+        CommandGate::WhileRunning whileRunning;
+    };
+    static OpenRule openRule(OpenReason reason);
 
     QString text() const;
     RecentFiles &recentFiles() { return m_recent; }
     // Close script; false when the user kept the text (Cancel, or Yes and the save did not
     // happen), so the command that asked must stop.
     bool closeScript();
-    // The name the Open dialog shows next (a dropped file puts its path here).
-    void setOpenDialogFileName(const QString &path) { m_openDialogFileName = path; }
 
 public slots:
     // When the window gets the focus back: a file changed or deleted by another program is
@@ -79,7 +89,6 @@ private:
     void addRecent(const QString &path);
     // Before writing ScriptFileName: false when the user chose not to overwrite a changed file.
     bool confirmDiskWrite();
-    bool reloadFromDisk();
 
     WindowHost &m_window;
     QsciScintilla *m_editor;

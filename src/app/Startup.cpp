@@ -30,8 +30,6 @@ void initVellumixResources()
 }
 
 namespace {
-constexpr int kBusyRetryMs = 250;
-
 void printError(const QString &text)
 {
     std::fputs(qPrintable(QStringLiteral("vellumix: %1\n").arg(text)), stderr);
@@ -40,18 +38,10 @@ void printError(const QString &text)
 
 void applyArguments(AppRoot &root, const QStringList &paths, OpenReason reason)
 {
-    TForm1 &form = root.form();
     if (reason == OpenReason::OtherInstance)
-        form.bringToFront();
-    if (paths.isEmpty())
-        return;
-    if (form.isBusy()) {
-        QTimer::singleShot(kBusyRetryMs, &form,
-                           [&root, paths] { applyArguments(root, paths, OpenReason::CommandLine); });
-        return;
-    }
-    if (root.document().openScript(paths.first()))
-        form.outputPane()->clear();
+        root.form().bringToFront();
+    if (!paths.isEmpty())
+        root.document().open(paths.first(), reason);
 }
 
 std::optional<int> handOverStart(int &argc, char **argv, InstanceLink &link, QStringList &files)

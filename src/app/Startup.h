@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "ui/Document.h"
+
 class AppRoot;
 class InstanceLink;
 class QApplication;
@@ -32,10 +34,7 @@ std::optional<int> handOverStart(int &argc, char **argv, InstanceLink &link, QSt
 // Becomes the running instance (when none is) and runs the window with files.
 int startVellumix(QApplication &app, const QStringList &files, InstanceLink &link);
 
-// Why a file is opened from outside the window's own commands.
-enum class OpenReason { CommandLine, OtherInstance };
-
-// Opens the first of paths as the Open command would: the save question, the recent list, the
-// error box for a file that cannot be read. From another instance the window comes to the front
-// first, and a file that arrives while a compile runs waits for its end.
+// Opens the first of paths for reason (CommandLine or OtherInstance): the save question, the
+// recent list, the error box for a file that cannot be read. From another instance the window
+// comes to the front first; a file that arrives while a compile runs waits for its end.
 void applyArguments(AppRoot &root, const QStringList &paths, OpenReason reason);

@@ -71,32 +71,48 @@ TForm2 *BuildCommands::form2()
     return m_form2;
 }
 
-ProcessRunner::Result
-BuildCommands::runCaptured(const QString &workingDirectory, const QString &program, const QStringList &arguments,
-                           const QString &what, const std::function<void(const ProcessRunner::Result &)> &alongsideShow)
+bool BuildCommands::startCaptured(const QString &workingDirectory, const QString &program, const QStringList &arguments,
+                                  const QString &what, RunStep done, RunStep alongsideShow)
 {
-    ProcessRunner::Result result;
+    if (m_runner.isRunning())
+        return false;
     // The last run's whole report goes with the next run.
     m_hasReport = false;
     m_lastOutput.clear();
     m_wholeReport.reset();
     m_wholeReportError.clear();
-    auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vellumix-report-XXXXXX.txt"));
-    if (copy->open())
-        m_runner.setOutputCopy(copy.get());
+    m_runCopy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vellumix-report-XXXXXX.txt"));
+    if (m_runCopy->open())
+        m_runner.setOutputCopy(m_runCopy.get());
     else
-        m_wholeReportError = copy->errorString();
+        m_wholeReportError = m_runCopy->errorString();
     m_runner.setOmittedLineText(resourceString(
         ResOutputLeftOut,
         QStringLiteral(
             "*** %1 lines of output (%2 bytes) left out here: Tools > Save whole report... saves them ***")));
+    m_runProgram = program;
+    m_runDone = std::move(done);
+    m_alongsideShow = std::move(alongsideShow);
     m_host.setBusy(true, what);
-    {
-        RunStopper stopper(m_runner, m_host.outputPane());
-        result = m_runner.run(program, arguments, workingDirectory);
+    m_stopper = std::make_unique<RunStopper>(m_runner, m_host.outputPane());
+    connect(&m_runner, &ProcessRunner::finished, this, &BuildCommands::runFinished, Qt::SingleShotConnection);
+    if (!m_runner.start(program, arguments, workingDirectory)) {
+        m_runner.disconnect(this);
+        m_stopper.reset();
+        m_host.setBusy(false, QString());
+        return false;
     }
+    return true;
+}
+
+void BuildCommands::runFinished(const ProcessRunner::Result &result)
+{
+    m_stopper.reset();
     m_host.setBusy(false, QString());
     m_runner.setOutputCopy(nullptr);
+    std::unique_ptr<QTemporaryFile> copy = std::move(m_runCopy);
+    const RunStep done = std::exchange(m_runDone, RunStep());
+    const RunStep alongsideShow = std::exchange(m_alongsideShow, RunStep());
     if (result.outcome == ProcessRunner::Outcome::Finished || result.outcome == ProcessRunner::Outcome::Stopped) {
         m_hasReport = true;
         m_lastOutput = result.output;
@@ -122,7 +138,7 @@ BuildCommands::runCaptured(const QString &workingDirectory, const QString &progr
         QStringList extra;
         if (result.outcome == ProcessRunner::Outcome::Stopped)
             extra << StoppedLine;
-        else if (const QString end = endOfRunLine(program, result); !end.isEmpty())
+        else if (const QString end = endOfRunLine(m_runProgram, result); !end.isEmpty())
             extra << end;
         if (alongsideShow)
             alongsideShow(result);
@@ -130,13 +146,13 @@ BuildCommands::runCaptured(const QString &workingDirectory, const QString &progr
         break;
     }
     }
-    return result;
+    if (done)
+        done(result);
+    emit runEnded();
 }
 
 void BuildCommands::CompileActExecute()
 {
-    if (isRunning())
-        return;
     const QString script = m_document.scriptFileName();
     if (script.isEmpty()) {
         showMessage(m_host, m_document.isEmpty() ? 1 : 5);
@@ -164,20 +180,32 @@ void BuildCommands::CompileActExecute()
     clock.start();
     // The report is read on a second thread while this one fills the pane with it: for a
     // large report the two take about as long, and the reader touches no widget.
-    std::future<ReportReading> reading;
-    const auto result = runCaptured(
+    auto reading = std::make_shared<std::future<ReportReading>>();
+    const qint64 startedAt = clock.msecsSinceReference();
+    startCaptured(
         m_nsis.NsisDir, m_nsis.MakensisPath, arguments, resourceString(ResCompiling).arg(QFileInfo(script).fileName()),
-        [&reading, script](const ProcessRunner::Result &run) {
-            reading =
+        [this, script, startedAt, reading](const ProcessRunner::Result &run) {
+            compileFinished(script, startedAt, *reading, run);
+        },
+        [reading, script](const ProcessRunner::Result &run) {
+            *reading =
                 std::async(std::launch::async, [output = run.output, script] { return readReport(output, script); });
         });
+}
+
+void BuildCommands::compileFinished(const QString &script, qint64 startedAt, std::future<ReportReading> &reading,
+                                    const ProcessRunner::Result &result)
+{
     if (result.outcome != ProcessRunner::Outcome::Finished && result.outcome != ProcessRunner::Outcome::Stopped) {
         emit reportRead(m_reading); // none: what the start cleared stays cleared
         return;
     }
     m_compiledScript = script;
     m_reading = reading.valid() ? reading.get() : readReport(result.output, script);
-    const QString summary = buildSummary(buildFactsOf(buildOutcomeOf(result), m_reading, clock.elapsed()));
+    QElapsedTimer now;
+    now.start();
+    const QString summary =
+        buildSummary(buildFactsOf(buildOutcomeOf(result), m_reading, now.msecsSinceReference() - startedAt));
     if (QPlainTextEdit *pane = m_host.outputPane()) {
         QTextCursor end(pane->document());
         end.movePosition(QTextCursor::End);
@@ -201,8 +229,6 @@ CompileOptions BuildCommands::compileOptions(const QString &scriptFileName)
 
 void BuildCommands::CompileOptionsActExecute()
 {
-    if (isRunning())
-        return;
     const QString script = m_document.scriptFileName();
     if (script.isEmpty()) {
         m_host.showError(resourceString(ResOptionsNeedName));
@@ -221,8 +247,6 @@ void BuildCommands::CompileOptionsActExecute()
 
 void BuildCommands::SaveReportActExecute()
 {
-    if (isRunning())
-        return;
     if (!m_hasReport) {
         m_host.showError(
             resourceString(ResNoReport, QStringLiteral("There is no report to save: compile a script first.")));
@@ -286,8 +310,6 @@ bool BuildCommands::saveWholeReport(const QString &path, QString *why)
 
 void BuildCommands::TestActExecute()
 {
-    if (isRunning())
-        return;
     QPlainTextEdit *pane = m_host.outputPane();
     const QStringList lines = pane ? pane->toPlainText().split(QLatin1Char('\n')) : QStringList();
     const QString candidate = installerPathFromReport(lines);
@@ -306,8 +328,6 @@ void BuildCommands::TestActExecute()
 
 void BuildCommands::iss2nsiActExecute()
 {
-    if (isRunning())
-        return;
     // A save the user asked for but that did not happen keeps the text: the conversion would
     // replace it without another question.
     if (!offerSaveBeforeReplacing(m_host, m_document))
@@ -331,8 +351,6 @@ void BuildCommands::deleteConverterHeader()
 
 void BuildCommands::SpeedButton1Click()
 {
-    if (isRunning())
-        return;
     TForm2 *dialog = form2();
     const QString field = dialog->FilenameEdit1->text();
     if (field.trimmed().isEmpty())
@@ -355,9 +373,19 @@ void BuildCommands::SpeedButton1Click()
     }
 
     dialog->setBusy(true);
-    const ProcessRunner::Result result =
-        runCaptured(converterDir(), converterProgram(), arguments, resourceString(ResConverting));
-    dialog->setBusy(false);
+    const bool started = startCaptured(converterDir(), converterProgram(), arguments, resourceString(ResConverting),
+                                       [this, field, converted, before](const ProcessRunner::Result &result) {
+                                           conversionFinished(field, converted, before, result);
+                                       });
+    if (!started)
+        dialog->setBusy(false);
+}
+
+void BuildCommands::conversionFinished(const QString &field, const QString &converted, const FileStamp &before,
+                                       const ProcessRunner::Result &result)
+{
+    if (m_form2)
+        m_form2->setBusy(false);
     // Stopped, not started or failed: the report or the box says why, and whatever lies at
     // the derived name is not this run's script.
     if (result.outcome != ProcessRunner::Outcome::Finished)

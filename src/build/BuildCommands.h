@@ -5,12 +5,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "build/CompileOptions.h"
 #include "build/NsisLocator.h"
 #include "build/ProcessRunner.h"
 #include "build/ReportReader.h"
+#include "core/SafeFile.h"
 
 class Document;
 class WindowHost;
@@ -18,6 +20,7 @@ class Opener;
 class QPlainTextEdit;
 class QTemporaryFile;
 class ReportLinks;
+class RunStopper;
 class TForm2;
 
 // Compile, Test and the Inno Setup conversion.
@@ -57,6 +60,8 @@ public:
     static const QString StoppedLine;
 
 signals:
+    // A run (compile or conversion) has ended and its report is shown.
+    void runEnded();
     void compileStarting();
     // Every compile that started ends with this; a run that could not start reads as no problems.
     void reportRead(const ReportReading &reading);
@@ -64,10 +69,16 @@ signals:
     void problemActivated(int problem);
 
 private:
-    // alongsideShow runs once the output is in, just before the pane is filled with it.
-    ProcessRunner::Result runCaptured(const QString &workingDirectory, const QString &program,
-                                      const QStringList &arguments, const QString &what,
-                                      const std::function<void(const ProcessRunner::Result &)> &alongsideShow = {});
+    using RunStep = std::function<void(const ProcessRunner::Result &)>;
+    // Starts a child whose output becomes the report. alongsideShow runs once the output is in,
+    // just before the pane is filled with it; done after that. False when one already runs.
+    bool startCaptured(const QString &workingDirectory, const QString &program, const QStringList &arguments,
+                       const QString &what, RunStep done, RunStep alongsideShow = {});
+    void runFinished(const ProcessRunner::Result &result);
+    void compileFinished(const QString &script, qint64 startedAt, std::future<ReportReading> &reading,
+                         const ProcessRunner::Result &result);
+    void conversionFinished(const QString &field, const QString &converted, const FileStamp &before,
+                            const ProcessRunner::Result &result);
     void deleteConverterHeader();
     bool saveWholeReport(const QString &path, QString *why);
 
@@ -78,6 +89,12 @@ private:
     NsisLookup m_nsis;
     QString m_compiledScript; // whose report the pane shows, for a relative OutFile
     ProcessRunner m_runner;
+    // The run of ours under way: its stop button and what follows its end.
+    std::unique_ptr<RunStopper> m_stopper;
+    QString m_runProgram;
+    RunStep m_runDone;
+    RunStep m_alongsideShow;
+    std::unique_ptr<QTemporaryFile> m_runCopy;
     TForm2 *m_form2 = nullptr;
     ReportLinks *m_links;
     ReportReading m_reading;

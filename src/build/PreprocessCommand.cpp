@@ -31,8 +31,6 @@ QStringList PreprocessCommand::arguments(const QString &scriptPath)
 
 void PreprocessCommand::ShowPreprocessedActExecute()
 {
-    if (m_runner.isRunning())
-        return;
     if (m_document.isEmpty()) {
         showMessage(m_host, 1);
         return;
@@ -45,38 +43,51 @@ void PreprocessCommand::ShowPreprocessedActExecute()
     QString script = named;
     // Unsaved text goes to a file of its own rather than over the user's file: this command
     // shows, it does not save. The folder stays the script's, so relative !includes resolve.
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/vellumix-ppo-XXXXXX.nsi"));
+    auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vellumix-ppo-XXXXXX.nsi"));
     if (named.isEmpty() || m_document.isModified()) {
         QByteArray bytes("\xEF\xBB\xBF"); // makensis reads a file with this mark as UTF-8
         bytes += m_editorText().toUtf8();
-        if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
-            m_host.showError(resourceString(ResPreprocessNoTemp).arg(copy.fileName(), copy.errorString()));
+        if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush()) {
+            m_host.showError(resourceString(ResPreprocessNoTemp).arg(copy->fileName(), copy->errorString()));
             return;
         }
-        script = copy.fileName();
+        script = copy->fileName();
     }
     const QString folder = named.isEmpty() ? QFileInfo(script).absolutePath() : QFileInfo(named).absolutePath();
     const QString title = named.isEmpty() ? QStringLiteral("NewScript.nsi") : QFileInfo(named).fileName();
 
-    ProcessRunner::Result result;
     m_host.setBusy(true, resourceString(ResPreprocessing).arg(title));
-    {
-        RunStopper stopper(m_runner, m_host.outputPane());
-        result = m_runner.run(m_nsis.MakensisPath, arguments(script), folder);
+    m_stopper = std::make_unique<RunStopper>(m_runner, m_host.outputPane());
+    m_copy = std::move(copy);
+    connect(
+        &m_runner, &ProcessRunner::finished, this,
+        [this, title](const ProcessRunner::Result &result) { runFinished(title, result); }, Qt::SingleShotConnection);
+    if (!m_runner.start(m_nsis.MakensisPath, arguments(script), folder)) {
+        m_runner.disconnect(this);
+        m_stopper.reset();
+        m_copy.reset();
+        m_host.setBusy(false, QString());
     }
-    m_host.setBusy(false, QString());
+}
 
+void PreprocessCommand::runFinished(const QString &title, const ProcessRunner::Result &result)
+{
+    m_stopper.reset();
+    m_copy.reset();
+    m_host.setBusy(false, QString());
     switch (result.outcome) {
     case ProcessRunner::Outcome::Busy:
-    case ProcessRunner::Outcome::Stopped: return;
-    case ProcessRunner::Outcome::FailedToStart: m_host.showError(result.errorText); return;
-    case ProcessRunner::Outcome::Finished: break;
+    case ProcessRunner::Outcome::Stopped: break;
+    case ProcessRunner::Outcome::FailedToStart: m_host.showError(result.errorText); break;
+    case ProcessRunner::Outcome::Finished:
+        if (result.exitCode != 0 || result.killedBySignal) {
+            // makensis names the line it stopped at; the report pane shows it as after a compile.
+            showReportInPane(m_host.outputPane(), result.output);
+            m_host.showStatus(resourceString(ResPreprocessFailed).arg(title));
+        } else {
+            emit preprocessed(title, QString::fromUtf8(result.output));
+        }
+        break;
     }
-    if (result.exitCode != 0 || result.killedBySignal) {
-        // makensis names the line it stopped at; the report pane shows it as after a compile.
-        showReportInPane(m_host.outputPane(), result.output);
-        m_host.showStatus(resourceString(ResPreprocessFailed).arg(title));
-        return;
-    }
-    emit preprocessed(title, QString::fromUtf8(result.output));
+    emit runEnded();
 }

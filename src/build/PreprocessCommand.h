@@ -6,10 +6,13 @@
 #include <memory>
 
 #include "build/NsisLocator.h"
+#include "build/ProcessRunner.h"
 
 class Document;
 class ProcessRunner;
+class RunStopper;
 class WindowHost;
+class QTemporaryFile;
 
 // Show preprocessed script: makensis -SAFEPPO over the script as the editor holds it, so a user
 // sees what defines, includes and macros turn into. Never -PPO: that one runs !system lines.
@@ -27,14 +30,20 @@ public:
     static QStringList arguments(const QString &scriptPath);
 
 signals:
+    // The run has ended and what it made is shown.
+    void runEnded();
     // title: the script's name; text: what makensis printed.
     void preprocessed(const QString &title, const QString &text);
 
 private:
+    void runFinished(const QString &title, const ProcessRunner::Result &result);
+
     WindowHost &m_host;
     Document &m_document;
     ProcessRunner &m_runner;
     std::function<QString()> m_editorText;
     std::unique_ptr<NsisLocator> m_locator;
     NsisLookup m_nsis;
+    std::unique_ptr<RunStopper> m_stopper;
+    std::unique_ptr<QTemporaryFile> m_copy; // unsaved text, while makensis reads it
 };

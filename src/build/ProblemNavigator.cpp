@@ -114,7 +114,7 @@ bool ProblemNavigator::jumpTo(int problem)
             m_host.showStatus(resourceString(ResCannotFind).arg(QDir::toNativeSeparators(p.place.file)));
             return false;
         }
-        if (!m_document.openScript(p.place.file))
+        if (!m_document.open(p.place.file, OpenReason::Jump))
             return false;
     }
     if (p.place.line <= 0) {

@@ -1,6 +1,5 @@
 #include "build/ProcessRunner.h"
 
-#include <QEventLoop>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QLocale>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -57,8 +57,11 @@ ProcessRunner::ProcessRunner(QObject *parent)
 ProcessRunner::~ProcessRunner()
 {
     if (m_process) {
+        // Nothing is told any more: whoever listened may be half gone.
+        m_process->disconnect(this);
         killGroup();
         m_process->waitForFinished(2000);
+        delete m_process;
     }
 }
 
@@ -288,32 +291,30 @@ void ProcessRunner::stop()
     killGroup();
 }
 
-ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringList &arguments,
-                                         const QString &workingDirectory)
+bool ProcessRunner::start(const QString &program, const QStringList &arguments, const QString &workingDirectory)
 {
-    if (m_process) {
-        Result busy;
-        busy.outcome = Outcome::Busy;
-        return busy;
-    }
+    if (m_process)
+        return false;
     m_result = Result();
     m_ringPos = 0;
     m_breaks = 0;
     m_lastWasCr = false;
     m_stopRequested = false;
+    m_program = program;
+    m_workingDirectory = workingDirectory;
 
-    QProcess process;
-    m_process = &process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setWorkingDirectory(workingDirectory);
-    process.setProcessEnvironment(childEnvironment(QProcessEnvironment::systemEnvironment()));
+    auto *process = new QProcess(this);
+    m_process = process;
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setWorkingDirectory(workingDirectory);
+    process->setProcessEnvironment(childEnvironment(QProcessEnvironment::systemEnvironment()));
 #ifdef Q_OS_UNIX
     const pid_t editor = ::getpid();
     // Formatted here: the child may only make async-signal-safe calls.
     std::array<char, 24> editorPid{};
     std::snprintf(editorPid.data(), editorPid.size(), "%d", int(editor));
-    process.setChildProcessModifier([editor, editorPid] {
+    process->setChildProcessModifier([editor, editorPid] {
         ::setpgid(0, 0);
         // Idle priority, as the compiler always ran; failure here is harmless.
         [[maybe_unused]] int ignored = ::nice(19);
@@ -321,40 +322,42 @@ ProcessRunner::Result ProcessRunner::run(const QString &program, const QStringLi
     });
 #endif
 
-    QEventLoop loop;
-    bool done = false;
-    connect(&process, &QProcess::readyReadStandardOutput, this, &ProcessRunner::readAvailable);
-    connect(&process, &QProcess::errorOccurred, this, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            m_result.outcome = Outcome::FailedToStart;
-            m_result.errorText = startFailureText(program, workingDirectory, process.errorString());
-            done = true;
-            loop.quit();
-        }
+    connect(process, &QProcess::readyReadStandardOutput, this, &ProcessRunner::readAvailable);
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart || m_result.outcome == Outcome::FailedToStart)
+            return;
+        m_result.outcome = Outcome::FailedToStart;
+        m_result.errorText = startFailureText(m_program, m_workingDirectory, process->errorString());
+        // The failure may come from inside start(): the end is told from the event loop, always.
+        QMetaObject::invokeMethod(this, &ProcessRunner::complete, Qt::QueuedConnection);
     });
-    connect(&process, &QProcess::finished, this, [&](int exitCode, QProcess::ExitStatus status) {
+    connect(process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         readAvailable();
         m_result.exitCode = exitCode;
         m_result.killedBySignal = status == QProcess::CrashExit;
-        done = true;
-        loop.quit();
+        complete();
     });
 
-    process.start(program, arguments, QIODevice::ReadOnly);
-    m_group = process.processId();
-    if (!done && process.state() != QProcess::NotRunning)
+    process->start(program, arguments, QIODevice::ReadOnly);
+    m_group = process->processId();
+    if (m_result.outcome != Outcome::FailedToStart && process->state() != QProcess::NotRunning)
         emit started();
-    if (!done)
-        loop.exec(QEventLoop::AllEvents);
+    return true;
+}
 
+void ProcessRunner::complete()
+{
+    if (!m_process)
+        return;
     // Whatever the child left running in the background ends with it.
     killGroup();
     m_group = 0;
     if (m_stopRequested && m_result.outcome != Outcome::FailedToStart)
         m_result.outcome = Outcome::Stopped;
     finishOutput();
-    process.disconnect(this);
+    m_process->disconnect(this);
+    m_process->deleteLater();
     m_process = nullptr;
-    emit finished();
-    return m_result;
+    const Result result = std::exchange(m_result, Result());
+    emit finished(result);
 }

@@ -9,8 +9,8 @@ class QProcess;
 class QProcessEnvironment;
 
 // Runs one console program at a time, hidden, at low priority, with its standard output and
-// standard error captured together in the order written. run() turns a local event loop, so the
-// windows keep painting and stop() can be called from an event (a button, the Esc key).
+// standard error captured together in the order written. start() returns at once; finished()
+// follows from the event loop, so nothing waits in a loop of its own while the child runs.
 class ProcessRunner : public QObject
 {
     Q_OBJECT
@@ -33,9 +33,12 @@ public:
     explicit ProcessRunner(QObject *parent = nullptr);
     ~ProcessRunner() override;
 
-    // Arguments travel as a vector; no shell sees them.
-    Result run(const QString &program, const QStringList &arguments, const QString &workingDirectory);
+    // Arguments travel as a vector; no shell sees them. False when a run is still going (nothing
+    // is started then); otherwise finished() follows, also for a child that could not start.
+    bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory);
     bool isRunning() const { return m_process != nullptr; }
+    // The child's process group, while one runs; 0 otherwise.
+    qint64 processGroup() const { return m_group; }
     void stop();
 
     // A runaway child must not eat the editor's memory. Past this much output the first and the
@@ -53,9 +56,10 @@ public:
 
 signals:
     void started();
-    void finished();
+    void finished(const ProcessRunner::Result &result);
 
 private:
+    void complete();
     void readAvailable();
     void finishOutput();
     void killGroup();
@@ -74,7 +78,11 @@ private:
     QIODevice *m_copy = nullptr;
     QString m_omittedText;
     qint64 m_group = 0; // the child's process group, ended with the run
+    QString m_program;
+    QString m_workingDirectory;
 };
+
+Q_DECLARE_METATYPE(ProcessRunner::Result)
 
 // The environment a child gets: the inherited one, with a UTF-8 character type when that one is
 // not (no locale variables, "C", a one-byte locale). makensis converts its arguments by the

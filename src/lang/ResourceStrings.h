@@ -105,6 +105,8 @@ enum ResourceId : int {
     ResPreprocessNoNsis = 1198,
     ResPreprocessNoTemp = 1199,
     ResPreprocessedTitle = 1200,
+    ResWaitForRun = 1201,  // a request refused while a child program runs
+    ResViewMenu = 1202,    // the View menu's caption
     ResManualTitle = 1041, // the NSIS manual window
     ResManualBack = 1042,
     ResManualForward = 1043,
@@ -113,7 +115,7 @@ enum ResourceId : int {
     ResManualFindPrevious = 1046,
     ResManualFindNext = 1047,
     ResManualNotFound = 1048,
-    ResManualMissing = 1049, // F1 with neither the manual nor a browser
+    ResManualMissing = 1049,      // F1 with neither the manual nor a browser
     ResEncodingCannotHold = 1071, // saving: a one-byte file and a character it cannot hold
     ResOutputLeftOut = 1072,      // the whole report of a compile: the line in the pane, saving it
     ResSaveReportCaption = 1073,
@@ -121,7 +123,7 @@ enum ResourceId : int {
     ResNoReport = 1075,
     ResReportNotKept = 1076,
     ResReportNotSaved = 1077,
-    ResSettingsFolder = 1081,     // the settings folder cannot be made
+    ResSettingsFolder = 1081, // the settings folder cannot be made
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

@@ -3,6 +3,18 @@
 
 class WindowHost;
 
+// Why a script is opened. Each reason has its own rule for the save question, the recent list,
+// the report pane and what happens while a child program runs (ScriptDocument's open table).
+enum class OpenReason {
+    User,          // the Open command: its dialog, then the file
+    Recent,        // an entry of the Reopen menu
+    Drop,          // a file dropped on the window: the Open dialog with its name
+    Jump,          // a report link or a problem in another file
+    Reload,        // the file changed on disk and the user chose its text
+    CommandLine,   // a file named when the program started
+    OtherInstance, // a file a later start handed over
+};
+
 // The script the editor holds, as commands other than the document's own see it.
 class Document
 {
@@ -23,10 +35,10 @@ public:
     // Reads as Open does: ScriptFileName becomes path, the status bar shows it; no recent entry,
     // the output pane is left alone.
     virtual bool load(const QString &path, QString *error) = 0;
-    // The Open command on a known file, as a report's link leads there: the save question, then
-    // the file with a recent entry; the output pane is left alone. False when the user kept the
-    // text or the file could not be read (reported).
-    virtual bool openScript(const QString &path) = 0;
+    // Opens path for reason, by that reason's rule. True when the file's text is in the editor;
+    // false when the user kept the text, the file could not be read (reported), or a running
+    // child holds the request off (refused with a word in the status bar, or done once it ends).
+    virtual bool open(const QString &path, OpenReason reason) = 0;
     // Text nobody has saved: replaces the editor's text with an empty undo history and the caret
     // at the start, its line breaks made the editor's; it counts as modified and has no file
     // name yet (ScriptFileName becomes empty).

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <Qt>
 
+class CommandGate;
 class Prompter;
 class QPlainTextEdit;
 class QWidget;
@@ -18,4 +20,12 @@ public:
     virtual void showError(const QString &text) = 0;          // the standard error box
     virtual void setBusy(bool busy, const QString &what) = 0; // a child runs: commands off, status says what
     virtual void showStatus(const QString &text) = 0;         // status panel 0
+    // What may go on while a child runs; setBusy switches it.
+    virtual CommandGate &commandGate() = 0;
+    // A dockable panel for a feature, hidden until shown; the View menu lists it, and its place
+    // and visibility are kept with the window. id names it (its dock's objectName); the window
+    // takes widget.
+    virtual void addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side) = 0;
+    // Shown and in front, with a new title when one is given.
+    virtual void showPanel(const QString &id, const QString &title = QString()) = 0;
 };

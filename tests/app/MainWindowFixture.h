@@ -22,9 +22,10 @@
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
+#include "build/BuildCommands.h"
 #include "core/ProgramDir.h"
-#include "support/ScratchConfig.h"
 #include "support/FakePrompter.h"
+#include "support/ScratchConfig.h"
 
 namespace fixture {
 inline const QByteArray kEnglish = "[Messages]\n3=Save the changed script?\n8=Save first?\n";
@@ -82,6 +83,14 @@ protected:
     QAction *act(CommandId id) const { return actNamed(QString::fromLatin1(id.name())); }
     QAction *actNamed(const QString &name) const { return m_form->findChild<QAction *>(name); }
     void type(const QString &text) { QTest::keyClicks(editor(), text); }
+    // A compile goes on in the event loop; this waits until its report is shown.
+    void waitForRun()
+    {
+        if (!m_form->commandGate().isRunning())
+            return;
+        QSignalSpy ended(&m_root->build(), &BuildCommands::runEnded);
+        QVERIFY(ended.wait(120000));
+    }
     // Opens a file through the Open command, answering its dialog.
     void open(const QString &file)
     {

@@ -1,5 +1,8 @@
+#include <QDockWidget>
+
 #include "MainWindowFixture.h"
 #include "app/StatusPanel.h"
+#include "ui/CommandGate.h"
 
 class TestMainWindow : public MainWindowFixture
 {
@@ -42,7 +45,7 @@ private slots:
             seenKeys << key;
         }
         QCOMPARE(act(Cmd::Action2)->shortcuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")),
-                                                                   QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+                                                                      QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
         // Ctrl+L opens; Close script shows no key that would say otherwise.
         QVERIFY(act(Cmd::CloseAct)->shortcut().isEmpty());
         QCOMPARE(m_form->findChild<ActionItem *>(QStringLiteral("CloseItem"))->shown()->text(),
@@ -77,13 +80,14 @@ private slots:
                                              "&Paste\tCtrl+V",
                                              "-",
                                              "&Select all\tCtrl+A"};
-        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T",
-                                                             "Compile &options...",     "Save &whole report...", "Show p&reprocessed script", "-",
-                                                             "&Next problem\tF4",       "&Previous problem\tShift+F4",
-                                                             "&Go to line...\tCtrl+G",  "-",
-                                                             "Insert color\tShift+F5",  "Insert file name\tShift+F6",
-                                                             "Quote selection\tCtrl+Q", "-",
-                                                             "T&emplates\tCtrl+M",      "-",
+        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S",   "&Test *.exe\tCtrl+T",
+                                                             "Compile &options...",       "Save &whole report...",
+                                                             "Show p&reprocessed script", "-",
+                                                             "&Next problem\tF4",         "&Previous problem\tShift+F4",
+                                                             "&Go to line...\tCtrl+G",    "-",
+                                                             "Insert color\tShift+F5",    "Insert file name\tShift+F6",
+                                                             "Quote selection\tCtrl+Q",   "-",
+                                                             "T&emplates\tCtrl+M",        "-",
                                                              "InnoSetup Converter"};
         QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
         QTest::newRow("Language") << "LanguageMenu"
@@ -108,7 +112,7 @@ private slots:
         QStringList bar;
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"&File", "&Edit", "&Tools", "&Options", "&Help", "Exit"}));
+        QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&Tools", "&Options", "&Help", "Exit"}));
     }
 
     // The pop-up's own items run the commands and follow their state.
@@ -424,7 +428,8 @@ private slots:
     {
         m_form->setBusy(true, QStringLiteral("Compiling..."));
         for (const CommandEntry &cmd : commandTable())
-            QVERIFY2(!act(cmd.name)->isEnabled(), cmd.name);
+            if (!CommandGate::enabledWhileRunning(cmd.name))
+                QVERIFY2(!act(cmd.name)->isEnabled(), cmd.name);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("Compiling..."));
         QStatusTipEvent tip(QStringLiteral("a hint"));
         QApplication::sendEvent(m_form, &tip);
@@ -443,6 +448,80 @@ private slots:
         QVERIFY(m_form->statusPanel(0).isEmpty());
         QApplication::sendEvent(m_form, &tip);
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("a hint"));
+    }
+
+    // What stays usable while a child runs: reading, moving, help; nothing that writes the
+    // file, replaces the text, starts a run or changes the report.
+    void gateWhileRunning_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("enabled");
+        const QList<QPair<CommandId, bool>> rows = {
+            {Cmd::LoadAct, false},        {Cmd::SaveAct, false},       {Cmd::SaveAsAct, false},
+            {Cmd::CloseAct, false},       {Cmd::CompileAct, false},    {Cmd::TestAct, false},
+            {Cmd::iss2nsiAct, false},     {Cmd::Action1, false},       {Cmd::PasteAct, false},
+            {Cmd::TmpAct, false},         {Cmd::ExitAct, false},       {Cmd::GerAct, false},
+            {Cmd::NextProblemAct, false}, {Cmd::SaveReportAct, false}, {Cmd::ShowPreprocessedAct, false},
+            {Cmd::CopyAct, true},         {Cmd::SelectAct, true},      {Cmd::FindAct, true},
+            {Cmd::FindNextAct, true},     {Cmd::GotoLineAct, true},    {Cmd::NsisHelpAct, true},
+            {Cmd::AboutAct, true},
+        };
+        for (const auto &[command, enabled] : rows)
+            QTest::newRow(command.name()) << QString::fromLatin1(command.name()) << enabled;
+    }
+    void gateWhileRunning()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, enabled);
+        m_form->setBusy(true, QStringLiteral("Compiling..."));
+        QCOMPARE(actNamed(command)->isEnabled(), enabled);
+        m_form->setBusy(false, QString());
+        QVERIFY(actNamed(command)->isEnabled());
+    }
+
+    // A feature's panel: listed in the View menu with a check, shown and hidden from there, and
+    // back in its place and visibility at the next start.
+    void panelsKeptWithTheWindow_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<Qt::DockWidgetArea>("area");
+        QTest::newRow("shown at the left") << true << Qt::LeftDockWidgetArea;
+        QTest::newRow("shown below") << true << Qt::BottomDockWidgetArea;
+        QTest::newRow("hidden again") << false << Qt::RightDockWidgetArea;
+    }
+    void panelsKeptWithTheWindow()
+    {
+        QFETCH(bool, visible);
+        QFETCH(Qt::DockWidgetArea, area);
+        const auto viewEntry = [this](const QString &title) -> QAction * {
+            for (QAction *a : m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"))->actions())
+                if (a->text() == title)
+                    return a;
+            return nullptr;
+        };
+        m_form->addPanel(QStringLiteral("LateDock"), QStringLiteral("Late"), new QLabel(QStringLiteral("late")),
+                         Qt::RightDockWidgetArea);
+        for (const QString &title : {QStringLiteral("Preprocessed"), QStringLiteral("Late")}) {
+            QAction *entry = viewEntry(title);
+            QVERIFY2(entry && entry->isCheckable() && !entry->isChecked(), qPrintable(title));
+            entry->trigger();
+            QVERIFY(entry->isChecked());
+        }
+        QDockWidget *preprocessed = m_form->panel(QStringLiteral("PreprocessedDock"));
+        QDockWidget *late = m_form->panel(QStringLiteral("LateDock"));
+        QVERIFY(preprocessed->isVisible() && late->isVisible());
+        m_form->addDockWidget(area, preprocessed);
+        m_form->addDockWidget(area, late);
+        if (!visible) {
+            viewEntry(QStringLiteral("Preprocessed"))->trigger();
+            viewEntry(QStringLiteral("Late"))->trigger();
+        }
+        QVERIFY(m_form->close());
+
+        makeForm();
+        QCOMPARE(m_form->panel(QStringLiteral("PreprocessedDock"))->isVisible(), visible);
+        QCOMPARE(m_form->dockWidgetArea(m_form->panel(QStringLiteral("PreprocessedDock"))), area);
+        QCOMPARE(viewEntry(QStringLiteral("Preprocessed"))->isChecked(), visible);
     }
 
     void messagesComeFromCurrentLanguage_data()
@@ -487,7 +566,7 @@ private slots:
         QStringList bar;
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "Werkzeuge", "Optionen", "Hilfe", "Beenden"}));
+        QCOMPARE(bar, QStringList({"Datei", "Bearbeiten", "&View", "Werkzeuge", "Optionen", "Hilfe", "Beenden"}));
         QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("Zuletzt"));
         QCOMPARE(menuTexts(m_form->findChild<QMenu *>(QStringLiteral("OptionsMenu"))).first(),
                  QStringLiteral("Sprache"));

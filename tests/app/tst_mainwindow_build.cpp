@@ -13,6 +13,7 @@
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
+#include "build/BuildCommands.h"
 #include "core/ProgramDir.h"
 #include "support/FakePrompter.h"
 #include "support/RecordingOpener.h"
@@ -39,6 +40,59 @@ class TestMainWindowBuild : public QObject
         return path;
     }
     void key(int k, Qt::KeyboardModifiers mods) { QTest::keyClick(m_form->editor(), Qt::Key(k), mods); }
+    void waitForRun()
+    {
+        if (!m_form->commandGate().isRunning())
+            return;
+        QSignalSpy ended(&m_root->build(), &BuildCommands::runEnded);
+        QVERIFY(ended.wait(120000));
+    }
+    // A stand-in compiler that says it started (one line per run in runs.txt), starts a
+    // grandchild in its group, writes both ids and runs until it is stopped.
+    QString slowCompiler()
+    {
+        const QString runs = m_dir->filePath("runs.txt");
+        const QString ids = m_dir->filePath("ids.txt");
+        writeFile("fake/makensis", "#!/bin/sh\nsleep 1000 &\necho \"$$ $!\" > '" + ids.toLocal8Bit()
+                                       + "'\necho run >> '" + runs.toLocal8Bit() + "'\nwait\n");
+        QFile::setPermissions(m_dir->filePath("fake/makensis"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("VELLUMIX_MAKENSIS", QFile::encodeName(m_dir->filePath("fake/makensis")));
+        return ids;
+    }
+    QList<qint64> startedIds(const QString &ids)
+    {
+        QList<qint64> out;
+        if (!QTest::qWaitFor([&] { return QFileInfo(ids).size() > 0; }, 20000))
+            return out;
+        QFile f(ids);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &id : f.readAll().trimmed().split(' '))
+                out << id.toLongLong();
+        return out;
+    }
+    // No live process is left in the group.
+    static bool groupEnded(qint64 group)
+    {
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z")
+                return false;
+        }
+        return true;
+    }
+    // Gone, or a zombie nobody has waited for yet.
+    static bool ended(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+    }
 
 private slots:
     void initTestCase()
@@ -63,6 +117,7 @@ private slots:
     }
     void cleanup()
     {
+        qunsetenv("VELLUMIX_MAKENSIS");
         m_root.reset();
         m_form = nullptr;
         setProgramDirOverride(QString());
@@ -78,6 +133,7 @@ private slots:
         m_form->editor()->append("; edited\n");
 
         key(Qt::Key_S, Qt::ControlModifier);
+        waitForRun();
         QFile saved(script);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("; edited"));
@@ -115,8 +171,50 @@ private slots:
         QVERIFY(::setegid(65534) == 0 && ::seteuid(65534) == 0);
         key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        waitForRun();
         QVERIFY2(m_prompter->messages.isEmpty(), qPrintable(m_prompter->messages.value(0).text));
         QVERIFY2(QFileInfo::exists(out + "/ro.exe"), qPrintable(m_form->outputPane()->toPlainText()));
+    }
+
+    // While one compile runs, Ctrl+S starts no second one and types nothing; Esc stops it.
+    void secondCompileRefusedWhileOneRuns()
+    {
+        const QString ids = slowCompiler();
+        const QString script = writeFile("demo.nsi", "Name demo\n");
+        m_prompter->openAnswers.enqueue(script);
+        key(Qt::Key_L, Qt::ControlModifier);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(m_form->commandGate().isRunning());
+        QCOMPARE(startedIds(ids).size(), 2);
+        key(Qt::Key_S, Qt::ControlModifier);
+        m_root->build().CompileActExecute(); // the runner itself refuses a second child too
+        QCOMPARE(m_form->editor()->text(), QString("Name demo\n"));
+        key(Qt::Key_Escape, Qt::NoModifier);
+        waitForRun();
+        QFile runs(m_dir->filePath("runs.txt"));
+        QVERIFY(runs.open(QIODevice::ReadOnly));
+        QCOMPARE(runs.readAll(), QByteArray("run\n"));
+        QVERIFY2(m_form->outputPane()->toPlainText().contains(BuildCommands::StoppedLine),
+                 qPrintable(m_form->outputPane()->toPlainText()));
+        QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    // Closing the window while the compiler runs ends it and all it started, then closes.
+    void closingDuringCompileEndsTheChild()
+    {
+        const QString ids = slowCompiler();
+        const QString script = writeFile("demo.nsi", "Name demo\n");
+        m_prompter->openAnswers.enqueue(script);
+        key(Qt::Key_L, Qt::ControlModifier);
+        key(Qt::Key_S, Qt::ControlModifier);
+        const QList<qint64> pids = startedIds(ids);
+        QCOMPARE(pids.size(), 2);
+        QVERIFY(!ended(pids[0]) && !ended(pids[1]));
+        m_form->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 20000);
+        QVERIFY(!m_form->commandGate().isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(ended(pids[0]) && ended(pids[1]), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(groupEnded(pids[0]), 10000); // the stand-in's watcher included
     }
 
     void compileUnnamedTextAsksForAName()

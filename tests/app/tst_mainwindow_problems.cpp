@@ -28,7 +28,11 @@ class TestMainWindowProblems : public MainWindowFixture
         editor()->getCursorPosition(&line, &index);
         return line;
     }
-    void compile() { QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier); }
+    void compile()
+    {
+        QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+        waitForRun();
+    }
     qsizetype paneLineContaining(const QString &text) const
     {
         const QStringList lines = pane()->toPlainText().split('\n');
@@ -230,6 +234,7 @@ private slots:
         });
         act(Cmd::CompileOptionsAct)->trigger();
         act(Cmd::CompileAct)->trigger(); // the dialog took the window's activation with it
+        waitForRun();
         QVERIFY2(m_form->statusPanel(0).startsWith("Built ver.exe ("), qPrintable(pane()->toPlainText()));
 
         makeForm(); // a new start reads them back

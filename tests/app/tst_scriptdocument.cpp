@@ -4,6 +4,9 @@
 
 #include "MainWindowFixture.h"
 #include "core/SafeFile.h"
+#include "ui/CommandGate.h"
+
+Q_DECLARE_METATYPE(OpenReason)
 
 class TestScriptDocument : public MainWindowFixture
 {
@@ -527,6 +530,71 @@ private slots:
         act(Cmd::SaveAct)->trigger();
         QVERIFY(m_prompter->messages.isEmpty());
         QCOMPARE(read(file), QByteArray("; \xE2\x82\xAC ") + bytes);
+    }
+
+    // Each way of opening: the save question, the recent list, the report pane, and what a
+    // running child does to the request (refused with a word, or done when the run ends).
+    void openReasons_data()
+    {
+        QTest::addColumn<OpenReason>("reason");
+        QTest::addColumn<bool>("recent");
+        QTest::addColumn<bool>("clears");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("user") << OpenReason::User << true << true << false;
+        QTest::newRow("recent") << OpenReason::Recent << false << true << false;
+        QTest::newRow("drop") << OpenReason::Drop << true << true << false;
+        QTest::newRow("jump") << OpenReason::Jump << true << false << false;
+        QTest::newRow("reload") << OpenReason::Reload << false << false << true;
+        QTest::newRow("command line") << OpenReason::CommandLine << true << true << true;
+        QTest::newRow("other instance") << OpenReason::OtherInstance << true << true << true;
+    }
+    void openReasons()
+    {
+        QFETCH(OpenReason, reason);
+        QFETCH(bool, recent);
+        QFETCH(bool, clears);
+        QFETCH(bool, queued);
+        const bool reload = reason == OpenReason::Reload;
+        const bool dialog = reason == OpenReason::User || reason == OpenReason::Drop;
+        const QString a = write(QStringLiteral("a.nsi"), "Name a\n");
+        open(a);
+        QCOMPARE(doc().scriptFileName(), a);
+        const QString target = reload ? a : write(QStringLiteral("b.nsi"), "Name b\n");
+        if (reload)
+            write(QStringLiteral("a.nsi"), "Name a, changed\n");
+        type(QStringLiteral("; edit "));
+        m_form->outputPane()->setPlainText(QStringLiteral("report"));
+        m_prompter->messages.clear();
+        m_prompter->messageAnswers.enqueue(MsgResult::No); // the changed text goes
+        if (dialog)
+            m_prompter->openAnswers.enqueue(target);
+        QVERIFY(doc().open(target, reason));
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages[0].text, QStringLiteral("Save the changed script?"));
+        QCOMPARE(doc().scriptFileName(), target);
+        QCOMPARE(doc().text(), reload ? QStringLiteral("Name a, changed\n") : QStringLiteral("Name b\n"));
+        QCOMPARE(doc().recentFiles().at(0), recent ? target : a);
+        QCOMPARE(m_form->outputPane()->toPlainText().isEmpty(), clears);
+
+        // While a child runs.
+        const QString later = reload ? a : write(QStringLiteral("c.nsi"), "Name c\n");
+        if (reload)
+            write(QStringLiteral("a.nsi"), "Name a, once more\n");
+        const qsizetype dialogs = m_prompter->openRequests.size();
+        m_form->setBusy(true, QStringLiteral("Compiling..."));
+        if (dialog)
+            m_prompter->openAnswers.enqueue(later);
+        QVERIFY(!doc().open(later, reason));
+        QCOMPARE(m_prompter->openRequests.size(), dialogs);
+        QCOMPARE(m_form->statusPanel(0), queued ? QStringLiteral("Compiling...") : CommandGate::refusedText());
+        m_form->setBusy(false, QString());
+        if (queued)
+            QTRY_COMPARE(doc().text(), reload ? QStringLiteral("Name a, once more\n") : QStringLiteral("Name c\n"));
+        else
+            QTest::qWait(50);
+        QCOMPARE(doc().scriptFileName(), queued ? later : target);
+        if (!queued)
+            m_prompter->openAnswers.clear();
     }
 };
 

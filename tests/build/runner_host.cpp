@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "build/ProcessRunner.h"
+#include "support/RunAndWait.h"
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,6 @@ int main(int argc, char **argv)
         return 2;
     const QString program = arguments.takeFirst();
     ProcessRunner runner;
-    runner.run(program, arguments, QStringLiteral("/"));
+    runAndWait(runner, program, arguments, QStringLiteral("/"));
     return 0;
 }

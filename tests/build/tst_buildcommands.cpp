@@ -51,6 +51,15 @@ class TstBuildCommands : public QObject
         m_host->editorText = text;
     }
 
+    // Compile, then the event loop until the report is shown.
+    void compile()
+    {
+        QSignalSpy ended(m_commands, &BuildCommands::runEnded);
+        m_commands->CompileActExecute();
+        if (m_commands->isRunning())
+            QVERIFY(ended.wait(120000));
+    }
+
     QString readFile(const QString &path)
     {
         QFile file(path);
@@ -96,7 +105,7 @@ private slots:
         QFETCH(QString, message);
         m_host->editorText = editor;
         m_host->pane()->setPlainText("old report");
-        m_commands->CompileActExecute();
+        compile();
         QCOMPARE(m_host->fakePrompter.messages.size(), 1);
         const MessageRequest box = m_host->fakePrompter.messages.first();
         QCOMPARE(box.text, message);
@@ -120,7 +129,7 @@ private slots:
         const QString path = tmp(script);
         scriptAt(path, GoodScript);
         writeFile(path, "stale text on disk");
-        m_commands->CompileActExecute();
+        compile();
 
         QVERIFY(m_host->fakePrompter.messages.isEmpty());
         QVERIFY(m_host->errors.isEmpty());
@@ -151,7 +160,7 @@ private slots:
         const QString path = tmp("bad/broken script.nsi");
         scriptAt(path, BadScript);
         m_host->pane()->setPlainText("old report");
-        m_commands->CompileActExecute();
+        compile();
         const QString report = m_host->pane()->toPlainText();
         // makensis writes these to standard error.
         QVERIFY2(report.contains("Invalid command: \"NoSuchCommand\""), qPrintable(report));
@@ -174,7 +183,7 @@ private slots:
         QDir().mkpath(tmp("empty"));
         qputenv("PATH", tmp("empty").toLocal8Bit());
 
-        m_commands->CompileActExecute();
+        compile();
         QCOMPARE(m_host->fakePrompter.messages.size(), 1);
         const MessageRequest box = m_host->fakePrompter.messages.first();
         QCOMPARE(box.text, QString("msg2"));
@@ -187,7 +196,7 @@ private slots:
         QVERIFY(m_commands->nsis().MakensisPath.isEmpty());
 
         qputenv("PATH", realPath);
-        m_commands->CompileActExecute();
+        compile();
         QCOMPARE(m_host->fakePrompter.messages.size(), 1);
         QVERIFY(m_host->pane()->toPlainText().contains("Output: \""));
     }
@@ -197,7 +206,7 @@ private slots:
         scriptAt(tmp("demo.nsi"), GoodScript);
         m_host->ScriptFileName = tmp("missing folder/demo.nsi");
         m_host->pane()->setPlainText("old report");
-        m_commands->CompileActExecute();
+        compile();
         QCOMPARE(m_host->errors.size(), 1);
         QVERIFY(m_host->errors[0].contains("missing folder/demo.nsi"));
         QVERIFY(m_host->busyCalls.isEmpty());
@@ -224,7 +233,7 @@ private slots:
         const QString path = tmp("a b/c $d.nsi");
         scriptAt(path, "Name x\n");
         m_host->pane()->setPlainText("old report");
-        m_commands->CompileActExecute();
+        compile();
         // The report, then the summary, also shown in the status bar.
         QString shown = m_host->pane()->toPlainText();
         const QString summary = shown.section('\n', -1);
@@ -241,7 +250,7 @@ private slots:
     {
         useFakeMakensis("echo 'Output: \"out/setup.exe\"'");
         scriptAt(tmp("first/a.nsi"), "Name x\n");
-        m_commands->CompileActExecute();
+        compile();
         m_host->ScriptFileName = tmp("second/b.nsi"); // Save As elsewhere keeps the pane
         m_commands->TestActExecute();
         QCOMPARE(m_opener->files.size(), 1);
@@ -257,7 +266,7 @@ private slots:
         scriptAt(tmp("demo.nsi"), "Name x\n");
         m_host->pane()->setPlainText("old report");
         QSignalSpy read(m_commands, &BuildCommands::reportRead);
-        m_commands->CompileActExecute();
+        compile();
         // Whoever cleared problems at the start learns that there are none.
         QCOMPARE(read.size(), 1);
         QVERIFY(read.first().first().value<ReportReading>().problems.isEmpty());
@@ -277,7 +286,7 @@ private slots:
         writeFile(tmp("fake/report.txt"), QByteArray(63, 'x').append('\n').repeated(lines));
         useFakeMakensis("cat '" + tmp("fake/report.txt").toLocal8Bit() + "'; echo 'Output: \"/tmp/big.exe\"'");
         scriptAt(tmp("demo.nsi"), "Name x\n");
-        m_commands->CompileActExecute();
+        compile();
         QPlainTextEdit *pane = m_host->pane();
         const QString expected = QString(QString(63, 'x') + '\n').repeated(lines) + "Output: \"/tmp/big.exe\"";
         QVERIFY(pane->toPlainText().startsWith(expected + "\nBuilt big.exe"));
@@ -332,7 +341,7 @@ private slots:
         writeFile(tmp("fake/report.txt"), report);
         useFakeMakensis("cat '" + tmp("fake/report.txt").toLocal8Bit() + "'");
         scriptAt(tmp("demo.nsi"), "Name x\n");
-        m_commands->CompileActExecute();
+        compile();
 
         const QString pane = m_host->pane()->toPlainText();
         static const QRegularExpression leftOut("\\*\\*\\* (\\d+) lines of output \\(([\\d,]+) bytes\\) left out here");
@@ -373,9 +382,9 @@ private slots:
             return files;
         };
         const qsizetype before = held().size();
-        m_commands->CompileActExecute();
+        compile();
         QCOMPARE(held().size(), before + 1);
-        m_commands->CompileActExecute();
+        compile();
         QCOMPARE(held().size(), before + 1);
         delete m_commands;
         m_commands = nullptr;
@@ -401,7 +410,7 @@ private slots:
         if (compiled) {
             useFakeMakensis("echo done");
             scriptAt(tmp("demo.nsi"), "Name x\n");
-            m_commands->CompileActExecute();
+            compile();
         }
         if (!answer.isEmpty())
             m_host->fakePrompter.saveAnswers.enqueue(tmp(answer));
@@ -450,17 +459,15 @@ private slots:
                 sawButton = button && button->isVisible();
                 // The report's text is drawn in the viewport; the button must stay out of it.
                 buttonBesideText = button && !button->geometry().intersects(m_host->pane()->viewport()->geometry());
-                const int boxes = m_host->fakePrompter.messages.size();
-                m_commands->TestActExecute();
-                m_commands->CompileActExecute();
-                testRefused = m_host->fakePrompter.messages.size() == boxes && m_opener->files.isEmpty();
+                // The window's gate holds these commands off while the compiler runs.
+                testRefused = !m_host->gate.allows(Cmd::TestAct) && !m_host->gate.allows(Cmd::CompileAct);
                 if (byButton && button)
                     QTest::mouseClick(button, Qt::LeftButton);
                 else
                     QTest::keyClick(m_host->pane(), Qt::Key_Escape);
             });
         });
-        m_commands->CompileActExecute();
+        compile();
         QVERIFY(wroteFirstLine);
         QVERIFY(sawBusy);
         QVERIFY(sawButton);
@@ -492,7 +499,7 @@ private slots:
                 QTest::keyClick(m_host->pane(), Qt::Key_Escape);
             });
         });
-        m_commands->CompileActExecute();
+        compile();
         QVERIFY(passed);
         QVERIFY(!m_commands->isRunning());
         QVERIFY(!m_host->busy);

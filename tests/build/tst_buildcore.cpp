@@ -11,6 +11,7 @@
 #include "build/BuildReport.h"
 #include "build/NsisLocator.h"
 #include "build/ProcessRunner.h"
+#include "support/RunAndWait.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -21,7 +22,7 @@ void writeProgram(const QString &path, const QByteArray &body)
 
 ProcessRunner::Result runShell(ProcessRunner &runner, const QString &script)
 {
-    return runner.run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QDir::tempPath());
+    return runAndWait(runner, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, QDir::tempPath());
 }
 
 // Gone, or a zombie waiting for whoever adopted it.
@@ -352,7 +353,7 @@ private slots:
         QFETCH(QString, workingDirectory);
         QFETCH(QString, expected);
         ProcessRunner runner;
-        const auto result = runner.run(program, {}, workingDirectory);
+        const auto result = runAndWait(runner, program, {}, workingDirectory);
         QCOMPARE(result.outcome, ProcessRunner::Outcome::FailedToStart);
         QCOMPARE(result.errorText, expected);
         QVERIFY(!runner.isRunning());
@@ -401,7 +402,7 @@ private slots:
     {
         ProcessRunner runner;
         const QStringList args{"-c", "printf '%s|' \"$@\"", "sh", "/tmp/my dir/a.nsi", "$HOME", "\"q\"", "a;b"};
-        const auto result = runner.run("/bin/sh", args, QDir::tempPath());
+        const auto result = runAndWait(runner, "/bin/sh", args, QDir::tempPath());
         QCOMPARE(result.output, QByteArray("/tmp/my dir/a.nsi|$HOME|\"q\"|a;b|"));
     }
 

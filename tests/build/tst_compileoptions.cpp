@@ -7,6 +7,7 @@
 #include "build/ProcessRunner.h"
 #include "build/ReportReader.h"
 #include "core/IniFile.h"
+#include "support/RunAndWait.h"
 #include "support/TestFiles.h"
 
 Q_DECLARE_METATYPE(CompileOptions)
@@ -215,7 +216,7 @@ private slots:
             options.defines = {{"VERSION", "2"}};
 
         ProcessRunner runner;
-        const auto result = runner.run(install->makensis, options.arguments() << script, install->dir);
+        const auto result = runAndWait(runner, install->makensis, options.arguments() << script, install->dir);
         const ReportReading reading = readReport(result.output, script);
         const QString summary = buildSummary(buildFactsOf(buildOutcomeOf(result), reading, 1200));
         if (defined) {

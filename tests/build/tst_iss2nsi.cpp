@@ -69,11 +69,21 @@ class TstIss2nsi : public QObject
         return opened;
     }
 
+    // The converter runs on in the event loop; its report is shown when runEnded comes.
+    void waitRun()
+    {
+        if (!m_commands->isRunning())
+            return;
+        QSignalSpy ended(m_commands, &BuildCommands::runEnded);
+        QVERIFY(ended.wait(120000));
+    }
+
     void convert(const QString &field)
     {
         QVERIFY(runDialog([&](TForm2 *dialog) {
             dialog->FilenameEdit1->setText(field);
             dialog->SpeedButton1->click();
+            waitRun();
             QVERIFY(dialog->isVisible()); // stays open after Convert
         }));
     }
@@ -368,6 +378,7 @@ private slots:
         QVERIFY(runDialog([&](TForm2 *dialog) {
             dialog->FilenameEdit1->setText(tmp("demo.iss"));
             dialog->SpeedButton1->click();
+            waitRun();
             openAfterStop = dialog->isVisible(); // Esc stopped the child, not the dialog
         }));
         QVERIFY(!closable);

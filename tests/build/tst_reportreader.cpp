@@ -8,6 +8,7 @@
 #include "build/ProcessRunner.h"
 #include "build/ReportReader.h"
 #include "support/LargeReport.h"
+#include "support/RunAndWait.h"
 #include "support/TestFiles.h"
 
 // The reports in fixtures/reports are makensis's own, captured from the scripts beside them with
@@ -124,7 +125,7 @@ QByteArray capture(const QString &name)
     if (firstLine.startsWith(QLatin1String("; capture: ")))
         args = QProcess::splitCommand(firstLine.mid(11));
     ProcessRunner runner;
-    return runner.run(install->makensis, args << fixtures().script(name), install->dir).output;
+    return runAndWait(runner, install->makensis, args << fixtures().script(name), install->dir).output;
 }
 
 ReportReading readFixture(const QString &name, bool crlf = false)

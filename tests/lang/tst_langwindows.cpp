@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "support/ScratchConfig.h"
 #include "app/AppSettings.h"
 #include "app/LangCommands.h"
 #include "app/MainWindowFixture.h"
@@ -19,6 +18,7 @@
 #include "help/HelpCommands.h"
 #include "lang/LangFile.h"
 #include "lang/Translator.h"
+#include "support/ScratchConfig.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
 #include "tools/ReplaceDialog.h"
@@ -116,7 +116,7 @@ private slots:
         QStringList bar;
         for (QAction *a : m_form->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"&Datei", "&Bearbeiten", "&Extras", "&Optionen", "&Hilfe", "Beenden"}));
+        QCOMPARE(bar, QStringList({"&Datei", "&Bearbeiten", "&Ansicht", "&Extras", "&Optionen", "&Hilfe", "Beenden"}));
         QCOMPARE(m_form->reopenMenu()->title(), QStringLiteral("&Erneut öffnen"));
         QCOMPARE(itemCaption("LanguageMenu"), QStringLiteral("&Sprache"));
         QCOMPARE(act(Cmd::LoadAct)->text(), QStringLiteral("Skript öffnen"));
@@ -432,4 +432,3 @@ private slots:
 
 QTEST_MAIN(TestLangWindows)
 #include "tst_langwindows.moc"
-

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "support/FakePrompter.h"
+#include "ui/CommandGate.h"
 #include "ui/Document.h"
 #include "ui/EditorBuffer.h"
 #include "ui/WindowHost.h"
@@ -43,7 +44,9 @@ public:
     QStringList undoSteps; // the text before each undo step
     int openGroups = 0;
     int focusCalls = 0;
-    int openScriptCalls = 0;
+    QList<QPair<QString, OpenReason>> opens;
+    CommandGate gate;
+    QList<QPair<QString, QString>> panels, shownPanels; // id, title
 
     // WindowHost
     QWidget *ownerWindow() override { return &m_window; }
@@ -55,7 +58,15 @@ public:
     {
         busy = on;
         busyCalls << qMakePair(on, what);
+        gate.setRunning(on);
     }
+    CommandGate &commandGate() override { return gate; }
+    void addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea) override
+    {
+        widget->setParent(&m_window);
+        panels << qMakePair(id, title);
+    }
+    void showPanel(const QString &id, const QString &title) override { shownPanels << qMakePair(id, title); }
     void showStatus(const QString &text) override { statusTexts << text; }
 
     // Document
@@ -94,9 +105,9 @@ public:
         modified = false;
         return true;
     }
-    bool openScript(const QString &path) override
+    bool open(const QString &path, OpenReason reason) override
     {
-        ++openScriptCalls;
+        opens << qMakePair(path, reason);
         QString error;
         if (load(path, &error))
             return true;
