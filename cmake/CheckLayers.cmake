@@ -8,9 +8,10 @@ set(levels
   core 0
   lang 1 highlighter 1 iss2nsi 1
   ui 2 nsis 2
-  build 3 templates 3 tools 3 editor 3
-  help 4
-  app 5)
+  editor 3
+  build 4 templates 4 tools 4
+  help 5
+  app 6)
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckLayers.cmake")

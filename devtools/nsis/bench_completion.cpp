@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/EditorAssist.h"
+#include "editor/ScriptEditor.h"
 #include "nsis/NsisKnowledge.h"
 #include "nsis/NsisLanguage.h"
 
@@ -43,10 +44,11 @@ int main(int argc, char **argv)
 
     NsisKnowledge knowledge;
     knowledge.load(wordsFile);
-    QsciScintilla editor;
+    ScriptEditor script;
+    QsciScintilla &editor = *script.widget();
     editor.setText(text);
     editor.show();
-    EditorAssist assist(&editor, std::make_shared<const NsisLanguage>(nullptr), [&] { return &knowledge; });
+    EditorAssist assist(script, std::make_shared<const NsisLanguage>(nullptr), [&] { return &knowledge; });
     std::printf("script: %lld lines, %lld characters; %lld words in %s\n",
                 static_cast<long long>(editor.lines()), static_cast<long long>(text.size()),
                 static_cast<long long>(knowledge.size()), qPrintable(wordsFile));
@@ -59,7 +61,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < (first ? 1 : 51); ++i) {
             QElapsedTimer t;
             t.start();
-            const bool shown = assist.showCompletion();
+            const bool shown = script.showCompletion();
             times.push_back(msSince(t));
             if (!shown || !editor.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE)) {
                 std::fprintf(stderr, "no list for %s\n", prefix);
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < 51; ++i) {
                 QElapsedTimer t;
                 t.start();
-                assist.showCompletion();
+                script.showCompletion();
                 warm.push_back(msSince(t));
                 editor.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
             }

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/ScriptEditor.h"
 #include "highlighter/NsisLexer.h"
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
 #include "tools/PrintCommands.h"
 #include "tools/ReplaceDialog.h"
-#include "ui/ScintillaBuffer.h"
 
 namespace {
 double median(QList<double> values)
@@ -52,17 +52,16 @@ int main(int argc, char **argv)
 
     FakeHost host;
     host.widget()->resize(900, 700);
-    auto *editor = new QsciScintilla(host.widget());
+    ScriptEditor buffer(host.widget());
+    QsciScintilla *editor = buffer.widget();
     host.widget()->layout()->addWidget(editor);
     NsisLexer lexer{QString()};
-    editor->setUtf8(true);
     editor->setLexer(&lexer);
     editor->setMarginType(0, QsciScintilla::NumberMargin);
     editor->setMarginWidth(0, QStringLiteral("999999"));
     editor->setWrapMode(QsciScintilla::WrapWord);
     host.widget()->show();
-    ScintillaBuffer buffer(editor);
-    EditCommands edit(host, buffer, editor);
+    EditCommands edit(host, buffer);
     edit.FindActExecute();
     edit.replaceDialog1()->findEdit()->setText(QStringLiteral("target"));
     edit.replaceDialog1()->replaceEdit()->setText(QStringLiteral("destination"));
@@ -90,8 +89,7 @@ int main(int argc, char **argv)
                 median(handler), median(shown), runs, oneStep ? "yes" : "NO");
 
     QTemporaryDir tmp;
-    PrintCommands print(
-        host, editor, [] { return QFont(); }, [](const QFont &) {});
+    PrintCommands print(host, buffer);
     QList<double> printing;
     editor->setText(text);
     for (int i = 0; i < std::min(runs, 3); ++i) {

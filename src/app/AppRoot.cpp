@@ -11,6 +11,8 @@
 #include "build/ProblemNavigator.h"
 #include "build/ReportLinks.h"
 #include "editor/EditorAssist.h"
+#include "editor/EditorCommands.h"
+#include "editor/ScriptEditor.h"
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
 #include "lang/Translator.h"
@@ -20,7 +22,6 @@
 #include "tools/EditCommands.h"
 #include "tools/PrintCommands.h"
 #include "ui/Opener.h"
-#include "ui/ScintillaBuffer.h"
 
 AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     : m_form(std::make_unique<TForm1>(prompter))
@@ -29,13 +30,13 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
         m_ownOpener = std::make_unique<DesktopOpener>();
         opener = m_ownOpener.get();
     }
-    m_document = std::make_unique<ScriptDocument>(*m_form, m_form->editor());
-    m_buffer = std::make_unique<ScintillaBuffer>(m_form->editor());
+    ScriptEditor &editor = m_form->scriptEditor();
+    m_document = std::make_unique<ScriptDocument>(*m_form, editor);
     m_build = std::make_unique<BuildCommands>(*m_form, *m_document, *opener);
     m_build->setOptionsFile(optionsPath());
     // Stopping a run is the runner's, whichever command started it.
     m_form->commandGate().setStopHandler([runner = &m_build->runner()] { runner->stop(); });
-    m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, m_form->editor());
+    m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, editor);
     // The marks and the report's links take the editor's colours now and at each palette change.
     const auto followTheme = [build = m_build.get(), problems = m_problems.get()](const EditorTheme &theme) {
         problems->marks().applyTheme(theme);
@@ -45,20 +46,17 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     QObject::connect(m_form.get(), &TForm1::themeChanged, m_build.get(), followTheme);
     m_help = std::make_unique<HelpCommands>(*m_form, *opener);
     // F1 reads the word under the caret through the one word rule of the NSIS knowledge.
-    m_help->setWordAtCaret(
-        [buffer = m_buffer.get()] { return nsisHelpWordAt(buffer->text(), buffer->caretPosition()); });
+    m_help->setWordAtCaret([e = &editor] { return nsisHelpWordAt(e->text(), e->caretPosition()); });
     HelpCommands *help = m_help.get();
-    m_assist =
-        std::make_unique<EditorAssist>(m_form->editor(), m_form->language(), [help] { return &help->nsisWords(); });
+    m_assist = std::make_unique<EditorAssist>(editor, m_form->language(), [help] { return &help->nsisWords(); });
     m_preprocess = std::make_unique<PreprocessCommand>(*m_form, *m_document, m_build->runner(),
-                                                       [buffer = m_buffer.get()] { return buffer->text(); });
+                                                       [e = &editor] { return e->text(); });
     QObject::connect(m_preprocess.get(), &PreprocessCommand::preprocessed, m_form.get(), &TForm1::showPreprocessed);
     m_templates = std::make_unique<TemplateCommands>(*m_form, *m_document, m_form.get());
-    m_edit = std::make_unique<EditCommands>(*m_form, *m_buffer, m_form->editor());
+    m_edit = std::make_unique<EditCommands>(*m_form, editor);
+    m_print = std::make_unique<PrintCommands>(*m_form, editor);
+    m_editorCommands = std::make_unique<EditorCommands>(*m_form, editor);
     TForm1 *form = m_form.get();
-    m_print = std::make_unique<PrintCommands>(
-        *m_form, m_form->editor(), [form] { return form->editorFont(); },
-        [form](const QFont &font) { form->setEditorFont(font); });
     ScriptDocument *document = m_document.get();
     m_print->setScriptName([document] { return document->scriptFileName(); });
     m_lang = std::make_unique<LangCommands>(m_form->languages(), *m_form, [form] { form->FormShow(); });
@@ -74,6 +72,11 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_form->FormCreate();
 }
 
+ScriptEditor &AppRoot::editor() const
+{
+    return m_form->scriptEditor();
+}
+
 AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
@@ -81,13 +84,13 @@ AppRoot::~AppRoot()
     m_assist.reset();
     m_preprocess.reset();
     m_lang.reset();
+    m_editorCommands.reset();
     m_print.reset();
     m_edit.reset();
     m_templates.reset();
     m_help.reset();
     m_problems.reset();
     m_build.reset();
-    m_buffer.reset();
     m_document.reset();
 }
 
@@ -114,7 +117,6 @@ void AppRoot::connectCommands()
     ProblemNavigator *problems = m_problems.get();
     m.connectHandler(Cmd::NextProblemAct, problems, &ProblemNavigator::NextProblemActExecute);
     m.connectHandler(Cmd::PrevProblemAct, problems, &ProblemNavigator::PrevProblemActExecute);
-    m.connectHandler(Cmd::GotoLineAct, problems, &ProblemNavigator::GotoLineActExecute);
     // The report's problems reach the script: links, marks, and the marks of a file opened later.
     QObject::connect(build, &BuildCommands::compileStarting, problems, &ProblemNavigator::clear);
     QObject::connect(build, &BuildCommands::reportRead, problems, &ProblemNavigator::setReading);
@@ -146,7 +148,10 @@ void AppRoot::connectCommands()
     PrintCommands *print = m_print.get();
     m.connectHandler(Cmd::PrintAct, print, &PrintCommands::PrintActExecute);
     m.connectHandler(Cmd::PrintSetupAct, print, &PrintCommands::PrintSetupActExecute);
-    m.connectHandler(Cmd::FontAct, print, &PrintCommands::FontActExecute);
+
+    EditorCommands *editorCommands = m_editorCommands.get();
+    m.connectHandler(Cmd::GotoLineAct, editorCommands, &EditorCommands::GotoLineActExecute);
+    m.connectHandler(Cmd::FontAct, editorCommands, &EditorCommands::FontActExecute);
 
     LangCommands *lang = m_lang.get();
     m.connectHandler(Cmd::BosAct, lang, &LangCommands::BosActExecute);

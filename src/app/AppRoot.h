@@ -4,6 +4,7 @@
 class BuildCommands;
 class EditCommands;
 class EditorAssist;
+class EditorCommands;
 class PreprocessCommand;
 class PrintCommands;
 class ProblemNavigator;
@@ -11,8 +12,8 @@ class HelpCommands;
 class LangCommands;
 class Opener;
 class Prompter;
-class ScintillaBuffer;
 class ScriptDocument;
+class ScriptEditor;
 class TForm1;
 class TemplateCommands;
 class Translator;
@@ -29,12 +30,13 @@ public:
 
     TForm1 &form() const { return *m_form; }
     ScriptDocument &document() const { return *m_document; }
-    ScintillaBuffer &buffer() const { return *m_buffer; }
+    ScriptEditor &editor() const;
     BuildCommands &build() const { return *m_build; }
     HelpCommands &help() const { return *m_help; }
     TemplateCommands &templates() const { return *m_templates; }
     EditCommands &edit() const { return *m_edit; }
     PrintCommands &print() const { return *m_print; }
+    EditorCommands &editorCommands() const { return *m_editorCommands; }
     Translator &translator() const { return *m_translator; }
     LangCommands &lang() const { return *m_lang; }
     ProblemNavigator &problems() const { return *m_problems; }
@@ -46,7 +48,6 @@ private:
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<Opener> m_ownOpener;
     std::unique_ptr<ScriptDocument> m_document;
-    std::unique_ptr<ScintillaBuffer> m_buffer;
     std::unique_ptr<BuildCommands> m_build;
     std::unique_ptr<ProblemNavigator> m_problems;
     std::unique_ptr<HelpCommands> m_help;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<TemplateCommands> m_templates;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<EditorCommands> m_editorCommands;
     std::unique_ptr<Translator> m_translator;
     std::unique_ptr<LangCommands> m_lang;
 };

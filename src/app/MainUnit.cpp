@@ -32,12 +32,12 @@
 #include "app/AppSettings.h"
 #include "app/CommandTable.h"
 #include "app/ScriptDocument.h"
-#include "app/ScriptEditor.h"
 #include "app/Startup.h"
 #include "app/StatusPanel.h"
 #include "core/ProgramDir.h"
 #include "core/SafeFile.h"
 #include "core/TextCodec.h"
+#include "editor/ScriptEditor.h"
 #include "highlighter/NsisLexer.h"
 #include "lang/ResourceStrings.h"
 #include "nsis/NsisLanguage.h"
@@ -114,20 +114,19 @@ void TForm1::buildWidgets()
     auto *l1 = new QVBoxLayout(panel1);
     l1->setContentsMargins(0, 0, 0, 0);
 
-    m_editor = new QsciScintilla(panel1);
-    m_editor->setObjectName(QStringLiteral("MainMemo1"));
+    m_scriptEditor = new ScriptEditor(panel1, this);
+    m_editor = m_scriptEditor->widget();
     l1->addWidget(m_editor);
-    m_font = designedEditorFont();
     m_language = NsisLanguage::load(ProgramDir() + QStringLiteral("NSIS.syn"));
     auto *lexer = new NsisLexer(m_language->keywordTable(), m_editor);
     lexer->setObjectName(QStringLiteral("SynNSISSyn1"));
     m_lexer = lexer;
-    setUpScriptEditor(m_editor, m_lexer, m_font);
+    m_scriptEditor->setUp(m_lexer, designedEditorFont());
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_actions->popupMenu()->exec(m_editor->mapToGlobal(pos)); });
-    connect(m_editor, &QsciScintilla::cursorPositionChanged, this, [this] { GetPosition(); });
-    connect(m_editor, &QsciScintilla::textChanged, this, [this] { GetPosition(); });
+    connect(m_scriptEditor, &ScriptEditor::caretMoved, this, [this] { GetPosition(); });
+    connect(m_scriptEditor, &ScriptEditor::textChanged, this, [this] { GetPosition(); });
 
     auto *panel2 = new QWidget(m_splitter);
     panel2->setObjectName(QStringLiteral("Panel2"));
@@ -238,7 +237,7 @@ void TForm1::updateViewMenu()
 
 void TForm1::showPreprocessed(const QString &scriptName, const QString &text)
 {
-    m_preprocessed->setFont(m_font);
+    m_preprocessed->setFont(editorFont());
     m_preprocessed->setPlainText(text);
     showPanel(kPreprocessedPanel, resourceString(ResPreprocessedTitle).arg(scriptName));
 }
@@ -303,11 +302,11 @@ void TForm1::setDocument(ScriptDocument *document)
     });
     connect(document, &ScriptDocument::recentFilesChanged, this, &TForm1::rebuildReopenMenu);
     connect(document, &ScriptDocument::scriptFileNameChanged, this, &TForm1::updateTitle);
-    connect(m_editor, &QsciScintilla::modificationChanged, this, &TForm1::updateTitle);
+    connect(m_scriptEditor, &ScriptEditor::modifiedChanged, this, &TForm1::updateTitle);
     // Text a command put in is unsaved without the editor's own flag, which it sets after the
     // text is in: asked once that command is done.
     connect(
-        m_editor, &QsciScintilla::textChanged, this, [this] { setWindowModified(m_document->isModified()); },
+        m_scriptEditor, &ScriptEditor::textChanged, this, [this] { setWindowModified(m_document->isModified()); },
         Qt::QueuedConnection);
     updateTitle();
 }
@@ -336,7 +335,7 @@ void TForm1::FormCreate()
     const StartupSettings settings = readStartupSettings();
     if (settings.present) {
         m_languages.SetCurrentLang(settings.currentLang);
-        QFont font = m_font;
+        QFont font = editorFont();
         if (!settings.fontName.isEmpty())
             font.setFamily(settings.fontName);
         if (settings.fontSize)
@@ -428,8 +427,9 @@ QString TForm1::statusPanel(int index) const
 
 void TForm1::GetPosition()
 {
-    const ScriptCaret caret = scriptCaretPosition(m_editor);
-    setStatusPanel(1, QStringLiteral("%1:%2").arg(caret.line).arg(caret.column));
+    // Line and character from 1, as a person counts them.
+    const TextPosition caret = m_scriptEditor->caret();
+    setStatusPanel(1, QStringLiteral("%1:%2").arg(caret.line + 1).arg(m_scriptEditor->characterColumn(caret) + 1));
 }
 
 void TForm1::ApplicationHint(const QString &hint)
@@ -438,10 +438,14 @@ void TForm1::ApplicationHint(const QString &hint)
         setStatusPanel(0, hint);
 }
 
+QFont TForm1::editorFont() const
+{
+    return m_scriptEditor->font();
+}
+
 void TForm1::setEditorFont(const QFont &font)
 {
-    m_font = font;
-    applyScriptEditorFont(m_editor, m_lexer, font);
+    m_scriptEditor->setFont(font);
 }
 
 void TForm1::rebuildReopenMenu()
@@ -487,7 +491,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     QString error;
     const QStringList recent = m_document ? m_document->recentFiles().toStored() : QStringList();
     const WindowPlace place{saveGeometry(), m_splitter->sizes(), saveState()};
-    if (!writeExitSettings(m_font.family(), m_font.pointSize(), recent, &error, &place) && !error.isEmpty())
+    if (!writeExitSettings(editorFont().family(), editorFont().pointSize(), recent, &error, &place) && !error.isEmpty())
         showError(error); // reported; the program still ends
     event->accept();
 }
@@ -520,7 +524,7 @@ void TForm1::dropFiles(const QStringList &paths)
 void TForm1::applyTheme()
 {
     m_theme = EditorTheme::forPalette(palette());
-    applyScriptEditorTheme(m_editor, m_lexer, m_theme);
+    m_scriptEditor->applyTheme(m_theme);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, m_theme.reportBack());
     m_memo1->setPalette(pal);
@@ -529,7 +533,7 @@ void TForm1::applyTheme()
 
 bool TForm1::event(QEvent *event)
 {
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && m_editor)
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && m_scriptEditor)
         applyTheme();
     if (event->type() == QEvent::WindowTitleChange && !m_settingTitle) {
         // The languages set the caption; the script's name goes back in front of it.

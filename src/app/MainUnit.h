@@ -24,6 +24,7 @@ class QSplitter;
 class QDockWidget;
 class QStatusBar;
 class ScriptDocument;
+class ScriptEditor;
 class StatusPanel;
 
 // The main window: the editor, the output pane, the status bar and the command layouts; its own
@@ -53,11 +54,13 @@ public:
     // The document whose text the editor shows; closing and dropped files go to it.
     void setDocument(ScriptDocument *document);
     ActionManager &actionManager() const { return *m_actions; }
+    // The script editor; its widget, for tests that drive it as a user would.
+    ScriptEditor &scriptEditor() const { return *m_scriptEditor; }
     QsciScintilla *editor() const { return m_editor; }
     QsciLexer *lexer() const { return m_lexer; }
     // What the program knows of NSIS, made once with the window.
     const std::shared_ptr<const NsisLanguage> &language() const { return m_language; }
-    QFont editorFont() const { return m_font; }
+    QFont editorFont() const;
     // The editor's colours for the window's palette, made again when the palette changes.
     const EditorTheme &theme() const { return m_theme; }
     void applyTheme();
@@ -113,7 +116,8 @@ private:
     ActionManager *m_actions = nullptr;
     ScriptDocument *m_document = nullptr;
 
-    QsciScintilla *m_editor = nullptr;
+    ScriptEditor *m_scriptEditor = nullptr;
+    QsciScintilla *m_editor = nullptr; // its widget, placed in the window
     QsciLexer *m_lexer = nullptr;
     std::shared_ptr<const NsisLanguage> m_language;
     QPlainTextEdit *m_memo1 = nullptr;
@@ -125,7 +129,6 @@ private:
     QList<QAction *> m_reopenActions;
 
     LanguageManager m_languages;
-    QFont m_font;
     EditorTheme m_theme;
     CommandGate m_gate;
     bool m_sized = false;

@@ -1,11 +1,9 @@
 #include "app/ScriptDocument.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
-#include "app/ScriptEditor.h"
+#include "editor/ScriptEditor.h"
 #include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
@@ -39,22 +37,32 @@ QString nowhereNote(const FileStamp &now)
 {
     return now.exists ? QString() : resourceString(ResLinkLeadsNowhere, QStringLiteral(" (which does not exist)"));
 }
+
+ScriptEditor::LineBreak editorLineBreak(LineBreakStyle style)
+{
+    switch (style) {
+    case LineBreakStyle::Lf: return ScriptEditor::LineBreak::Lf;
+    case LineBreakStyle::Cr: return ScriptEditor::LineBreak::Cr;
+    case LineBreakStyle::CrLf: break;
+    }
+    return ScriptEditor::LineBreak::CrLf;
+}
 } // namespace
 
-ScriptDocument::ScriptDocument(WindowHost &window, QsciScintilla *editor, QObject *parent)
+ScriptDocument::ScriptDocument(WindowHost &window, ScriptEditor &editor, QObject *parent)
     : QObject(parent)
     , m_window(window)
-    , m_editor(editor)
+    , m_editor(&editor)
 {}
 
 QString ScriptDocument::text() const
 {
-    return scriptEditorText(m_editor);
+    return m_editor->text();
 }
 
 bool ScriptDocument::isEmpty() const
 {
-    return m_editor->length() == 0;
+    return m_editor->isEmpty();
 }
 
 bool ScriptDocument::isModified() const
@@ -75,8 +83,8 @@ void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
 {
     m_fromEarlierCopy = false;
     m_format = script;
-    setScriptEditorEol(m_editor, script.lineBreaks);
-    setScriptEditorText(m_editor, script.text);
+    m_editor->setLineBreak(editorLineBreak(script.lineBreaks));
+    m_editor->setText(script.text);
     m_unsavedText = false;
     setScriptFileName(path);
     emit loaded(path);
@@ -89,7 +97,7 @@ void ScriptDocument::putUnsavedText(const QString &text)
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (m_format.lineBreaks != LineBreakStyle::Lf)
         normalized.replace(QLatin1Char('\n'), lineBreakText(m_format.lineBreaks));
-    setScriptEditorText(m_editor, normalized);
+    m_editor->setText(normalized);
     m_unsavedText = !normalized.isEmpty();
     // A new script: the first Save or Compile must not overwrite the file that was open.
     setScriptFileName(QString());
@@ -348,7 +356,7 @@ bool ScriptDocument::closeScript()
 
 void ScriptDocument::discardScript()
 {
-    setScriptEditorText(m_editor, QString());
+    m_editor->setText(QString());
     m_unsavedText = false;
     if (QPlainTextEdit *pane = m_window.outputPane())
         pane->clear();

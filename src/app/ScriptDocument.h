@@ -11,7 +11,7 @@
 #include "ui/Document.h"
 #include "ui/Prompter.h"
 
-class QsciScintilla;
+class ScriptEditor;
 class WindowHost;
 
 // The script in the editor and the file it belongs to: its name, encoding and line breaks, the
@@ -20,7 +20,7 @@ class ScriptDocument : public QObject, public Document
 {
     Q_OBJECT
 public:
-    ScriptDocument(WindowHost &window, QsciScintilla *editor, QObject *parent = nullptr);
+    ScriptDocument(WindowHost &window, ScriptEditor &editor, QObject *parent = nullptr);
 
     // Document
     QString scriptFileName() const override { return m_scriptFileName; }
@@ -91,7 +91,7 @@ private:
     bool confirmDiskWrite();
 
     WindowHost &m_window;
-    QsciScintilla *m_editor;
+    ScriptEditor *m_editor;
     QString m_scriptFileName;
     QString m_openDialogFileName;
     ScriptText m_format;

@@ -1,66 +1,60 @@
 #include "build/ProblemMarks.h"
 
-#include <Qsci/qsciscintilla.h>
-
-#include <QHelpEvent>
-#include <QToolTip>
-
+#include "editor/ScriptEditor.h"
 #include "highlighter/EditorTheme.h"
 
-namespace {
-using SCI = QsciScintillaBase;
-} // namespace
-
-ProblemMarks::ProblemMarks(QsciScintilla *editor, QObject *parent)
+ProblemMarks::ProblemMarks(ScriptEditor &editor, QObject *parent)
     : QObject(parent)
-    , m_editor(editor)
+    , m_editor(&editor)
+    , m_margin(editor.margin(QStringLiteral("problems")))
+    , m_errorMarker(editor.marker(QStringLiteral("problems.error")))
+    , m_warningMarker(editor.marker(QStringLiteral("problems.warning")))
+    , m_errorIndicator(editor.indicator(QStringLiteral("problems.error")))
+    , m_warningIndicator(editor.indicator(QStringLiteral("problems.warning")))
 {
-    m_editor->markerDefine(QsciScintilla::Circle, ErrorMarker);
-    m_editor->markerDefine(QsciScintilla::Circle, WarningMarker);
-    m_errorIndicator = m_editor->indicatorDefine(QsciScintilla::SquiggleLowIndicator);
-    m_warningIndicator = m_editor->indicatorDefine(QsciScintilla::SquiggleLowIndicator);
+    editor.defineMarker(m_errorMarker, ScriptEditor::MarkerSymbol::Circle);
+    editor.defineMarker(m_warningMarker, ScriptEditor::MarkerSymbol::Circle);
+    editor.defineIndicator(m_errorIndicator, ScriptEditor::IndicatorStyle::Squiggle);
+    editor.defineIndicator(m_warningIndicator, ScriptEditor::IndicatorStyle::Squiggle);
     applyTheme(EditorTheme());
 
     // The margin stays hidden until there is something to show in it.
-    m_editor->setMarginType(Margin, QsciScintilla::SymbolMargin);
-    m_editor->setMarginMarkerMask(Margin, (1 << ErrorMarker) | (1 << WarningMarker));
-    m_editor->setMarginSensitivity(Margin, false);
-    m_editor->setMarginWidth(Margin, 0);
-    m_editor->viewport()->installEventFilter(this);
+    editor.setSymbolMargin(m_margin, {m_errorMarker, m_warningMarker});
+    editor.setMarginWidth(m_margin, 0);
+    editor.setMarginToolTip(m_margin, [this](int line) { return messagesAt(line); });
+}
+
+ProblemMarks::~ProblemMarks()
+{
+    if (m_editor)
+        m_editor->setMarginToolTip(m_margin, {});
 }
 
 void ProblemMarks::add(int line, bool error, const QString &message, int problem)
 {
-    if (!m_editor || line < 0 || line >= m_editor->lines())
+    if (!m_editor)
         return;
-    const int handle = m_editor->markerAdd(line, error ? ErrorMarker : WarningMarker);
+    const int handle = m_editor->addMarker(line, error ? m_errorMarker : m_warningMarker);
     if (handle < 0)
         return;
     m_marks << Mark{handle, error, message, problem};
-    // By positions: the line/index form copies the line's text for every mark.
-    const long start = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long end = m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    m_editor->SendScintilla(SCI::SCI_SETINDICATORCURRENT,
-                            static_cast<unsigned long>(error ? m_errorIndicator : m_warningIndicator));
-    m_editor->SendScintilla(SCI::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
+    m_editor->fillIndicatorLine(error ? m_errorIndicator : m_warningIndicator, line);
 }
 
 void ProblemMarks::applyTheme(const EditorTheme &theme)
 {
     if (!m_editor)
         return;
-    m_editor->setMarkerBackgroundColor(theme.error(), ErrorMarker);
-    m_editor->setMarkerForegroundColor(theme.error().darker(), ErrorMarker);
-    m_editor->setMarkerBackgroundColor(theme.warning(), WarningMarker);
-    m_editor->setMarkerForegroundColor(theme.warning().darker(), WarningMarker);
-    m_editor->setIndicatorForegroundColor(theme.error(), m_errorIndicator);
-    m_editor->setIndicatorForegroundColor(theme.warning(), m_warningIndicator);
+    m_editor->setMarkerColours(m_errorMarker, theme.error(), theme.error().darker());
+    m_editor->setMarkerColours(m_warningMarker, theme.warning(), theme.warning().darker());
+    m_editor->setIndicatorColour(m_errorIndicator, theme.error());
+    m_editor->setIndicatorColour(m_warningIndicator, theme.warning());
 }
 
 void ProblemMarks::fitMargin()
 {
     if (m_editor)
-        m_editor->setMarginWidth(Margin, m_marks.isEmpty() ? 0 : 16);
+        m_editor->setMarginWidth(m_margin, m_marks.isEmpty() ? 0 : 16);
 }
 
 void ProblemMarks::clear()
@@ -68,13 +62,10 @@ void ProblemMarks::clear()
     m_marks.clear();
     if (!m_editor)
         return;
-    m_editor->markerDeleteAll(ErrorMarker);
-    m_editor->markerDeleteAll(WarningMarker);
-    const long length = m_editor->SendScintilla(SCI::SCI_GETLENGTH);
-    for (const int indicator : {m_errorIndicator, m_warningIndicator}) {
-        m_editor->SendScintilla(SCI::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
-        m_editor->SendScintilla(SCI::SCI_INDICATORCLEARRANGE, 0UL, length);
-    }
+    m_editor->clearMarkers(m_errorMarker);
+    m_editor->clearMarkers(m_warningMarker);
+    m_editor->clearIndicator(m_errorIndicator);
+    m_editor->clearIndicator(m_warningIndicator);
 }
 
 int ProblemMarks::lineOf(int problem) const
@@ -96,32 +87,5 @@ QString ProblemMarks::messagesAt(int line) const
 
 QList<int> ProblemMarks::markedLines(bool errors) const
 {
-    QList<int> lines;
-    const int marker = errors ? ErrorMarker : WarningMarker;
-    for (int line = m_editor->markerFindNext(0, 1 << marker); line >= 0;
-         line = m_editor->markerFindNext(line + 1, 1 << marker))
-        lines << line;
-    return lines;
-}
-
-bool ProblemMarks::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::ToolTip || m_marks.isEmpty() || !m_editor)
-        return QObject::eventFilter(watched, event);
-    const auto *help = static_cast<QHelpEvent *>(event);
-    int left = 0;
-    for (int m = 0; m < Margin; ++m)
-        left += m_editor->marginWidth(m);
-    const int x = help->pos().x();
-    if (x < left || x >= left + m_editor->marginWidth(Margin))
-        return QObject::eventFilter(watched, event);
-    const long pos = m_editor->SendScintilla(SCI::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x),
-                                             static_cast<long>(help->pos().y()));
-    const int line = int(m_editor->SendScintilla(SCI::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    const QString text = messagesAt(line);
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), text, m_editor->viewport());
-    return true;
+    return m_editor ? m_editor->markedLines(errors ? m_errorMarker : m_warningMarker) : QList<int>();
 }

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QString>
 
-class QsciScintilla;
 class EditorTheme;
+class ScriptEditor;
 
 // Error and warning marks in the script editor: a symbol in a margin of their own, an underline
 // on the line, the message as the margin's tool tip. Scintilla moves them with the text.
@@ -13,7 +13,8 @@ class ProblemMarks : public QObject
 {
     Q_OBJECT
 public:
-    explicit ProblemMarks(QsciScintilla *editor, QObject *parent = nullptr);
+    explicit ProblemMarks(ScriptEditor &editor, QObject *parent = nullptr);
+    ~ProblemMarks() override;
 
     // line counts from 0; a line past the end is left unmarked.
     void add(int line, bool error, const QString &message, int problem);
@@ -32,13 +33,8 @@ public:
     QString messagesAt(int line) const;
     // Marked lines in order, for tests and the margin: error marks and warning marks.
     QList<int> markedLines(bool errors) const;
-
-    static constexpr int Margin = 1;
-    static constexpr int ErrorMarker = 20;
-    static constexpr int WarningMarker = 21;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The margin the editor gave the marks.
+    int margin() const { return m_margin; }
 
 private:
     struct Mark {
@@ -47,8 +43,11 @@ private:
         QString message;
         int problem;
     };
-    QPointer<QsciScintilla> m_editor;
+    QPointer<ScriptEditor> m_editor;
     QList<Mark> m_marks;
+    int m_margin = -1;
+    int m_errorMarker = -1;
+    int m_warningMarker = -1;
     int m_errorIndicator = -1;
     int m_warningIndicator = -1;
 };

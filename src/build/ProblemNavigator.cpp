@@ -1,7 +1,5 @@
 #include "build/ProblemNavigator.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -10,14 +8,12 @@
 
 #include "build/ProblemMarks.h"
 #include "build/ReportLinks.h"
+#include "editor/ScriptEditor.h"
 #include "lang/ResourceStrings.h"
 #include "ui/Document.h"
-#include "ui/Prompter.h"
 #include "ui/WindowHost.h"
 
 namespace {
-using SCI = QsciScintillaBase;
-
 bool sameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
@@ -36,11 +32,11 @@ QString describe(const ReportProblem &p)
 }
 } // namespace
 
-ProblemNavigator::ProblemNavigator(WindowHost &host, Document &document, QsciScintilla *editor, QObject *parent)
+ProblemNavigator::ProblemNavigator(WindowHost &host, Document &document, ScriptEditor &editor, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_document(document)
-    , m_editor(editor)
+    , m_editor(&editor)
     , m_marks(new ProblemMarks(editor, this))
 {}
 
@@ -77,29 +73,17 @@ void ProblemNavigator::markScript()
     m_marks->fitMargin();
 }
 
-bool ProblemNavigator::goToLine(int line, LineTarget target)
+bool ProblemNavigator::goToLine(int line)
 {
     if (!m_editor)
         return false;
-    if (line < 0 || line >= m_editor->lines()) {
-        m_host.showStatus(resourceString(ResNoSuchLine)
-                              .arg(QFileInfo(m_document.scriptFileName()).fileName())
-                              .arg(line + 1)
-                              .arg(m_editor->lines()));
-        return false;
-    }
-    const long start = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long end = m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    if (target == LineTarget::Select)
-        m_editor->SendScintilla(SCI::SCI_SETSEL, static_cast<unsigned long>(end), start);
-    else // the next key typed must not replace the line
-        m_editor->SendScintilla(SCI::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start));
-    // Into the middle of the view, counting wrapped rows as the view does.
-    const long shown = m_editor->SendScintilla(SCI::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
-    const long rows = m_editor->SendScintilla(SCI::SCI_LINESONSCREEN);
-    m_editor->SendScintilla(SCI::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(qMax(0L, shown - rows / 2)));
-    m_editor->setFocus();
-    return true;
+    if (m_editor->goToLine(line, ScriptEditor::LineTarget::Select))
+        return true;
+    m_host.showStatus(resourceString(ResNoSuchLine)
+                          .arg(QFileInfo(m_document.scriptFileName()).fileName())
+                          .arg(line + 1)
+                          .arg(m_editor->lineCount()));
+    return false;
 }
 
 bool ProblemNavigator::jumpTo(int problem)
@@ -166,21 +150,4 @@ void ProblemNavigator::NextProblemActExecute()
 void ProblemNavigator::PrevProblemActExecute()
 {
     step(-1);
-}
-
-void ProblemNavigator::GotoLineActExecute()
-{
-    if (!m_editor)
-        return;
-    int line = 0, index = 0;
-    m_editor->getCursorPosition(&line, &index);
-    NumberRequest request;
-    request.caption = resourceString(ResGotoLineCaption);
-    request.label = resourceString(ResGotoLineLabel).arg(m_editor->lines());
-    request.value = line + 1;
-    request.minimum = 1;
-    request.maximum = m_editor->lines();
-    request.owner = m_host.ownerWindow();
-    if (const auto chosen = m_host.prompter().number(request))
-        goToLine(*chosen - 1, LineTarget::Caret);
 }

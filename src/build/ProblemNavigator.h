@@ -6,22 +6,21 @@
 
 class Document;
 class ProblemMarks;
-class QsciScintilla;
 class ReportLinks;
+class ScriptEditor;
 class WindowHost;
 
 // From the last compile's problems to the text: jumps from the report, the marks in the script,
-// next and previous problem, and Go to line.
+// next and previous problem.
 class ProblemNavigator : public QObject
 {
     Q_OBJECT
 public:
-    ProblemNavigator(WindowHost &host, Document &document, QsciScintilla *editor, QObject *parent = nullptr);
+    ProblemNavigator(WindowHost &host, Document &document, ScriptEditor &editor, QObject *parent = nullptr);
     ~ProblemNavigator() override;
 
     void NextProblemActExecute();
     void PrevProblemActExecute();
-    void GotoLineActExecute();
 
     // A compile starts: its problems are not known yet.
     void clear();
@@ -30,10 +29,9 @@ public:
     void scriptLoaded();
     // The place of a problem; false when it could not be reached (said in the status bar).
     bool jumpTo(int problem);
-    enum class LineTarget { Select, Caret };
-    // Selects a line (from 0) of the script, or puts the caret at its start, scrolled into the
-    // middle of the view.
-    bool goToLine(int line, LineTarget target = LineTarget::Select);
+    // Selects a line (from 0) of the script, scrolled into the middle of the view; a line the
+    // script does not have is said in the status bar.
+    bool goToLine(int line);
 
     const ReportReading &reading() const { return m_reading; }
     ProblemMarks &marks() const { return *m_marks; }
@@ -45,7 +43,7 @@ private:
 
     WindowHost &m_host;
     Document &m_document;
-    QPointer<QsciScintilla> m_editor;
+    QPointer<ScriptEditor> m_editor;
     ProblemMarks *m_marks;
     ReportReading m_reading;
     int m_current = -1;

@@ -6,14 +6,15 @@
 #include <memory>
 #include <optional>
 
+#include "editor/ScriptEditor.h"
 #include "nsis/NsisCompletion.h"
 
 class NsisKnowledge;
 class NsisLanguage;
-class QsciScintilla;
 
 // What the editor offers while a script is typed: word lists, the usage of an instruction after
-// its blank, and the usage with the manual's first sentence when the mouse rests on a word.
+// its blank, and the usage with the manual's first sentence when the mouse rests on a word. It
+// fills the script editor's completion, call-tip and hover hooks.
 class EditorAssist : public QObject
 {
     Q_OBJECT
@@ -21,27 +22,25 @@ public:
     // The word knowledge is asked for on first use only: start-up does not read the word file.
     using KnowledgeSource = std::function<const NsisKnowledge *()>;
     static constexpr int AutoPrefixLength = 3;
-    static constexpr int DwellMs = 600;
 
     // Not a child of the editor: its owner ends it before the knowledge source goes.
-    EditorAssist(QsciScintilla *editor, std::shared_ptr<const NsisLanguage> language, KnowledgeSource knowledge);
+    EditorAssist(ScriptEditor &editor, std::shared_ptr<const NsisLanguage> language, KnowledgeSource knowledge);
+    ~EditorAssist() override;
 
-    // The list of words matching the word before the caret, however short it is; false when
-    // nothing matches.
-    bool showCompletion();
-    // The tool tip text for the word at a position of the editor (bytes), empty for none.
-    QString hoverText(int position);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The words matching the word before the caret: while typing, once it is AutoPrefixLength
+    // long; asked for, however short it is. None when nothing but the word itself matches.
+    ScriptEditor::CompletionList completion(const ScriptEditor::TypingContext &context);
+    // The usage line after the blank that follows a line's first word, when that word is an
+    // instruction, attribute or compile-time command.
+    QString usageTip(const ScriptEditor::TypingContext &context);
+    // The tool tip text for the word at a position, empty for none.
+    QString hoverText(TextPosition position);
 
 private:
-    void charAdded(int ch);
-    void showUsageTip();
     const NsisCompletionWords &words();
     const NsisKnowledge *knowledge();
 
-    QsciScintilla *m_editor;
+    ScriptEditor &m_editor;
     std::shared_ptr<const NsisLanguage> m_language;
     KnowledgeSource m_knowledgeSource;
     std::optional<const NsisKnowledge *> m_knowledge;

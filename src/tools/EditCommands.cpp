@@ -1,9 +1,8 @@
 #include "tools/EditCommands.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QLineEdit>
 
+#include "editor/ScriptEditor.h"
 #include "lang/ResourceStrings.h"
 #include "tools/CrLfText.h"
 #include "tools/FindReplace.h"
@@ -15,11 +14,15 @@
 
 const QString EditCommands::InsertFileFilter = QStringLiteral("All Files (*)");
 
-EditCommands::EditCommands(WindowHost &window, EditorBuffer &buffer, QsciScintilla *editor, QObject *parent)
+EditCommands::EditCommands(WindowHost &window, EditorBuffer &buffer, ScriptEditor *editor, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_buffer(buffer)
     , m_editor(editor)
+{}
+
+EditCommands::EditCommands(WindowHost &window, ScriptEditor &editor, QObject *parent)
+    : EditCommands(window, editor, &editor, parent)
 {}
 
 ReplaceDialog *EditCommands::replaceDialog1()
@@ -34,15 +37,7 @@ ReplaceDialog *EditCommands::replaceDialog1()
 
 QString EditCommands::lineBreak() const
 {
-    if (m_editor) {
-        switch (m_editor->eolMode()) {
-        case QsciScintilla::EolUnix: return QStringLiteral("\n");
-        case QsciScintilla::EolMac: return QStringLiteral("\r");
-        case QsciScintilla::EolWindows: break;
-        }
-        return QStringLiteral("\r\n");
-    }
-    return lineBreakOf(m_buffer.text());
+    return m_editor ? m_editor->lineBreakText() : lineBreakOf(m_buffer.text());
 }
 
 void EditCommands::FindActExecute()
@@ -205,24 +200,15 @@ void EditCommands::InsFileActExecute()
 void EditCommands::QuoteActExecute()
 {
     if (m_buffer.selectionLength() == 0) {
-        const TextRange word = wordAt(m_buffer.text(), m_buffer.caretPosition());
+        const OffsetRange word = wordAt(m_buffer.text(), m_buffer.caretPosition());
         m_buffer.setSelection(word.start, word.end - word.start);
     }
     insert(quoteForNsis(m_buffer.selectedText(), lineBreak()));
 }
 
-QsciScintilla *EditCommands::focusedScriptEditor() const
+bool EditCommands::editorFocused() const
 {
-    QWidget *window = m_window.ownerWindow();
-    if (!window)
-        return nullptr;
-    for (QWidget *w = window->focusWidget(); w; w = w->parentWidget()) {
-        if (auto *editor = qobject_cast<QsciScintilla *>(w))
-            return editor;
-        if (w == window)
-            break;
-    }
-    return nullptr;
+    return m_editor && m_editor->hasFocus();
 }
 
 void EditCommands::Undo1Click()
@@ -239,24 +225,24 @@ void EditCommands::Repeatcommand1Click()
 
 void EditCommands::CopyActExecute()
 {
-    if (QsciScintilla *e = focusedScriptEditor())
-        e->copy();
+    if (editorFocused())
+        m_editor->copy();
 }
 
 void EditCommands::CutExecute()
 {
-    if (QsciScintilla *e = focusedScriptEditor())
-        e->cut();
+    if (editorFocused())
+        m_editor->cut();
 }
 
 void EditCommands::PasteActExecute()
 {
-    if (QsciScintilla *e = focusedScriptEditor())
-        e->paste();
+    if (editorFocused())
+        m_editor->paste();
 }
 
 void EditCommands::SelectActExecute()
 {
     if (m_editor)
-        m_editor->selectAll(true);
+        m_editor->selectAll();
 }

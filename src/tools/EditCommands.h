@@ -3,8 +3,8 @@
 #include <QString>
 
 class EditorBuffer;
-class QsciScintilla;
 class ReplaceDialog;
+class ScriptEditor;
 class WindowHost;
 
 // Find / Replace, the insertions (colour code, file name, quoted string) and the clipboard,
@@ -15,7 +15,9 @@ class EditCommands : public QObject
 public:
     // editor: the script editor behind buffer, for undo, the clipboard and its line-break mode;
     // without it those commands do nothing and inserted line breaks follow the text's own.
-    EditCommands(WindowHost &window, EditorBuffer &buffer, QsciScintilla *editor = nullptr, QObject *parent = nullptr);
+    EditCommands(WindowHost &window, EditorBuffer &buffer, ScriptEditor *editor = nullptr, QObject *parent = nullptr);
+    // The script editor is the buffer.
+    EditCommands(WindowHost &window, ScriptEditor &editor, QObject *parent = nullptr);
 
     void FindActExecute();
     // The dialog's search again, forwards or backwards from the selection, without showing the
@@ -46,10 +48,11 @@ private:
     void findAgain(bool forward);
     void insert(const QString &text);
     void replaceAll();
-    QsciScintilla *focusedScriptEditor() const;
+    // The clipboard commands act only while the script editor has the focus.
+    bool editorFocused() const;
 
     WindowHost &m_window;
     EditorBuffer &m_buffer;
-    QsciScintilla *m_editor;
+    ScriptEditor *m_editor;
     ReplaceDialog *m_dialog = nullptr;
 };

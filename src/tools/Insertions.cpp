@@ -4,7 +4,7 @@
 
 #include "nsis/NsisWords.h"
 
-TextRange wordAt(const QString &text, int caret)
+OffsetRange wordAt(const QString &text, int caret)
 {
     const NsisWordSpan w = nsisWordAt(text, caret);
     return {int(w.start), int(w.end)};

@@ -5,13 +5,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontInfo>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QWidget>
 
 #include <vector>
 
+#include "editor/ScriptEditor.h"
 #include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
@@ -43,20 +43,11 @@ private:
     QsciScintilla *m_editor;
     std::vector<std::pair<int, int>> m_widths;
 };
-
-bool sameLook(const QFont &a, const QFont &b)
-{
-    const QFontInfo x(a), y(b);
-    return x.family() == y.family() && x.pointSizeF() == y.pointSizeF() && x.weight() == y.weight()
-           && x.style() == y.style();
-}
 } // namespace
 
-PrintCommands::PrintCommands(WindowHost &window, QsciScintilla *editor, FontSource editorFont, FontSink applyFont)
+PrintCommands::PrintCommands(WindowHost &window, ScriptEditor &editor)
     : m_window(window)
     , m_editor(editor)
-    , m_editorFont(std::move(editorFont))
-    , m_applyFont(std::move(applyFont))
     , m_printerInstalled(&PrintCommands::systemHasPrinter)
 {}
 
@@ -120,8 +111,6 @@ QString PrintCommands::askPdfFile()
 
 void PrintCommands::PrintActExecute()
 {
-    if (!m_editor)
-        return;
     QsciPrinter &printer = sciPrinter();
     // A file named beforehand takes the pages as it is; else PDF output (chosen in Print Setup,
     // or all there is without a printer) asks where each print goes.
@@ -159,17 +148,19 @@ void PrintCommands::print(QsciPrinter &printer)
     printer.setPageMargins(PageMargins, QPageLayout::Millimeter);
     printer.setWrapMode(QsciScintilla::WrapWord);
     printer.setMagnification(0);
+    // Printing lays out the widget's own text and styles.
+    QsciScintilla *editor = m_editor.widget();
     // The highlighter's colours on white paper; without a highlighter, black on white.
-    m_editor->SendScintilla(SCI::SCI_SETPRINTCOLOURMODE,
-                            m_editor->lexer() ? SCI::SC_PRINT_COLOURONWHITE : SCI::SC_PRINT_BLACKONWHITE);
+    editor->SendScintilla(SCI::SCI_SETPRINTCOLOURMODE,
+                          editor->lexer() ? SCI::SC_PRINT_COLOURONWHITE : SCI::SC_PRINT_BLACKONWHITE);
     bool printed = false;
     {
-        NumberMarginsClosed closed(m_editor);
+        NumberMarginsClosed closed(editor);
         // The printer refuses a painter when it cannot start the job (an unwritable file, say).
         QPainter painter;
         // An empty script has no range to print: its page is the blank one the painter opened.
         if (painter.begin(&printer))
-            printed = (m_editor->length() == 0 || printer.printRange(m_editor, painter) > 0) && painter.end();
+            printed = (m_editor.isEmpty() || printer.printRange(editor, painter) > 0) && painter.end();
     }
     if (!printed) {
         const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -183,21 +174,4 @@ void PrintCommands::PrintSetupActExecute()
     const bool noPrinter = !m_printerInstalled();
     if (!m_window.prompter().printerSetup(sciPrinter(), m_window.ownerWindow()) && noPrinter)
         tellNoPrinter();
-}
-
-void PrintCommands::FontActExecute()
-{
-    // The dialog knows only installed faces: it opens on the one the editor shows, which for a
-    // face that is not installed is the substitute, not the name asked for.
-    const QFont editorFont = m_editorFont();
-    FontRequest request;
-    request.initial = editorFont;
-    request.initial.setFamily(QFontInfo(editorFont).family());
-    request.scalableOnly = true;
-    request.noEffects = true;
-    request.owner = m_window.ownerWindow();
-    const std::optional<QFont> chosen = m_window.prompter().font(request);
-    // Unchanged, the editor keeps its font as it was named.
-    if (chosen && !sameLook(*chosen, editorFont))
-        m_applyFont(*chosen);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <QFont>
 #include <QMarginsF>
 #include <QObject>
 
@@ -7,26 +6,20 @@
 #include <memory>
 
 class QsciPrinter;
-class QsciScintilla;
 class QPrinter;
+class ScriptEditor;
 class WindowHost;
 
-// Print, Print Setup and the editor's font.
+// Print and Print Setup.
 class PrintCommands : public QObject
 {
     Q_OBJECT
 public:
-    using FontSource = std::function<QFont()>;
-    using FontSink = std::function<void(const QFont &)>;
-
-    // editorFont gives the script editor's font; applyFont puts a chosen one on the editor (and
-    // its highlighter's styles). Whoever stores the font at exit asks editorFont again.
-    PrintCommands(WindowHost &window, QsciScintilla *editor, FontSource editorFont, FontSink applyFont);
-    ~PrintCommands();
+    PrintCommands(WindowHost &window, ScriptEditor &editor);
+    ~PrintCommands() override;
 
     void PrintActExecute();
     void PrintSetupActExecute();
-    void FontActExecute();
 
     // The printer every print of the run goes to; Print Setup changes it. Made on first use.
     QPrinter &printer();
@@ -48,9 +41,7 @@ private:
     void tellNoPrinter();
 
     WindowHost &m_window;
-    QsciScintilla *m_editor;
-    FontSource m_editorFont;
-    FontSink m_applyFont;
+    ScriptEditor &m_editor;
     std::unique_ptr<QsciPrinter> m_printer;
     std::function<bool()> m_printerInstalled;
     std::function<QString()> m_scriptName;

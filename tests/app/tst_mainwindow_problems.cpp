@@ -173,7 +173,7 @@ private slots:
         ProblemMarks &marks = problems().marks();
         QCOMPARE(marks.markedLines(true), QList<int>({3}));
         QCOMPARE(marks.markedLines(false), QList<int>({1}));
-        QVERIFY(editor()->marginWidth(ProblemMarks::Margin) > 0);
+        QVERIFY(editor()->marginWidth(marks.margin()) > 0);
         // The underline runs from the start to the end of a marked line's text, and no further.
         auto underlined = [this](int line, int index) {
             const long pos = editor()->positionFromLineIndex(line, index);
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(pane()->toPlainText().endsWith(m_form->statusPanel(0)));
 
         // The tool tip of the marker's margin.
-        const int x = editor()->marginWidth(0) + editor()->marginWidth(ProblemMarks::Margin) / 2;
+        const int x = editor()->marginWidth(0) + editor()->marginWidth(marks.margin()) / 2;
         const long pos = editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 3UL);
         const int y = int(editor()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 3;
         QHelpEvent help(QEvent::ToolTip, QPoint(x, y), editor()->viewport()->mapToGlobal(QPoint(x, y)));
@@ -204,12 +204,12 @@ private slots:
         bool clearedAtStart = false;
         connect(&m_root->build(), &BuildCommands::compileStarting, this, [&] {
             clearedAtStart =
-                pane()->toPlainText().isEmpty() && marks.isEmpty() && editor()->marginWidth(ProblemMarks::Margin) > 0;
+                pane()->toPlainText().isEmpty() && marks.isEmpty() && editor()->marginWidth(marks.margin()) > 0;
         });
         compile();
         QVERIFY(clearedAtStart);
         QVERIFY(marks.markedLines(true).isEmpty() && marks.markedLines(false).isEmpty());
-        QCOMPARE(editor()->marginWidth(ProblemMarks::Margin), 0);
+        QCOMPARE(editor()->marginWidth(marks.margin()), 0);
         QVERIFY2(m_form->statusPanel(0).startsWith("Built m.exe ("), qPrintable(m_form->statusPanel(0)));
     }
 

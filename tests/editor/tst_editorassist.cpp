@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "editor/EditorAssist.h"
+#include "editor/ScriptEditor.h"
 #include "nsis/NsisKnowledge.h"
 #include "nsis/NsisLanguage.h"
 
@@ -11,7 +12,8 @@ class TstEditorAssist : public QObject
 {
     Q_OBJECT
     NsisKnowledge m_knowledge;
-    std::unique_ptr<QsciScintilla> m_editor;
+    std::unique_ptr<ScriptEditor> m_script;
+    QsciScintilla *m_editor = nullptr;
     std::unique_ptr<EditorAssist> m_assist;
 
     bool listShown() const { return m_editor->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE) != 0; }
@@ -21,17 +23,18 @@ private slots:
 
     void init()
     {
-        m_editor = std::make_unique<QsciScintilla>();
-        m_assist = std::make_unique<EditorAssist>(m_editor.get(), std::make_shared<const NsisLanguage>(nullptr),
+        m_script = std::make_unique<ScriptEditor>();
+        m_editor = m_script->widget();
+        m_assist = std::make_unique<EditorAssist>(*m_script, std::make_shared<const NsisLanguage>(nullptr),
                                                   [this] { return &m_knowledge; });
         m_editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor));
         m_editor->setFocus();
     }
     void cleanup()
     {
         m_assist.reset();
-        m_editor.reset();
+        m_script.reset();
     }
 
     void chooseFromList_data()
@@ -66,13 +69,13 @@ private slots:
         m_editor->setText(before);
         m_editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
         m_editor->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-        QTest::keyClicks(m_editor.get(), typed);
+        QTest::keyClicks(m_editor, typed);
         if (ctrlSpace) {
             QVERIFY(!listShown()); // fewer than three characters
-            QTest::keyClick(m_editor.get(), Qt::Key_Space, Qt::ControlModifier);
+            QTest::keyClick(m_editor, Qt::Key_Space, Qt::ControlModifier);
         }
         QVERIFY(listShown());
-        QTest::keyClick(m_editor.get(), Qt::Key_Return);
+        QTest::keyClick(m_editor, Qt::Key_Return);
         QVERIFY(!listShown());
         QCOMPARE(m_editor->text(), after);
         // The choice is one step: undo brings back what was typed.
@@ -82,16 +85,16 @@ private slots:
 
     void escapeClosesList()
     {
-        QTest::keyClicks(m_editor.get(), "Requ");
+        QTest::keyClicks(m_editor, "Requ");
         QVERIFY(listShown());
-        QTest::keyClick(m_editor.get(), Qt::Key_Escape);
+        QTest::keyClick(m_editor, Qt::Key_Escape);
         QVERIFY(!listShown());
         QCOMPARE(m_editor->text(), QStringLiteral("Requ"));
     }
 
     void noListForUnknownWord()
     {
-        QTest::keyClicks(m_editor.get(), "Zqxw");
+        QTest::keyClicks(m_editor, "Zqxw");
         QVERIFY(!listShown());
         QCOMPARE(m_editor->text(), QStringLiteral("Zqxw"));
     }
@@ -111,7 +114,7 @@ private slots:
         QFETCH(bool, tip);
         m_editor->setAutoIndent(false);
         for (QChar c : typed) {
-            QTest::keyClicks(m_editor.get(), QString(c));
+            QTest::keyClicks(m_editor, QString(c));
             // A list opened on the way is left by going on typing; close it so the blank is typed.
             if (c != u' ' && listShown())
                 m_editor->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
@@ -138,7 +141,7 @@ private slots:
         QFETCH(int, at);
         QFETCH(QString, startsWith);
         m_editor->setText(line);
-        const QString text = m_assist->hoverText(at);
+        const QString text = m_assist->hoverText({0, at});
         if (startsWith.isEmpty())
             QCOMPARE(text, QString());
         else

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "editor/ScriptEditor.h"
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
 #include "tools/ReplaceDialog.h"
-#include "ui/ScintillaBuffer.h"
 
 namespace {
 // Presses the dialog's buttons: f Find Next, r Replace, a Replace All.
@@ -368,12 +368,11 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QString, replacement);
         QFETCH(QString, result);
-        auto *editor = new QsciScintilla(m_host->widget());
-        editor->setUtf8(true);
+        ScriptEditor buffer(m_host->widget());
+        QsciScintilla *editor = buffer.widget();
         editor->setText(text);
         editor->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-        ScintillaBuffer buffer(editor);
-        EditCommands commands(*m_host, buffer, editor);
+        EditCommands commands(*m_host, buffer);
         commands.FindActExecute();
         ReplaceDialog *dialog = commands.replaceDialog1();
         dialog->findEdit()->setText(search);

@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include "editor/ScriptEditor.h"
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
-#include "ui/ScintillaBuffer.h"
 
 namespace {
 // Fixture texts: «…» marks the selection, | the caret.
@@ -41,7 +41,7 @@ class TstInsertions : public QObject
 
     FakeHost *m_host = nullptr;
     QsciScintilla *m_editor = nullptr;
-    ScintillaBuffer *m_buffer = nullptr;
+    ScriptEditor *m_buffer = nullptr;
     EditCommands *m_commands = nullptr;
 
     void load(const QString &fixture, QsciScintilla::EolMode eol = QsciScintilla::EolWindows)
@@ -74,12 +74,10 @@ private slots:
     void init()
     {
         m_host = new FakeHost;
-        m_editor = new QsciScintilla(m_host->widget());
-        m_editor->setObjectName(QStringLiteral("MainMemo1"));
-        m_editor->setUtf8(true);
+        m_buffer = new ScriptEditor(m_host->widget());
+        m_editor = m_buffer->widget();
         m_host->widget()->layout()->addWidget(m_editor);
-        m_buffer = new ScintillaBuffer(m_editor);
-        m_commands = new EditCommands(*m_host, *m_buffer, m_editor);
+        m_commands = new EditCommands(*m_host, *m_buffer);
         m_host->widget()->show();
         QApplication::setActiveWindow(m_host->widget());
         // Insertions act on the script whichever control has the focus.

@@ -1,12 +1,9 @@
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
-#include <QFontDatabase>
-#include <QFontDialog>
-#include <QGroupBox>
 #include <QImage>
 #include <QLayout>
 #include <QPrinterInfo>
@@ -17,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "editor/ScriptEditor.h"
 #include "highlighter/NsisLexer.h"
 #include "support/FakeHost.h"
 #include "tools/PrintCommands.h"
@@ -122,11 +120,10 @@ class TstPrintCommands : public QObject
 
     QTemporaryDir *m_tmp = nullptr;
     FakeHost *m_host = nullptr;
+    ScriptEditor *m_script = nullptr;
     QsciScintilla *m_editor = nullptr;
     NsisLexer *m_lexer = nullptr;
     PrintCommands *m_commands = nullptr;
-    QFont m_font;
-    int m_applied = 0;
 
     QString pdfPath(const QString &name = QStringLiteral("out.pdf")) const { return m_tmp->filePath(name); }
 
@@ -148,27 +145,21 @@ private slots:
         m_tmp = new QTemporaryDir;
         m_host = new FakeHost;
         m_host->widget()->setWindowTitle(QStringLiteral("demo.nsi - Vellumix"));
-        m_editor = new QsciScintilla(m_host->widget());
-        m_editor->setUtf8(true);
+        m_script = new ScriptEditor(m_host->widget());
+        m_editor = m_script->widget();
         m_lexer = new NsisLexer(QString());
         m_editor->setLexer(m_lexer);
         m_editor->setMarginType(0, QsciScintilla::NumberMargin);
         m_editor->setMarginWidth(0, QStringLiteral("99999"));
         m_editor->setWrapMode(QsciScintilla::WrapWord);
         m_host->widget()->layout()->addWidget(m_editor);
-        m_font = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
-        m_applied = 0;
-        m_commands = new PrintCommands(
-            *m_host, m_editor, [this] { return m_font; },
-            [this](const QFont &f) {
-                m_font = f;
-                ++m_applied;
-            });
+        m_commands = new PrintCommands(*m_host, *m_script);
         m_host->widget()->show();
     }
     void cleanup()
     {
         delete m_commands;
+        delete m_script;
         delete m_host;
         delete m_lexer;
         delete m_tmp;
@@ -419,97 +410,6 @@ private slots:
             QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
             QCOMPARE(printer.outputFileName(), accept ? QString() : named);
         }
-    }
-
-    void fontDialogStartsFromTheEditorFont()
-    {
-        m_font = QFont(QStringLiteral("DejaVu Sans Mono"), 12);
-        QFont bold(QStringLiteral("DejaVu Sans Mono"), 14);
-        bold.setBold(true);
-        m_host->fakePrompter.fontAnswers << bold << std::nullopt;
-
-        m_commands->FontActExecute();
-        QCOMPARE(m_host->fakePrompter.fontRequests.size(), 1);
-        const FontRequest request = m_host->fakePrompter.fontRequests[0];
-        QCOMPARE(request.initial, QFont(QStringLiteral("DejaVu Sans Mono"), 12));
-        QVERIFY(request.scalableOnly);
-        QVERIFY(request.noEffects);
-        QCOMPARE(request.owner, m_host->widget());
-        QCOMPARE(m_font, bold); // bold for the rest of the run
-
-        m_commands->FontActExecute(); // cancelled
-        QCOMPARE(m_font, bold);
-        QCOMPARE(m_host->fakePrompter.fontRequests[1].initial, bold);
-        QCOMPARE(m_applied, 1);
-    }
-
-    // A face that is not installed shows as a substitute; the dialog, which lists installed faces
-    // only, opens on that one, and OK without a change leaves the editor's font alone.
-    void fontDialogStartsFromTheFaceShown_data()
-    {
-        QTest::addColumn<QString>("family");
-        QTest::newRow("designed face, substituted where missing") << "Courier New";
-        QTest::newRow("a face nowhere installed") << "Vellumix No Such Face";
-    }
-    void fontDialogStartsFromTheFaceShown()
-    {
-        QFETCH(QString, family);
-        m_font = QFont(family, 11);
-        m_font.setStyleHint(QFont::TypeWriter);
-        const QFont designed = m_font;
-        m_host->fakePrompter.fontChoice = [](const FontRequest &request) { return request.initial; };
-
-        m_commands->FontActExecute();
-        const QFont initial = m_host->fakePrompter.fontRequests.value(0).initial;
-        QVERIFY2(QFontDatabase::families().contains(initial.family()), qPrintable(initial.family()));
-        QCOMPARE(initial.family(), QFontInfo(designed).family());
-        QCOMPARE(initial.pointSize(), 11);
-        QCOMPARE(m_applied, 0);
-        QCOMPARE(m_font, designed);
-    }
-
-    // The real dialog: no effects to pick; it opens on the editor's face (not the family's first)
-    // and a bold face comes back bold, without effects.
-    void fontDialogOffersFaceAndSizeOnly_data()
-    {
-        QTest::addColumn<bool>("pickBold");
-        QTest::newRow("accepted as it opened") << false;
-        QTest::newRow("bold and underline picked") << true;
-    }
-    void fontDialogOffersFaceAndSizeOnly()
-    {
-        QFETCH(bool, pickBold);
-        QtPrompter prompter(m_host->widget());
-        FontRequest request;
-        request.initial = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
-        bool effectsShown = true;
-        auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            timer->stop();
-            effectsShown = false;
-            for (QGroupBox *box : dialog->findChildren<QGroupBox *>())
-                if (box->isVisible() && !box->findChildren<QCheckBox *>().isEmpty())
-                    effectsShown = true;
-            if (pickBold) {
-                QFont chosen(QStringLiteral("DejaVu Sans Mono"), 11);
-                chosen.setBold(true);
-                chosen.setUnderline(true);
-                dialog->setCurrentFont(chosen);
-            }
-            dialog->accept();
-        });
-        timer->start(10);
-        const std::optional<QFont> font = prompter.font(request);
-        QVERIFY(font.has_value());
-        QVERIFY(!effectsShown);
-        QCOMPARE(font->family(), QStringLiteral("DejaVu Sans Mono"));
-        QCOMPARE(font->pointSize(), pickBold ? 11 : 10);
-        QCOMPARE(QFontInfo(*font).bold(), pickBold);
-        QVERIFY(!QFontInfo(*font).italic());
-        QVERIFY(!font->underline());
     }
 };
 

@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(QString, word);
         const auto [text, caret] = withCaret(fixture);
-        const TextRange r = wordAt(text, caret);
+        const OffsetRange r = wordAt(text, caret);
         QCOMPARE(text.mid(r.start, r.end - r.start), word);
         QVERIFY(r.start <= caret && caret <= r.end);
     }

@@ -1,10 +1,11 @@
-#include "app/ScriptEditor.h"
-
+// The script editor's settings, font and colours.
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QColor>
 
+#include "core/TextCodec.h"
+#include "editor/ScriptEditor.h"
 #include "highlighter/EditorTheme.h"
 #include "highlighter/NsisLexer.h"
 
@@ -32,57 +33,12 @@ void showRawBytes(QsciScintilla *editor)
     }
 }
 
-// Scintilla wraps a line by laying all of it out: a line of megabytes held the window for
-// seconds at load and at each key. A text holding such a line is shown unwrapped.
-constexpr qsizetype UnwrappedLineBytes = 2 * 1024 * 1024;
-
-qsizetype longestLine(const QByteArray &bytes)
-{
-    qsizetype longest = 0, start = 0;
-    const char *d = bytes.constData();
-    for (qsizetype i = 0, n = bytes.size(); i <= n; ++i)
-        if (i == n || d[i] == '\n' || d[i] == '\r') {
-            longest = qMax(longest, i - start);
-            start = i + 1;
-        }
-    return longest;
-}
-
 void fitLineNumbers(QsciScintilla *editor)
 {
     const int digits = QString::number(qMax(1, editor->lines())).size();
     editor->setMarginWidth(0, QString(qMax(3, digits) + 1, QLatin1Char('9')));
 }
-} // namespace
 
-void setUpScriptEditor(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
-{
-    editor->setUtf8(true); // SCI_SETCODEPAGE 65001
-    editor->setFrameShape(QFrame::NoFrame);
-    editor->setEolMode(QsciScintilla::EolWindows);
-    editor->SendScintilla(SCI::SCI_SETPASTECONVERTENDINGS, 1L);
-    showRawBytes(editor);
-    if (lexer)
-        editor->setLexer(lexer);
-    applyScriptEditorFont(editor, lexer, font);
-
-    editor->setMarginType(0, QsciScintilla::NumberMargin);
-    editor->setMarginLineNumbers(0, true);
-    editor->setMarginWidth(1, 0);
-    editor->setMarginWidth(2, 0);
-    fitLineNumbers(editor);
-    QObject::connect(editor, &QsciScintilla::linesChanged, editor, [editor] { fitLineNumbers(editor); });
-
-    editor->setEdgeMode(QsciScintilla::EdgeLine);
-    editor->setEdgeColumn(1000);
-    editor->setEdgeColor(QColor(Qt::white));
-    editor->setWrapMode(QsciScintilla::WrapWord);
-    // We show no annotations; shown (QScintilla's default) with wrapping on, Scintilla lays out
-    // every line of a loaded text at once to size them, a second for 40,000 lines.
-    editor->SendScintilla(SCI::SCI_ANNOTATIONSETVISIBLE, long(SCI::ANNOTATION_HIDDEN));
-}
-
-namespace {
 QColor fromScintilla(long bgr)
 {
     return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
@@ -100,12 +56,46 @@ QColor landedColour(QsciScintilla *editor, const char *name, unsigned int messag
 }
 } // namespace
 
-void applyScriptEditorTheme(QsciScintilla *editor, QsciLexer *lexer, const EditorTheme &theme)
+void ScriptEditor::setUp(QsciLexer *lexer, const QFont &font)
 {
+    QsciScintilla *editor = m_widget;
+    editor->setUtf8(true); // SCI_SETCODEPAGE 65001
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->setEolMode(QsciScintilla::EolWindows);
+    editor->SendScintilla(SCI::SCI_SETPASTECONVERTENDINGS, 1L);
+    showRawBytes(editor);
+    if (lexer)
+        editor->setLexer(lexer);
+    setFont(font);
+
+    editor->setMarginType(0, QsciScintilla::NumberMargin);
+    editor->setMarginLineNumbers(0, true);
+    editor->setMarginWidth(1, 0);
+    editor->setMarginWidth(2, 0);
+    fitLineNumbers(editor);
+    QObject::connect(editor, &QsciScintilla::linesChanged, editor, [editor] { fitLineNumbers(editor); });
+
+    editor->setEdgeMode(QsciScintilla::EdgeLine);
+    editor->setEdgeColumn(1000);
+    editor->setEdgeColor(QColor(Qt::white));
+    editor->setWrapMode(QsciScintilla::WrapWord);
+    // We show no annotations; shown (QScintilla's default) with wrapping on, Scintilla lays out
+    // every line of a loaded text at once to size them, a second for 40,000 lines.
+    editor->SendScintilla(SCI::SCI_ANNOTATIONSETVISIBLE, long(SCI::ANNOTATION_HIDDEN));
+}
+
+QsciLexer *ScriptEditor::lexer() const
+{
+    return m_widget->lexer();
+}
+
+void ScriptEditor::applyTheme(const EditorTheme &theme)
+{
+    QsciScintilla *editor = m_widget;
     const QColor caret = landedColour(editor, "vxLandedCaret", SCI::SCI_GETCARETFORE, 0);
     const QColor marginBack = landedColour(editor, "vxLandedMarginBack", SCI::SCI_STYLEGETBACK, SCI::STYLE_LINENUMBER);
     const QColor marginText = landedColour(editor, "vxLandedMarginText", SCI::SCI_STYLEGETFORE, SCI::STYLE_LINENUMBER);
-    if (auto *nsis = dynamic_cast<NsisLexer *>(lexer)) {
+    if (auto *nsis = dynamic_cast<NsisLexer *>(lexer())) {
         nsis->setTheme(theme);
     } else {
         editor->setPaper(theme.page());
@@ -130,57 +120,19 @@ void applyScriptEditorTheme(QsciScintilla *editor, QsciLexer *lexer, const Edito
     editor->setEdgeColor(theme.edge());
 }
 
-void applyScriptEditorFont(QsciScintilla *editor, QsciLexer *lexer, const QFont &font)
+void ScriptEditor::setFont(const QFont &font)
 {
-    if (auto *nsis = dynamic_cast<NsisLexer *>(lexer)) {
+    m_font = font;
+    QsciScintilla *editor = m_widget;
+    QsciLexer *attached = lexer();
+    if (auto *nsis = dynamic_cast<NsisLexer *>(attached)) {
         nsis->setEditorFont(font);
         editor->setMarginsFont(gutterFont(font));
         return;
     }
-    if (lexer)
-        lexer->setFont(font);
+    if (attached)
+        attached->setFont(font);
     else
         editor->setFont(font);
     editor->setMarginsFont(gutterFont(font));
-}
-
-QString scriptEditorText(const QsciScintilla *editor)
-{
-    const long length = editor->SendScintilla(SCI::SCI_GETLENGTH);
-    if (length <= 0)
-        return QString();
-    const auto *data = reinterpret_cast<const char *>(editor->SendScintilla(SCI::SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(data, length);
-}
-
-void setScriptEditorText(QsciScintilla *editor, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    editor->setWrapMode(longestLine(bytes) > UnwrappedLineBytes ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
-    editor->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 0L);
-    editor->SendScintilla(SCI::SCI_CLEARALL);
-    if (!bytes.isEmpty())
-        editor->SendScintilla(SCI::SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    editor->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 1L);
-    editor->SendScintilla(SCI::SCI_EMPTYUNDOBUFFER);
-    editor->SendScintilla(SCI::SCI_GOTOPOS, 0L);
-    editor->setModified(false);
-}
-
-void setScriptEditorEol(QsciScintilla *editor, LineBreakStyle style)
-{
-    switch (style) {
-    case LineBreakStyle::Lf: editor->setEolMode(QsciScintilla::EolUnix); break;
-    case LineBreakStyle::Cr: editor->setEolMode(QsciScintilla::EolMac); break;
-    case LineBreakStyle::CrLf: editor->setEolMode(QsciScintilla::EolWindows); break;
-    }
-}
-
-ScriptCaret scriptCaretPosition(const QsciScintilla *editor)
-{
-    const long pos = editor->SendScintilla(SCI::SCI_GETCURRENTPOS);
-    const long line = editor->SendScintilla(SCI::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
-    const long start = editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long chars = editor->SendScintilla(SCI::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos);
-    return {int(line) + 1, int(chars) + 1};
 }
