@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 
 #include "app/ScriptEditor.h"
+#include "editor/LongLineMode.h"
+#include "highlighter/LongLines.h"
 #include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
@@ -56,6 +58,8 @@ void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
     m_format = script;
     setScriptEditorEol(m_editor, script.lineBreaks);
     setScriptEditorText(m_editor, script.text);
+    if (longLineModeOn(m_editor))
+        m_window.showStatus(resourceString(ResLongLinesCut).arg((LongLineHead + LongLineTail) / 1024));
     m_unsavedText = false;
     setScriptFileName(path);
     emit loaded(path);

@@ -140,6 +140,8 @@ constexpr BuiltIn builtIns[] = {
     {ResPreprocessNoNsis, "NSIS was not found on this computer (makensis is missing), so the script cannot be preprocessed."},
     {ResPreprocessNoTemp, "Cannot write the script to %1: %2"},
     {ResPreprocessedTitle, "Preprocessed: %1"},
+    {ResLongLinesCut, "Lines longer than %1 KB are shown with their middle left out, and word wrap is off for this file; "
+                      "the text itself is kept whole."},
     {ResFindNotFound, "Not found: \"%1\""},
     {ResReplaceConverted, "%1 already exists.\nDo you want to replace it?"},
     {ResNoConvertedName, "\"%1\" names no Inno Setup script to convert."},
