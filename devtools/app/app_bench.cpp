@@ -383,11 +383,17 @@ int openOnly(const QString &file)
     QCoreApplication::sendPostedEvents();
     form.repaint();
     const double typeMs = timer.nsecsElapsed() / 1e6;
+    // Scrolled a screen down and back: what an expose or a scroll costs once the text is shown.
+    timer.restart();
+    editor->SendScintilla(SCI::SCI_LINESCROLL, 0L, 20L);
+    editor->SendScintilla(SCI::SCI_LINESCROLL, 0L, -20L);
+    editor->viewport()->repaint();
+    const double repaintMs = timer.nsecsElapsed() / 1e6;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("open only: load %.0f ms, to first paint %.0f ms, longest freeze in the 3 s after %.0f ms, "
-                "one key at the middle of line 1 %.0f ms; peak memory %.0f MB\n",
-                loadMs, shownMs, longestGap, typeMs, usage.ru_maxrss / 1024.0);
+                "one key at the middle of line 1 %.0f ms, scrolled and painted again %.0f ms; peak memory %.0f MB\n",
+                loadMs, shownMs, longestGap, typeMs, repaintMs, usage.ru_maxrss / 1024.0);
     editor->setModified(false);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 
 #include "editor/ScriptEditor.h"
+#include "editor/LongLineMode.h"
+#include "highlighter/LongLines.h"
 #include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
@@ -85,6 +87,8 @@ void ScriptDocument::applyLoaded(const QString &path, const ScriptText &script)
     m_format = script;
     m_editor->setLineBreak(editorLineBreak(script.lineBreaks));
     m_editor->setText(script.text);
+    if (longLineModeOn(m_editor->widget()))
+        m_window.showStatus(resourceString(ResLongLinesCut).arg((LongLineHead + LongLineTail) / 1024));
     m_unsavedText = false;
     setScriptFileName(path);
     emit loaded(path);

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+#include "editor/LongLineMode.h"
+
 namespace {
 using SCI = QsciScintillaBase;
 
@@ -53,21 +55,6 @@ Walk walkUnits(const char *bytes, qsizetype size, int maxUnits)
     return w;
 }
 
-// Scintilla wraps a line by laying all of it out: a line of megabytes held the window for
-// seconds at load and at each key. A text holding such a line is shown unwrapped.
-constexpr qsizetype UnwrappedLineBytes = 2 * 1024 * 1024;
-
-qsizetype longestLine(const QByteArray &bytes)
-{
-    qsizetype longest = 0, start = 0;
-    const char *d = bytes.constData();
-    for (qsizetype i = 0, n = bytes.size(); i <= n; ++i)
-        if (i == n || d[i] == '\n' || d[i] == '\r') {
-            longest = qMax(longest, i - start);
-            start = i + 1;
-        }
-    return longest;
-}
 } // namespace
 
 ScriptEditor::ScriptEditor(QWidget *parentWidget, QObject *parent)
@@ -161,11 +148,12 @@ QString ScriptEditor::text() const
 void ScriptEditor::setText(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    m_widget->setWrapMode(longestLine(bytes) > UnwrappedLineBytes ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
     m_widget->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 0L);
     m_widget->SendScintilla(SCI::SCI_CLEARALL);
     if (!bytes.isEmpty())
         m_widget->SendScintilla(SCI::SCI_ADDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    // Before the caret moves: that lays out the first line, which must be styled by then.
+    applyLongLineMode(m_widget, bytes);
     m_widget->SendScintilla(SCI::SCI_SETUNDOCOLLECTION, 1L);
     m_widget->SendScintilla(SCI::SCI_EMPTYUNDOBUFFER);
     m_widget->SendScintilla(SCI::SCI_GOTOPOS, 0L);

@@ -3,8 +3,9 @@
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qsciscintillabase.h>
 
-
 #include <algorithm>
+
+#include "highlighter/LongLines.h"
 
 namespace {
 using QSB = QsciScintillaBase;
@@ -158,6 +159,9 @@ void NsisLexer::styleText(int start, int end)
 
     m_hl->SetUtf8(ed->SendScintilla(QSB::SCI_GETCODEPAGE) == QSB::SC_CP_UTF8);
     int state = line > 0 ? int(ed->SendScintilla(QSB::SCI_GETLINESTATE, long(line - 1))) : 0;
+    // Set here, not once: QScintilla's style resets (a new font) make every style visible again.
+    if (ed->SendScintilla(QSB::SCI_STYLEGETVISIBLE, long(LongLineHiddenStyle)))
+        ed->SendScintilla(QSB::SCI_STYLESETVISIBLE, long(LongLineHiddenStyle), 0L);
     long pos = ed->SendScintilla(QSB::SCI_POSITIONFROMLINE, long(line));
     startStyling(int(pos));
 
@@ -167,6 +171,8 @@ void NsisLexer::styleText(int start, int end)
         for (m_hl->StartLine(std::string_view(text, std::size_t(len)), line); !m_hl->AtLineEnd(); m_hl->NextToken())
             std::fill_n(out + m_hl->TokenPosition(), m_hl->TokenLength(), char(styleForKind(m_hl->GetTokenKind())));
         std::fill_n(out + len, eolLen, char(styleForKind(NsisTokenKind::Space)));
+        const auto [hideFrom, hideTo] = longLineHiddenPart(text, len);
+        std::fill(out + hideFrom, out + hideTo, char(LongLineHiddenStyle));
         ++m_linesStyled;
         state = m_hl->LineState();
         const int old = int(ed->SendScintilla(QSB::SCI_GETLINESTATE, long(line)));

@@ -149,6 +149,8 @@ constexpr BuiltIn builtIns[] = {
     {ResPreprocessedTitle, "Preprocessed: %1"},
     {ResWaitForRun, "The compiler is still running: wait until it ends, or stop it with Esc."},
     {ResViewMenu, "&View"},
+    {ResLongLinesCut, "Lines longer than %1 KB are shown with their middle left out, and word wrap is off for this file; "
+                      "the text itself is kept whole."},
     {ResFindNotFound, "Not found: \"%1\""},
     {ResReplaceConverted, "%1 already exists.\nDo you want to replace it?"},
     {ResNoConvertedName, "\"%1\" names no Inno Setup script to convert."},

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "core/SafeFile.h"
 #include "ui/CommandGate.h"
+#include "highlighter/LongLines.h"
 
 Q_DECLARE_METATYPE(OpenReason)
 
@@ -595,6 +596,49 @@ private slots:
         QCOMPARE(doc().scriptFileName(), queued ? later : target);
         if (!queued)
             m_prompter->openAnswers.clear();
+    }
+
+    // A script with a line too long to draw whole opens unwrapped, says so, and is written back
+    // whole; a normal script opened next is wrapped again and says nothing.
+    void longLinesOpenCutAndSaveWhole_data()
+    {
+        const int limit = int(LongLineHead + LongLineTail);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("longLines");
+        QTest::newRow("normal script") << QByteArray("Name a\r\nSection\r\n  DetailPrint \"x\"\r\nSectionEnd\r\n")
+                                       << false;
+        QTest::newRow("longest line at the limit") << QByteArray("; ") + QByteArray(limit - 2, 'w') + "\r\n" << false;
+        QTest::newRow("one line of a megabyte, no final break")
+            << QByteArray("; ") + QByteArray("word ").repeated(200000) << true;
+        QByteArray few("Section\n");
+        for (int i = 0; i < 3; ++i)
+            few += "  DetailPrint \"" + QByteArray("$INSTDIR \xC3\xA9 ").repeated(10000) + "\"\n";
+        QTest::newRow("a few long lines among short ones") << few + "SectionEnd\n" << true;
+    }
+
+    void longLinesOpenCutAndSaveWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, longLines);
+        const QString file = write(QStringLiteral("long.nsi"), bytes);
+        open(file);
+        editor()->viewport()->repaint();
+        QCOMPARE(editor()->wrapMode(), longLines ? QsciScintilla::WrapNone : QsciScintilla::WrapWord);
+        QCOMPARE(m_form->statusPanel(0).startsWith(QStringLiteral("Lines longer than 64 KB are shown with their "
+                                                                   "middle left out")),
+                 longLines);
+        act(Cmd::SaveAct)->trigger();
+        QCOMPARE(read(file), bytes);
+        editor()->setCursorPosition(0, 0);
+        type(QStringLiteral("x"));
+        act(Cmd::SaveAct)->trigger();
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(read(file), "x" + bytes);
+
+        m_form->setStatusPanel(0, QString());
+        open(write(QStringLiteral("short.nsi"), "Name b\r\n"));
+        QCOMPARE(editor()->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(m_form->statusPanel(0).isEmpty());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "highlighter/LongLines.h"
 #include "highlighter/NsisLexer.h"
 
 namespace {
@@ -35,6 +36,8 @@ private slots:
     void wordCharacters();
     void doubleClickSelectsWholeWord();
     void duplicateKeywordThrows();
+    void longLineMiddleIsHidden_data();
+    void longLineMiddleIsHidden();
 
 private:
     void setText(const QByteArray &text);
@@ -272,6 +275,54 @@ void TestNsisLexer::duplicateKeywordThrows()
     } catch (const NsisDuplicateKeyword &e) {
         QCOMPARE(QByteArray(e.what()), QByteArray("Keyword \"Pop\" already in list"));
     }
+}
+
+// Of a line too long to draw whole, only the middle is in the undrawn style, cut between whole
+// UTF-8 characters; the head keeps the styles a short line gets, and the line's end state (a block
+// comment opened in the hidden middle) still reaches the next line.
+void TestNsisLexer::longLineMiddleIsHidden_data()
+{
+    const long limit = LongLineHead + LongLineTail;
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<long>("hiddenFrom"); // -1: nothing hidden
+    QTest::addColumn<long>("hiddenTo");
+    QTest::newRow("at the limit") << QByteArray("Name ") + QByteArray(limit - 5, 'x') << -1L << -1L;
+    QTest::newRow("one byte over") << QByteArray("Name ") + QByteArray(limit - 4, 'x') << LongLineHead
+                                   << LongLineHead + 1;
+    // "é" is C3 A9: a cut on its second byte moves back to its first; "€" (E2 82 AC) at the tail
+    // cut moves forward past it.
+    const QByteArray utf8 = QByteArray("Name ") + QByteArray(LongLineHead - 6, 'x') + "\xC3\xA9"
+                            + QByteArray(2000, 'y') + "\xE2\x82\xAC" + QByteArray(LongLineTail - 2, 'w');
+    QTest::newRow("cut inside characters") << utf8 << LongLineHead - 1 << long(utf8.size()) - LongLineTail + 2;
+    QByteArray comment = QByteArray("Name a") + QByteArray(LongLineHead, ' ') + "/* opened here";
+    comment += QByteArray(LongLineTail, 'c');
+    QTest::newRow("block comment opened in the middle")
+        << comment << LongLineHead << long(comment.size()) - LongLineTail;
+}
+
+void TestNsisLexer::longLineMiddleIsHidden()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(long, hiddenFrom);
+    QFETCH(long, hiddenTo);
+    setText(line + "\r\nFile next\r\n");
+    QCOMPARE(styleAt(0, 0), StyleOf(NsisTokenKind::Key));
+    QCOMPARE(styleAt(0, 4), StyleOf(NsisTokenKind::Space));
+    QVERIFY(!ed->SendScintilla(QSB::SCI_STYLEGETVISIBLE, long(LongLineHiddenStyle)));
+    long from = -1, to = -1;
+    for (long i = 0; i < line.size(); ++i)
+        if (styleAt(0, int(i)) == LongLineHiddenStyle) {
+            if (from < 0)
+                from = i;
+            to = i + 1;
+        }
+    QCOMPARE(from, hiddenFrom);
+    QCOMPARE(to, hiddenTo);
+    for (long i = from; i < to; ++i) // one run, no hole
+        QCOMPARE(styleAt(0, int(i)), LongLineHiddenStyle);
+    QCOMPARE(styleAt(0, int(line.size()) + 1), StyleOf(NsisTokenKind::Space)); // the line break
+    const bool commentOpen = line.contains("/*");
+    QCOMPARE(styleAt(1, 0), StyleOf(commentOpen ? NsisTokenKind::Comment : NsisTokenKind::Function));
 }
 
 QTEST_MAIN(TestNsisLexer)
