@@ -47,6 +47,10 @@ private:
     qint64 expandedLength(const QString &text) const;
     bool active() const { return m_frames.isEmpty() || m_frames.last().active; }
     void trackSetup(const QString &line);
+    // A define the converter adds: for a value read when makensis runs, or a name only the
+    // compiler's command line gives.
+    QString addMadeDefine(const QString &hint, const IssDefine &def);
+    void addDefine(const QString &name, IssDefine def);
 
     ConversionReport &m_report;
     QString m_baseDir;

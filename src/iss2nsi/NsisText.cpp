@@ -310,10 +310,10 @@ QString ConstantMapper::defineName(const QString &issName)
 
 QString ConstantMapper::define(const QString &name) const
 {
-    const auto it = m_defines.constFind(name);
+    const auto it = findDefine(m_defines, name);
     if (it == m_defines.cend() || it->undefined)
         return {};
-    return QStringLiteral("${%1}").arg(defineName(name));
+    return QStringLiteral("${%1}").arg(defineName(it->name.isEmpty() ? name : it->name));
 }
 
 QString ConstantMapper::literal(const QString &inno) const

@@ -30,7 +30,7 @@ bool anyLanguageHas(const QList<LanguageInfo> &languages, QString LanguageInfo::
 }
 
 // Message text with %1..%9 replaced by NSIS arguments and %n by a line break.
-QString messageContent(const QString &text, const QStringList &args)
+QString messageContent(const QString &text, const QStringList &args, const ConstantMapper &mapper)
 {
     QString plain = text;
     plain.replace(QLatin1String("&&"), QStringLiteral("\x01"));
@@ -39,6 +39,16 @@ QString messageContent(const QString &text, const QStringList &args)
     QString out;
     for (qsizetype i = 0; i < plain.size(); ++i) {
         const QChar c = plain[i];
+        // A message is plain text but for the preprocessor's {#Name}, kept as the define.
+        if (c == QLatin1Char('{') && plain.mid(i, 2) == QLatin1String("{#")) {
+            const qsizetype close = plain.indexOf(QLatin1Char('}'), i);
+            const QString ref = close < 0 ? QString() : mapper.define(plain.mid(i + 2, close - i - 2).trimmed());
+            if (!ref.isEmpty()) {
+                out += ref;
+                i = close;
+                continue;
+            }
+        }
         if (c == QLatin1Char('%') && i + 1 < plain.size()) {
             const QChar n = plain[i + 1];
             if (n.isDigit() && n != QLatin1Char('0')) {
@@ -100,8 +110,15 @@ void ScriptBuilder::writeHeader(QStringList &out)
         const IssDefine &d = m_pre.defines[name];
         if (d.undefined)
             continue;
-        const QString nsisName = ConstantMapper::defineName(name);
-        if (!d.fileVersionOf.isEmpty()) {
+        const QString nsisName = ConstantMapper::defineName(d.name.isEmpty() ? name : d.name);
+        if (d.external) {
+            defines << QStringLiteral("!ifndef %1").arg(nsisName) << define(nsisName, QString())
+                    << QStringLiteral("!endif");
+        } else if (!d.nsisValue.isEmpty()) {
+            defines << QStringLiteral("!define %1 \"%2\"").arg(nsisName, d.nsisValue);
+        } else if (!d.dateFormat.isEmpty()) {
+            defines << QStringLiteral("!define /date %1 %2").arg(nsisName, quoted(nsisEscape(d.dateFormat)));
+        } else if (!d.fileVersionOf.isEmpty()) {
             // The version is read from the file when makensis runs, as the preprocessor did.
             const QString path = compileTimePath(d.fileVersionOf, {});
             defines << QStringLiteral("!getdllversion %1 %2_").arg(quoted(path), nsisName)
@@ -301,7 +318,7 @@ void ScriptBuilder::writeLanguages(QStringList &out)
                 englishOnly[l.issName].append(use.name);
             out << QStringLiteral("LangString %1 %2 %3")
                        .arg(use.langString, l.langId(),
-                            quoted(messageContent(text.isEmpty() ? use.name : text, use.args)));
+                            quoted(messageContent(text.isEmpty() ? use.name : text, use.args, m_mapper)));
         }
         if (!found)
             m_report.notConverted(use.at, QStringLiteral("{cm:%1}: no such message in [CustomMessages]").arg(use.name));

@@ -1,0 +1,148 @@
+// Small scripts in the shapes real setup scripts use, each converted and, where what gets
+// installed is at stake, compiled by the real makensis: the lines the installer must run, the
+// report lines the user must see, and no preprocessor text left for makensis to stumble on.
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "iss2nsi/Converter.h"
+#include "support/TestFiles.h"
+
+namespace {
+const char *setupHead = "[Setup]\nAppName=Demo\nAppVersion=1.2\nDefaultDirName={autopf}\\Demo\n"
+                        "OutputBaseFilename=demo-setup\n";
+
+QStringList trimmedLines(const QByteArray &script)
+{
+    QStringList out;
+    for (const QString &l : QString::fromUtf8(script).remove(QChar(0xFEFF)).split(QLatin1Char('\n')))
+        out.append(l.trimmed());
+    return out;
+}
+} // namespace
+
+class TstIss2nsiInstalls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void installs_data();
+    void installs();
+};
+
+void TstIss2nsiInstalls::installs_data()
+{
+    QTest::addColumn<QString>("iss");
+    // Files beside the script (a trailing '/' makes a folder); the first may name the script's
+    // own path when it is not demo.iss, as "script:sub/demo.iss".
+    QTest::addColumn<QStringList>("files");
+    // Lines the script must hold (trimmed); "not: " in front: the line must be absent.
+    QTest::addColumn<QStringList>("lines");
+    // Text some report line must hold; "not: " in front: no report line may hold it.
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<bool>("compile");
+
+    const QString h = QString::fromLatin1(setupHead);
+
+    QTest::newRow("define names are read whatever their case")
+        << "#define WebSite \"https://example.com\"\n" + h
+               + "AppPublisherURL={#Website}\nAppComments={#=WEBSITE} {#emit website}\n"
+        << QStringList{}
+        << QStringList{"!define WebSite \"https://example.com\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"URLInfoAbout\" \"${WebSite}\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"${WebSite} ${WebSite}\""}
+        << QStringList{"not: Website"} << true;
+    QTest::newRow("environment and build date are read by makensis")
+        << "#define Builder GetEnv(\"USERNAME\")\n#define Stamp GetDateTimeString('yyyy/mm/dd hh:nn', '-', '.')\n"
+               + h + "AppComments=built by {#Builder} on {#Stamp}\n"
+        << QStringList{}
+        << QStringList{"!define ISS_ENV_USERNAME \"$%USERNAME%\"", "!define Builder \"${ISS_ENV_USERNAME}\"",
+                       "!define /date ISS_BUILD_DATE \"%Y-%m-%d %H.%M\"", "!define Stamp \"${ISS_BUILD_DATE}\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"built by ${Builder} on "
+                       "${Stamp}\""}
+        << QStringList{} << true;
+    QTest::newRow("a preprocessed copy of a file is the file")
+        << h + "[Files]\nSource: \"{#file \"readme.txt\"}\"; DestDir: \"{app}\"\n" << QStringList{"readme.txt"}
+        << QStringList{"File \"readme.txt\"", "Delete \"$INSTDIR\\readme.txt\""} << QStringList{} << true;
+    QTest::newRow("defines inside custom messages")
+        << "#define Site \"example.com\"\n" + h
+               + "[CustomMessages]\nVisit=Visit {#Site} now\n[Icons]\nName: \"{group}\\{cm:Visit}\"; "
+                 "Filename: \"{app}\\demo.exe\"\n"
+        << QStringList{} << QStringList{"LangString cm_Visit ${LANG_ENGLISH} \"Visit ${Site} now\""}
+        << QStringList{} << true;
+    QTest::newRow("a name only the compiler's command line defines")
+        << h + "AppComments=build {#BuildNo}, again {#BuildNo}\n" << QStringList{}
+        << QStringList{"!ifndef BuildNo", "!define BuildNo \"\"", "!endif",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"build ${BuildNo}, again "
+                       "${BuildNo}\""}
+        << QStringList{"makensis /DBuildNo=..."} << true;
+}
+
+void TstIss2nsiInstalls::installs()
+{
+    QFETCH(QString, iss);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, notes);
+    QFETCH(bool, compile);
+
+    QTemporaryDir dir;
+    QString issName = QStringLiteral("demo.iss");
+    for (const QString &f : files) {
+        if (f.startsWith(QLatin1String("script:")))
+            issName = f.mid(7);
+        else if (f.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(dir.filePath(f)));
+        else
+            writeFile(dir.filePath(f), QByteArray("x"));
+    }
+    ConversionOptions options;
+    options.issPath = dir.filePath(issName);
+    options.outputPath = defaultOutputPath(options.issPath);
+    writeFile(options.issPath, iss.toUtf8());
+    const ConversionResult r = convertInnoFile(options);
+    QVERIFY2(r.converted, qPrintable(r.failure));
+    const QString context = QStringLiteral("\n--- notes:\n") + r.notes.join(QLatin1Char('\n'))
+                            + QStringLiteral("\n--- script:\n") + QString::fromUtf8(r.script);
+
+    const QStringList script = trimmedLines(r.script);
+    for (const QString &expected : lines) {
+        if (expected.startsWith(QLatin1String("not: ")))
+            QVERIFY2(!script.contains(expected.mid(5)), qPrintable("unexpected line: " + expected.mid(5) + context));
+        else
+            QVERIFY2(script.contains(expected), qPrintable("missing line: " + expected + context));
+    }
+    // Nothing the preprocessor would have expanded reaches makensis as it was written.
+    for (const QString &line : script)
+        QVERIFY2(line.startsWith(QLatin1Char(';')) || !line.contains(QLatin1String("{#")), qPrintable(line + context));
+    for (const QString &note : notes) {
+        const bool absent = note.startsWith(QLatin1String("not: "));
+        const QString text = absent ? note.mid(5) : note;
+        const bool found =
+            std::any_of(r.notes.cbegin(), r.notes.cend(), [&](const QString &n) { return n.contains(text); });
+        QVERIFY2(found != absent, qPrintable((absent ? "unexpected note: " : "no note with: ") + text + context));
+    }
+    if (!compile)
+        return;
+    const QString makensisPath = QStandardPaths::findExecutable(QStringLiteral("makensis"));
+    if (makensisPath.isEmpty())
+        QSKIP("makensis is not installed");
+    QString error;
+    QVERIFY2(writeWholeFile(options.outputPath, r.script, &error), qPrintable(error));
+    const QString nsiDir = QFileInfo(options.outputPath).absolutePath();
+    QVERIFY(QDir(nsiDir).mkpath(r.outputFolder.isEmpty() ? QStringLiteral(".") : r.outputFolder));
+    QProcess makensis;
+    makensis.setWorkingDirectory(nsiDir);
+    makensis.setProcessChannelMode(QProcess::MergedChannels);
+    // makensis warns about an environment variable that is not set; the fixtures read USERNAME.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("USERNAME"), QStringLiteral("builder"));
+    makensis.setProcessEnvironment(env);
+    makensis.start(makensisPath, {QStringLiteral("-V2"), QFileInfo(options.outputPath).fileName()});
+    QVERIFY(makensis.waitForFinished(120000));
+    const QString log = QString::fromLocal8Bit(makensis.readAll());
+    QVERIFY2(makensis.exitStatus() == QProcess::NormalExit && makensis.exitCode() == 0, qPrintable(log + context));
+    QVERIFY2(!log.contains(QLatin1String("warning"), Qt::CaseInsensitive), qPrintable(log + context));
+}
+
+QTEST_GUILESS_MAIN(TstIss2nsiInstalls)
+#include "tst_iss2nsi_installs.moc"
