@@ -119,6 +119,9 @@ private:
     QString leafTest(const QString &name);
     QStringList leafEvaluate(const QString &name, const QString &reg);
     bool checkParams(const IssEntry &e, const QStringList &known, const char *section);
+    // A Check: made only of Inno Setup's own tests (IsWin64, IsTaskSelected('x'), ...) with
+    // not/and/or; false for anything that needs Pascal script.
+    static bool builtinCheck(const QString &text, Condition *out);
     QStringList flags(const IssEntry &e);
     void reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why = {});
     void noteDir(const QString &dir);
@@ -217,6 +220,8 @@ private:
     bool m_needsX64 = false;
     bool m_needsFileFunc = false;
     bool m_needsWinMessages = false;
+    bool m_needsAdminTest = false;
+    bool m_needsNoIconsTest = false;
     QSet<QString> m_reportedLeaves;
     SourceRef m_conditionAt;                       // the entry whose condition is being turned into code
     QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list

@@ -59,6 +59,12 @@ void ScriptBuilder::writeSections(QStringList &out)
         main << QStringLiteral("${If} $Is64BitMode == 1") << QStringLiteral("  ${DisableX64FSRedirection}")
              << QStringLiteral("${EndIf}");
     main << QStringLiteral("SetOutPath \"$INSTDIR\"");
+    if (m_needsNoIconsTest) {
+        main << QStringLiteral("StrCpy $NoIcons 0");
+        if (m_mapper.usesGroup() && m_setup.groupPage)
+            main << QStringLiteral("StrCpy $0 $StartMenuFolder 1") << QStringLiteral("${If} $0 == \">\"")
+                 << QStringLiteral("  StrCpy $NoIcons 1") << QStringLiteral("${EndIf}");
+    }
     if (m_setup.extraDiskKb > 0)
         main << QStringLiteral("AddSize %1").arg(m_setup.extraDiskKb);
     main << m_mainCode;
@@ -212,6 +218,8 @@ void ScriptBuilder::writeFunctions(QStringList &out)
         }
         if (m_mapper.usesPluginsDir())
             lines << QStringLiteral("InitPluginsDir");
+        if (m_needsAdminTest)
+            lines << QStringLiteral("UserInfo::GetAccountType") << QStringLiteral("Pop $IsAdminLoggedOn");
     };
     QStringList init;
     if (m_setup.hasArchitectures) {

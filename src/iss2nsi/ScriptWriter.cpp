@@ -170,6 +170,10 @@ void ScriptBuilder::writeHeader(QStringList &out)
         vars << QStringLiteral("Var StartMenuFolder");
     if (m_setup.has64BitMode)
         vars << QStringLiteral("Var Is64BitMode");
+    if (m_needsAdminTest)
+        vars << QStringLiteral("Var IsAdminLoggedOn");
+    if (m_needsNoIconsTest)
+        vars << QStringLiteral("Var NoIcons");
     for (const RuntimeVar &v : m_mapper.runtimeVars())
         vars << QStringLiteral("Var %1").arg(v.var);
     if (!vars.isEmpty())

@@ -75,6 +75,32 @@ void TstIss2nsiInstalls::installs_data()
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"build ${BuildNo}, again "
                        "${BuildNo}\""}
         << QStringList{"makensis /DBuildNo=..."} << true;
+
+    QTest::newRow("builtin checks keep the architectures apart")
+        << h + "ArchitecturesInstallIn64BitMode=x64compatible or arm64\n[Files]\n"
+               "Source: \"x64\\app.exe\"; DestDir: \"{app}\"; Check: IsX64Compatible and not IsArm64\n"
+               "Source: \"arm64\\app.exe\"; DestDir: \"{app}\"; Check: IsArm64\n"
+               "Source: \"x86\\app.exe\"; DestDir: \"{app}\"; Check: not Is64BitInstallMode()\n"
+        << QStringList{"x64/app.exe", "arm64/app.exe", "x86/app.exe"}
+        << QStringList{"${If} ${RunningX64}", "${AndIfNot} ${IsNativeARM64}", "File \"x64\\app.exe\"",
+                       "${If} ${IsNativeARM64}", "File \"arm64\\app.exe\"", "${IfNot} $Is64BitMode = 1",
+                       "File \"x86\\app.exe\""}
+        << QStringList{"not: Check:"} << true;
+    QTest::newRow("builtin checks on tasks, icons and the user")
+        << h + "DefaultGroupName=Demo\n[Tasks]\nName: desktopicon; Description: \"Desktop icon\"\n[Icons]\n"
+               "Name: \"{group}\\Demo\"; Filename: \"{app}\\demo.exe\"; Check: not WizardNoIcons\n"
+               "Name: \"{autodesktop}\\Demo\"; Filename: \"{app}\\demo.exe\"; "
+               "Check: IsTaskSelected('desktopicon') and (IsWin64 or IsAdminLoggedOn)\n"
+        << QStringList{}
+        << QStringList{"Var NoIcons", "Var IsAdminLoggedOn", "${IfNot} $NoIcons = 1",
+                       "UserInfo::GetAccountType", "Pop $IsAdminLoggedOn",
+                       "CreateShortcut \"$COMMONDESKTOP\\Demo.lnk\" \"$INSTDIR\\demo.exe\" \"\" \"\" 0 "
+                       "SW_SHOWNORMAL \"\" \"\""}
+        << QStringList{"not: Check:"} << true;
+    QTest::newRow("a check of the script's own Pascal code is reported")
+        << h + "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: NeedsA and IsWin64\n"
+        << QStringList{"a.txt"} << QStringList{"File \"a.txt\""}
+        << QStringList{"Check: NeedsA and IsWin64 is Pascal script"} << true;
 }
 
 void TstIss2nsiInstalls::installs()
