@@ -51,6 +51,13 @@ bool isPreprocessorName(const QString &name)
     return names.contains(name.toLower());
 }
 
+// A line the preprocessor joins to the next: one ending in whitespace and a backslash, so a
+// path ending in a backslash is not joined.
+bool continues(const QString &line)
+{
+    return line.size() >= 2 && line.endsWith(QLatin1Char('\\')) && line[line.size() - 2].isSpace();
+}
+
 // Lines of a text, whatever its line breaks.
 QStringList splitLines(const QString &text)
 {
@@ -164,7 +171,13 @@ void IssPreprocessor::processText(const QString &text, const QString &fileName, 
             at.includedFile = QFileInfo(fileName).fileName();
             at.includedLine = int(i + 1);
         }
-        const QString &line = lines[i];
+        QString line = lines[i];
+        // Any line goes on over the next when it ends in a blank and a backslash.
+        // Pascal lines are left alone: there a trailing backslash ends a comment.
+        while (i + 1 < lines.size() && !m_inCode && continues(line) && !line.trimmed().startsWith(QLatin1Char('#'))) {
+            line.chop(1);
+            line += lines[++i].trimmed();
+        }
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('#'))) {
             QString body = trimmed.mid(1);
@@ -201,6 +214,7 @@ void IssPreprocessor::trackSetup(const QString &line)
     const QString t = line.trimmed();
     if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
         m_inSetup = t.compare(QLatin1String("[Setup]"), Qt::CaseInsensitive) == 0;
+        m_inCode = t.compare(QLatin1String("[Code]"), Qt::CaseInsensitive) == 0;
         return;
     }
     if (!m_inSetup || t.startsWith(QLatin1Char(';')))

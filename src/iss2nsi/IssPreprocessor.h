@@ -61,6 +61,7 @@ private:
     bool m_firstRun = false;
     QHash<QString, QString> m_setupValues;
     bool m_inSetup = false;
+    bool m_inCode = false;
     QHash<QString, qint64> m_lengths; // of each define's value, references expanded
     int m_includes = 0;
     QStringList m_includeStack; // canonical paths of the files being read

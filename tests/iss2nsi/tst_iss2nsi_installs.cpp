@@ -101,6 +101,22 @@ void TstIss2nsiInstalls::installs_data()
         << h + "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: NeedsA and IsWin64\n"
         << QStringList{"a.txt"} << QStringList{"File \"a.txt\""}
         << QStringList{"Check: NeedsA and IsWin64 is Pascal script"} << true;
+
+    QTest::newRow("an entry continued over lines")
+        << h + "[Registry]\nRoot: HKLM; Subkey: \"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
+               "Environment\"; \\\n    ValueType: expandsz; ValueName: \"Path\"; ValueData: \"{olddata};{app}\"; \\\n"
+               "    Check: IsAdminInstallMode\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\\\"\n"
+        << QStringList{"a.txt"}
+        << QStringList{"WriteRegExpandStr HKLM \"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
+                       "Environment\" \"Path\" \"$R0;$INSTDIR\"",
+                       "File \"a.txt\""}
+        << QStringList{"not: Line"} << true;
+    QTest::newRow("comment lines of the preprocessor")
+        << "// the build number comes from CI\n" + h
+               + "// not an entry\n[Files]\n  // nor this\nSource: \"a.txt\"; DestDir: \"{app}\"\n"
+                 "[Code]\n// Pascal keeps its comments\n"
+        << QStringList{"a.txt"} << QStringList{"File \"a.txt\"", "; // Pascal keeps its comments"}
+        << QStringList{"not: //"} << true;
 }
 
 void TstIss2nsiInstalls::installs()
