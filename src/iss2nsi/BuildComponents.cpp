@@ -231,6 +231,17 @@ void ScriptBuilder::indexNodes(QList<SectionNode> &nodes, const QString &prefix)
 
 void ScriptBuilder::readComponents()
 {
+    // Without [Types], Inno Setup offers these three, the wizard starting with the first.
+    const auto hasComponents = [this] {
+        const QList<const IssSection *> found = sections("components");
+        return std::any_of(found.cbegin(), found.cend(), [](const IssSection *s) { return !s->lines.isEmpty(); });
+    };
+    if (m_types.isEmpty() && hasComponents()) {
+        m_typeNames = {QStringLiteral("full"), QStringLiteral("compact"), QStringLiteral("custom")};
+        m_types = {{QStringLiteral("Full installation"), false},
+                   {QStringLiteral("Compact installation"), false},
+                   {QStringLiteral("Custom installation"), true}};
+    }
     const QString firstType = m_typeNames.value(0);
     for (const IssEntry &e : entries("components")) {
         checkParams(e,

@@ -175,9 +175,9 @@ void ScriptBuilder::writeSectionNode(QStringList &out, const SectionNode &node, 
 
 void ScriptBuilder::writeDescription(QStringList &out, const SectionNode &node)
 {
-    out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1} %2").arg(node.id, quoted(node.title));
+    out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1} %2").arg(node.id, defineValue(node.title));
     if (!node.children.isEmpty() && (!node.code.isEmpty() || node.readOnly))
-        out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1_files} %2").arg(node.id, quoted(node.title));
+        out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1_files} %2").arg(node.id, defineValue(node.title));
     for (const SectionNode &child : node.children)
         writeDescription(out, child);
 }

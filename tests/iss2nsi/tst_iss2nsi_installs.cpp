@@ -117,6 +117,25 @@ void TstIss2nsiInstalls::installs_data()
                  "[Code]\n// Pascal keeps its comments\n"
         << QStringList{"a.txt"} << QStringList{"File \"a.txt\"", "; // Pascal keeps its comments"}
         << QStringList{"not: //"} << true;
+
+    QTest::newRow("quotes in the descriptions of components and tasks")
+        << h + "[Types]\nName: full; Description: \"Full\"\n[Components]\n"
+               "Name: main; Description: \"Main \"\"core\"\" files\"; Types: full\n"
+               "Name: help; Description: \"Help 'n `docs`\"; Types: full\n[Tasks]\n"
+               "Name: icon; Description: \"A \"\"desktop\"\" icon\"\n"
+        << QStringList{}
+        << QStringList{"!insertmacro MUI_DESCRIPTION_TEXT ${SEC_main} \"Main $\\\"core$\\\" files\"",
+                       "!insertmacro MUI_DESCRIPTION_TEXT ${SEC_help} \"Help $\\'n $\\`docs$\\`\"",
+                       "!insertmacro MUI_DESCRIPTION_TEXT ${TASK_icon} \"A $\\\"desktop$\\\" icon\""}
+        << QStringList{} << true;
+    QTest::newRow("components without types get the three standard types")
+        << h + "[Components]\nName: main; Description: \"Main\"; Types: full compact custom; Flags: fixed\n"
+               "Name: help; Description: \"Help\"; Types: full\n"
+               "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Components: help\n"
+        << QStringList{"a.txt"}
+        << QStringList{"InstType \"Full installation\"", "InstType \"Compact installation\"",
+                       "InstType \"/CUSTOMSTRING=Custom installation\"", "SectionIn 1 2 RO", "SectionIn 1"}
+        << QStringList{"not: Types:"} << true;
 }
 
 void TstIss2nsiInstalls::installs()
