@@ -373,7 +373,7 @@ private:
         if (it != m_defines.cend() && !it->undefined)
             return textValue(QStringLiteral("{#%1}").arg(id), false);
         if (lower == QLatin1String("sourcepath"))
-            return textValue(QStringLiteral("."));
+            return textValue(m_eval.sourcePath());
         return IsppValue::unknown(QStringLiteral("the undefined name %1").arg(id));
     }
 

@@ -63,6 +63,9 @@ public:
     IsppEvaluator(const QHash<QString, IssDefine> &defines, SetupLookup setup);
     void setDefineMaker(DefineMaker maker) { m_makeDefine = std::move(maker); }
     const DefineMaker &defineMaker() const { return m_makeDefine; }
+    // What SourcePath stands for: the script's folder with a separator at the end.
+    void setSourcePath(const QString &path) { m_sourcePath = path; }
+    const QString &sourcePath() const { return m_sourcePath; }
 
     IsppValue evaluate(const QString &expression) const;
     // Truth of an #if condition; false with *known == false when it cannot be told.
@@ -76,4 +79,5 @@ private:
     const QHash<QString, IssDefine> &m_defines;
     SetupLookup m_setup;
     DefineMaker m_makeDefine;
+    QString m_sourcePath = QStringLiteral(".");
 };

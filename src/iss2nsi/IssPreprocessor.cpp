@@ -109,7 +109,10 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
     , m_baseDir(baseDir)
     , m_eval(m_out.defines, [this](const QString &key) { return m_setupValues.value(key.toLower()); })
 {
-    m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
+    // The script's own folder, absolute: paths built on it do not move under SourceDir. The
+    // writer names it by the NSIS script's folder.
+    m_eval.setSourcePath(QDir(baseDir).absolutePath() + QLatin1Char('/'));
+        m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
 }
 
 QString IssPreprocessor::addMadeDefine(const QString &hint, const IssDefine &made)

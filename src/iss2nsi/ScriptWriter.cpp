@@ -1,5 +1,7 @@
 #include "iss2nsi/ScriptBuilder.h"
 
+#include <QDir>
+
 namespace {
 QString define(const QString &name, const QString &content)
 {
@@ -87,6 +89,18 @@ QString ScriptBuilder::write()
     writeFunctions(out);
     writeUninstaller(out);
     writeCode(out);
+    // Paths built on the script's folder (SourcePath) name it from the NSIS script's folder, so
+    // the script compiles wherever it is.
+    const QString base = nsisEscape(QDir(m_baseDir).absolutePath());
+    const QString here = m_sourcePrefix.isEmpty() ? QStringLiteral("${__FILEDIR__}\\")
+                                                  : QStringLiteral("${__FILEDIR__}\\%1\\").arg(m_sourcePrefix);
+    for (QString &line : out) {
+        if (!line.contains(base) || line.trimmed().startsWith(QLatin1Char(';')))
+            continue;
+        line.replace(base + QLatin1String("/\\"), here);
+        line.replace(base + QLatin1Char('/'), here);
+        line.replace(base, here.chopped(1));
+    }
     bool literalDefines = false;
     for (QString &line : out) {
         if (!line.trimmed().startsWith(QLatin1Char(';')) && protectLiteralDefines(&line))

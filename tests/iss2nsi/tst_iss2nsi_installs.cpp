@@ -136,6 +136,17 @@ void TstIss2nsiInstalls::installs_data()
         << QStringList{"InstType \"Full installation\"", "InstType \"Compact installation\"",
                        "InstType \"/CUSTOMSTRING=Custom installation\"", "SectionIn 1 2 RO", "SectionIn 1"}
         << QStringList{"not: Types:"} << true;
+
+    QTest::newRow("paths on the script's folder stay there under SourceDir")
+        << "#define Root SourcePath + '\\..'\n" + h
+               + "SourceDir={#Root}\nLicenseFile={#SourcePath}license.txt\n[Files]\n"
+                 "Source: \"files\\a.txt\"; DestDir: \"{app}\"\n"
+                 "Source: \"{#SourcePath}\\notes.txt\"; DestDir: \"{app}\"\n"
+        << QStringList{"script:installer/demo.iss", "files/a.txt", "installer/notes.txt", "installer/license.txt"}
+        << QStringList{"!define Root \"${__FILEDIR__}\\..\"", "File \"${Root}\\files\\a.txt\"",
+                       "File \"${__FILEDIR__}\\notes.txt\"",
+                       "!insertmacro MUI_PAGE_LICENSE \"${__FILEDIR__}\\license.txt\""}
+        << QStringList{} << true;
 }
 
 void TstIss2nsiInstalls::installs()
