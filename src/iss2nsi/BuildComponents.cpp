@@ -49,8 +49,11 @@ QString nsisLanguageFor(const QString &messagesFile)
     QString base = messagesFile.section(QLatin1Char(','), 0, 0).trimmed();
     base = base.mid(qMax(base.lastIndexOf(QLatin1Char('\\')), base.lastIndexOf(QLatin1Char('/'))) + 1);
     base = base.mid(base.lastIndexOf(QLatin1Char(':')) + 1);
+    // Languages without a code page of their own come as Unicode-only .islu files.
     if (base.endsWith(QLatin1String(".isl"), Qt::CaseInsensitive))
         base.chop(4);
+    else if (base.endsWith(QLatin1String(".islu"), Qt::CaseInsensitive))
+        base.chop(5);
     static const QHash<QString, QString> renamed = {
         {QStringLiteral("default"), QStringLiteral("English")},
         {QStringLiteral("englishbritish"), QStringLiteral("English")},

@@ -147,6 +147,16 @@ void TstIss2nsiInstalls::installs_data()
                        "File \"${__FILEDIR__}\\notes.txt\"",
                        "!insertmacro MUI_PAGE_LICENSE \"${__FILEDIR__}\\license.txt\""}
         << QStringList{} << true;
+
+    QTest::newRow("Unicode-only language files")
+        << h + "[Languages]\nName: en; MessagesFile: \"compiler:Default.isl\"\n"
+               "Name: hy; MessagesFile: \"compiler:Languages\\Armenian.islu\"\n"
+               "Name: hi; MessagesFile: \"compiler:Languages\\Unofficial\\Hindi.islu\"\n"
+               "Name: vi; MessagesFile: \"compiler:Languages\\Unofficial\\Vietnamese.islu\"\n"
+        << QStringList{}
+        << QStringList{"!insertmacro MUI_LANGUAGE \"Armenian\"", "!insertmacro MUI_LANGUAGE \"Hindi\"",
+                       "!insertmacro MUI_LANGUAGE \"Vietnamese\""}
+        << QStringList{"not: NSIS has no language"} << true;
 }
 
 void TstIss2nsiInstalls::installs()
