@@ -47,12 +47,47 @@ bool tagCheck(Condition *c)
     return true;
 }
 
+// The WinVer.nsh test for "at least this Windows", from Inno Setup's "6.1", "6.1sp1", "10.0.22000"
+// or the old "4.1,6.1" (the part after the comma is Windows NT's); empty when it has none.
+QString windowsAtLeast(const QString &version)
+{
+    QString v = version.trimmed().toLower();
+    if (v.contains(QLatin1Char(',')))
+        v = v.section(QLatin1Char(','), 1).trimmed();
+    const qsizetype sp = v.indexOf(QLatin1String("sp"));
+    if (sp >= 0)
+        v = v.left(sp);
+    const QStringList parts = v.split(QLatin1Char('.'));
+    bool okMajor = false, okMinor = true;
+    const int major = parts.value(0).toInt(&okMajor);
+    const int minor = parts.size() > 1 ? parts[1].toInt(&okMinor) : 0;
+    if (!okMajor || !okMinor || major == 0)
+        return {};
+    bool okBuild = false;
+    const int build = parts.value(2).toInt(&okBuild);
+    if (major >= 10 && okBuild && build > 0)
+        return QStringLiteral("${AtLeastBuild} %1").arg(build);
+    static const QHash<int, QString> names = {{500, QStringLiteral("2000")}, {501, QStringLiteral("XP")},
+                                              {502, QStringLiteral("2003")}, {600, QStringLiteral("Vista")},
+                                              {601, QStringLiteral("7")},    {602, QStringLiteral("8")},
+                                              {603, QStringLiteral("8.1")},  {1000, QStringLiteral("10")}};
+    const QString name = names.value(major * 100 + minor);
+    if (name.isEmpty())
+        return major < 5 ? QStringLiteral("1 = 1") : QString();
+    return QStringLiteral("${AtLeastWin%1}").arg(name);
+}
+
 // How many folders deep a path is below its first part ($INSTDIR\a\b is 2).
 int depthOf(const QString &dir)
 {
     return int(dir.count(QLatin1Char('\\')));
 }
 } // namespace
+
+QString ScriptBuilder::windowsAtLeastTest(const QString &innoVersion)
+{
+    return windowsAtLeast(innoVersion);
+}
 
 QString ScriptBuilder::selectionValue(const QString &name)
 {
@@ -178,6 +213,9 @@ bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, con
         if (p.name == QLatin1String("check") && placed.contains(QLatin1String(section))
             && builtinCheck(m_mapper.literal(p.value), &builtin))
             continue;
+        if ((p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion"))
+            && placed.contains(QLatin1String(section)) && !windowsAtLeast(m_mapper.literal(p.value)).isEmpty())
+            continue;
         if (p.name == QLatin1String("check")) {
             m_report.partial(e.at, QStringLiteral("[%1] Check: %2 is Pascal script; the entry is always carried out")
                                        .arg(QLatin1String(section), p.value));
@@ -234,6 +272,13 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
     add("components", "c:", "Components");
     add("tasks", "t:", "Tasks");
     add("languages", "l:", "Languages");
+    for (const char *param : {"minversion", "onlybelowversion"}) {
+        const QString version = m_mapper.literal(e.value(QLatin1StringView(param))).trimmed();
+        if (windowsAtLeast(version).isEmpty())
+            continue;
+        const Condition atLeast = Condition::leaf(QStringLiteral("w:") + version);
+        parts.append(qstrcmp(param, "minversion") == 0 ? atLeast : Condition{Condition::Kind::Not, {}, {atLeast}});
+    }
     Condition check;
     if (builtinCheck(m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed(), &check))
         parts.append(check);
@@ -357,6 +402,10 @@ QString ScriptBuilder::leafTest(const QString &name)
                 QStringLiteral("the language \"%1\" named in Languages: is not in [Languages]").arg(bare));
         }
         return QStringLiteral("0 = 1");
+    }
+    if (kind == QLatin1String("w:")) {
+        m_needsWinVer = true;
+        return windowsAtLeast(bare);
     }
     if (kind == QLatin1String("f:")) {
         if (bare == QLatin1String("is64bitinstallmode"))

@@ -44,6 +44,7 @@ struct SetupInfo {
     QString icon, wizardImage, wizardSmallImage;
     bool admin = true;
     bool has64BitMode = false;
+    QString minVersion, onlyBelowVersion; // as in the .iss
     Condition x64Mode;
     bool hasArchitectures = false;
     Condition architectures;
@@ -122,6 +123,8 @@ private:
     // A Check: made only of Inno Setup's own tests (IsWin64, IsTaskSelected('x'), ...) with
     // not/and/or; false for anything that needs Pascal script.
     static bool builtinCheck(const QString &text, Condition *out);
+    // The WinVer.nsh test for "Windows is at least this version", empty when there is none.
+    static QString windowsAtLeastTest(const QString &innoVersion);
     QStringList flags(const IssEntry &e);
     void reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why = {});
     void noteDir(const QString &dir);
@@ -221,6 +224,7 @@ private:
     bool m_needsFileFunc = false;
     bool m_needsWinMessages = false;
     bool m_needsAdminTest = false;
+    bool m_needsWinVer = false;
     bool m_needsNoIconsTest = false;
     QSet<QString> m_reportedLeaves;
     SourceRef m_conditionAt;                       // the entry whose condition is being turned into code

@@ -233,6 +233,17 @@ void ScriptBuilder::writeFunctions(QStringList &out)
                         .arg(m_setup.architecturesText)
                  << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     }
+    if (!m_setup.minVersion.isEmpty())
+        init << QStringLiteral("${IfNot} %1").arg(windowsAtLeastTest(m_setup.minVersion))
+             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program requires Windows %1 or later.\" /SD IDOK")
+                    .arg(nsisEscape(m_setup.minVersion))
+             << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
+    if (!m_setup.onlyBelowVersion.isEmpty())
+        init << QStringLiteral("${If} %1").arg(windowsAtLeastTest(m_setup.onlyBelowVersion))
+             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program cannot be installed on Windows %1 or "
+                               "later.\" /SD IDOK")
+                    .arg(nsisEscape(m_setup.onlyBelowVersion))
+             << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     common(init);
     if (m_languages.size() > 1 && m_setup.languageDialog)
         init << QStringLiteral("!insertmacro MUI_LANGDLL_DISPLAY");

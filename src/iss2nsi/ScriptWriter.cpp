@@ -157,6 +157,8 @@ void ScriptBuilder::writeHeader(QStringList &out)
         out << QStringLiteral("!include \"FileFunc.nsh\"");
     if (m_needsWinMessages)
         out << QStringLiteral("!include \"WinMessages.nsh\"");
+    if (m_needsWinVer)
+        out << QStringLiteral("!include \"WinVer.nsh\"");
     out << QString();
 
     // Labels read "&" as an accelerator; Name's second form is for them.
@@ -232,13 +234,10 @@ void ScriptBuilder::writePages(QStringList &out)
             out << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"${UNINSTALL_ROOT}\"")
                 << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_KEY \"${UNINSTALL_KEY}\"")
                 << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_VALUENAME \"StartMenuFolder\"");
-        // Skipping the shortcuts would need every shortcut made conditional; the box is not offered.
-        out << QStringLiteral("!define MUI_STARTMENUPAGE_NODISABLE")
-            << QStringLiteral("!insertmacro MUI_PAGE_STARTMENU Application $StartMenuFolder");
-        if (m_setup.allowNoIcons && m_directives.contains(QStringLiteral("allownoicons")))
-            m_report.partial(
-                m_directives[QStringLiteral("allownoicons")].at,
-                QStringLiteral("[Setup] AllowNoIcons: the Start menu page has no box to skip the shortcuts"));
+        // The box that skips the Start menu folder is offered when the script allows no icons.
+        if (!m_setup.allowNoIcons)
+            out << QStringLiteral("!define MUI_STARTMENUPAGE_NODISABLE");
+        out << QStringLiteral("!insertmacro MUI_PAGE_STARTMENU Application $StartMenuFolder");
     }
     out << QStringLiteral("!insertmacro MUI_PAGE_INSTFILES");
     if (anyLanguageHas(m_languages, &LanguageInfo::infoAfter))

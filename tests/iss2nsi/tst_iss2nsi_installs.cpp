@@ -157,6 +157,27 @@ void TstIss2nsiInstalls::installs_data()
         << QStringList{"!insertmacro MUI_LANGUAGE \"Armenian\"", "!insertmacro MUI_LANGUAGE \"Hindi\"",
                        "!insertmacro MUI_LANGUAGE \"Vietnamese\""}
         << QStringList{"not: NSIS has no language"} << true;
+
+    QTest::newRow("Windows versions of the installer and of entries")
+        << h + "MinVersion=6.1sp1\nOnlyBelowVersion=10.0.22000\n[Files]\n"
+               "Source: \"a.txt\"; DestDir: \"{app}\"; MinVersion: 6.2\n"
+               "Source: \"b.txt\"; DestDir: \"{app}\"; OnlyBelowVersion: 0,6.0\n"
+        << QStringList{"a.txt", "b.txt"}
+        << QStringList{"!include \"WinVer.nsh\"", "${IfNot} ${AtLeastWin7}", "${If} ${AtLeastBuild} 22000",
+                       "${If} ${AtLeastWin8}", "${IfNot} ${AtLeastWinVista}"}
+        << QStringList{"not: Windows version"} << true;
+    QTest::newRow("a start menu folder the user may skip")
+        << h + "DefaultGroupName=Demo\nAllowNoIcons=yes\n[Icons]\n"
+               "Name: \"{group}\\Demo\"; Filename: \"{app}\\demo.exe\"\n"
+               "Name: \"{autodesktop}\\Demo\"; Filename: \"{app}\\demo.exe\"\n"
+        << QStringList{}
+        << QStringList{"not: !define MUI_STARTMENUPAGE_NODISABLE", "${If} $0 == \">\"", "${IfNot} $NoIcons = 1",
+                       "CreateShortcut \"$COMMONDESKTOP\\Demo.lnk\" \"$INSTDIR\\demo.exe\" \"\" \"\" 0 "
+                       "SW_SHOWNORMAL \"\" \"\""}
+        << QStringList{"not: AllowNoIcons"} << true;
+    QTest::newRow("closing running programs is left to the user, with a hint")
+        << h + "CloseApplications=yes\n" << QStringList{} << QStringList{}
+        << QStringList{"CloseApplications=yes: running programs are not closed; to do it, add to .onInit"} << false;
 }
 
 void TstIss2nsiInstalls::installs()
