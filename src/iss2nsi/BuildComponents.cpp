@@ -157,10 +157,24 @@ void ScriptBuilder::readMessages()
             m_report.countConverted();
         }
     }
+    // Texts that Modern UI lets a script set; the rest of the wizard's texts are NSIS's own.
+    static const QStringList wizardTexts = {
+        QStringLiteral("welcomelabel1"),  QStringLiteral("welcomelabel2"),      QStringLiteral("finishedheadinglabel"),
+        QStringLiteral("finishedlabel"),  QStringLiteral("finishedlabelnoicons"), QStringLiteral("exitsetupmessage"),
+        QStringLiteral("beveledlabel")};
     for (const IssSection *s : sections("messages")) {
-        for (const IssSourceLine &line : s->lines)
+        for (const IssSourceLine &line : s->lines) {
+            IssDirective d;
+            QString error;
+            const QString key = parseDirective(line, &d, &error) ? d.key.toLower() : QString();
+            if (wizardTexts.contains(key)) {
+                m_wizardTexts.insert(key, d.value);
+                m_report.countConverted();
+                continue;
+            }
             m_report.notConverted(line.at, QStringLiteral("[Messages] %1: the wizard's texts are NSIS's own")
                                                .arg(line.text.section(QLatin1Char('='), 0, 0).trimmed()));
+        }
     }
 }
 

@@ -177,6 +177,8 @@ private:
     QString write();
     void writeHeader(QStringList &out);
     void writePages(QStringList &out);
+    // A [Messages] text as NSIS content: [name] and [name/ver] filled in, %n a line break.
+    QString wizardText(const QString &name) const;
     void writeLanguages(QStringList &out);
     void writeSections(QStringList &out);
     void writeSectionNode(QStringList &out, const SectionNode &node, int depth);
@@ -202,6 +204,7 @@ private:
 
     QList<LanguageInfo> m_languages;
     QHash<QString, QHash<QString, QString>> m_messages; // language ("" for all) -> name -> text
+    QHash<QString, QString> m_wizardTexts; // [Messages] name in lower case -> text as in the .iss
     QList<QPair<QString, bool>> m_types;                // description, custom
     QStringList m_typeNames;                            // lower case, same order
     QList<SectionNode> m_components;

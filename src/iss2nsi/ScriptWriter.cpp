@@ -1,6 +1,7 @@
 #include "iss2nsi/ScriptBuilder.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 QString define(const QString &name, const QString &content)
@@ -211,10 +212,37 @@ void ScriptBuilder::writeHeader(QStringList &out)
     out << QString();
 }
 
+QString ScriptBuilder::wizardText(const QString &name) const
+{
+    const QString text = m_wizardTexts.value(name);
+    const QString nameVer = !m_setup.verName.isEmpty() ? m_setup.verName
+                                                       : m_setup.appName + QLatin1Char(' ') + m_setup.appVersion;
+    QString out;
+    qsizetype pos = 0;
+    static const QRegularExpression field(QStringLiteral("\\[name(/ver)?\\]"), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += messageContent(text.mid(pos, m.capturedStart() - pos), {}, m_mapper);
+        out += m.captured(1).isEmpty() ? m_setup.appName : nameVer;
+        pos = m.capturedEnd();
+    }
+    return out + messageContent(text.mid(pos), {}, m_mapper);
+}
+
 void ScriptBuilder::writePages(QStringList &out)
 {
-    if (m_setup.welcomePage)
+    const auto wizardDefine = [&](const char *message, const char *muiName) {
+        if (m_wizardTexts.contains(QLatin1String(message)))
+            out << define(QLatin1String(muiName), wizardText(QLatin1String(message)));
+    };
+    wizardDefine("exitsetupmessage", "MUI_ABORTWARNING_TEXT");
+    if (m_wizardTexts.contains(QStringLiteral("beveledlabel")))
+        out << QStringLiteral("BrandingText %1").arg(quoted(wizardText(QStringLiteral("beveledlabel"))));
+    if (m_setup.welcomePage) {
+        wizardDefine("welcomelabel1", "MUI_WELCOMEPAGE_TITLE");
+        wizardDefine("welcomelabel2", "MUI_WELCOMEPAGE_TEXT");
         out << QStringLiteral("!insertmacro MUI_PAGE_WELCOME");
+    }
     const bool ownLicenses = anyLanguageHas(m_languages, &LanguageInfo::licenseFile);
     if (ownLicenses)
         out << QStringLiteral("!insertmacro MUI_PAGE_LICENSE \"$(LicenseFile)\"");
@@ -282,6 +310,9 @@ void ScriptBuilder::writePages(QStringList &out)
             if (second->unchecked)
                 out << QStringLiteral("!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED");
         }
+        wizardDefine("finishedheadinglabel", "MUI_FINISHPAGE_TITLE");
+        wizardDefine(m_wizardTexts.contains(QStringLiteral("finishedlabel")) ? "finishedlabel" : "finishedlabelnoicons",
+                     "MUI_FINISHPAGE_TEXT");
         out << QStringLiteral("!insertmacro MUI_PAGE_FINISH");
     }
     if (m_setup.uninstallable)

@@ -178,6 +178,17 @@ void TstIss2nsiInstalls::installs_data()
     QTest::newRow("closing running programs is left to the user, with a hint")
         << h + "CloseApplications=yes\n" << QStringList{} << QStringList{}
         << QStringList{"CloseApplications=yes: running programs are not closed; to do it, add to .onInit"} << false;
+
+    QTest::newRow("wizard texts Modern UI can set")
+        << h + "DisableWelcomePage=no\n[Messages]\nWelcomeLabel1=Welcome to [name]\n"
+               "WelcomeLabel2=This installs [name/ver].%n%nClose \"other\" programs first.\n"
+               "FinishedHeadingLabel=Done with [name]\nBeveledLabel=Demo $ Inc.\nButtonNext=&Forward\n"
+        << QStringList{}
+        << QStringList{"BrandingText \"Demo $$ Inc.\"", "!define MUI_WELCOMEPAGE_TITLE \"Welcome to Demo\"",
+                       "!define MUI_WELCOMEPAGE_TEXT \"This installs Demo 1.2.$\\r$\\n$\\r$\\nClose $\\\"other$\\\" "
+                       "programs first.\"",
+                       "!define MUI_FINISHPAGE_TITLE \"Done with Demo\""}
+        << QStringList{"[Messages] ButtonNext: the wizard's texts are NSIS's own", "not: WelcomeLabel"} << true;
 }
 
 void TstIss2nsiInstalls::installs()
