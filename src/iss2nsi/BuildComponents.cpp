@@ -158,10 +158,10 @@ void ScriptBuilder::readMessages()
         }
     }
     // Texts that Modern UI lets a script set; the rest of the wizard's texts are NSIS's own.
-    static const QStringList wizardTexts = {
-        QStringLiteral("welcomelabel1"),  QStringLiteral("welcomelabel2"),      QStringLiteral("finishedheadinglabel"),
-        QStringLiteral("finishedlabel"),  QStringLiteral("finishedlabelnoicons"), QStringLiteral("exitsetupmessage"),
-        QStringLiteral("beveledlabel")};
+    static const QStringList wizardTexts = {QStringLiteral("welcomelabel1"),        QStringLiteral("welcomelabel2"),
+                                            QStringLiteral("finishedheadinglabel"), QStringLiteral("finishedlabel"),
+                                            QStringLiteral("finishedlabelnoicons"), QStringLiteral("exitsetupmessage"),
+                                            QStringLiteral("beveledlabel")};
     for (const IssSection *s : sections("messages")) {
         for (const IssSourceLine &line : s->lines) {
             IssDirective d;

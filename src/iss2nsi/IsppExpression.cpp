@@ -103,7 +103,8 @@ QString strftimeFormat(const QString &format, const QString &dateSeparator, cons
         const QChar c = format[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             const qsizetype end = format.indexOf(c, i + 1);
-            out += format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1).replace(QLatin1Char('%'), QLatin1String("%%"));
+            out += format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1)
+                       .replace(QLatin1Char('%'), QLatin1String("%%"));
             i = end < 0 ? format.size() : end + 1;
             continue;
         }
@@ -429,8 +430,8 @@ private:
                 def.nsisValue = QStringLiteral("$%%1%").arg(lit[0]);
                 hint = QStringLiteral("ENV_") + lit[0];
             } else {
-                def.dateFormat = strftimeFormat(lit[0], lit.value(1, QStringLiteral("/")),
-                                                lit.value(2, QStringLiteral(":")));
+                def.dateFormat =
+                    strftimeFormat(lit[0], lit.value(1, QStringLiteral("/")), lit.value(2, QStringLiteral(":")));
                 hint = QStringLiteral("BUILD_DATE");
             }
             return textValue(QStringLiteral("{#%1}").arg(make(hint, def)), false);

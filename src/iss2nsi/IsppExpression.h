@@ -27,7 +27,7 @@ struct IssDefine {
 
 // A define by name, whatever its case.
 inline QHash<QString, IssDefine>::const_iterator findDefine(const QHash<QString, IssDefine> &defines,
-                                                           const QString &name)
+                                                            const QString &name)
 {
     const auto it = defines.constFind(name);
     return it != defines.cend() ? it : defines.constFind(name.toLower());

@@ -42,12 +42,21 @@ QString leadingName(const QString &text, qsizetype *end)
 // Names the preprocessor itself gives a value.
 bool isPreprocessorName(const QString &name)
 {
-    static const QStringList names = {
-        QStringLiteral("sourcepath"),  QStringLiteral("sourcefilename"), QStringLiteral("compilerpath"),
-        QStringLiteral("ver"),         QStringLiteral("__line__"),       QStringLiteral("__file__"),
-        QStringLiteral("__filename__"), QStringLiteral("__path__"),      QStringLiteral("__counter__"),
-        QStringLiteral("__opt_"),      QStringLiteral("isppversion"),    QStringLiteral("true"),
-        QStringLiteral("false"),       QStringLiteral("yes"),            QStringLiteral("no")};
+    static const QStringList names = {QStringLiteral("sourcepath"),
+                                      QStringLiteral("sourcefilename"),
+                                      QStringLiteral("compilerpath"),
+                                      QStringLiteral("ver"),
+                                      QStringLiteral("__line__"),
+                                      QStringLiteral("__file__"),
+                                      QStringLiteral("__filename__"),
+                                      QStringLiteral("__path__"),
+                                      QStringLiteral("__counter__"),
+                                      QStringLiteral("__opt_"),
+                                      QStringLiteral("isppversion"),
+                                      QStringLiteral("true"),
+                                      QStringLiteral("false"),
+                                      QStringLiteral("yes"),
+                                      QStringLiteral("no")};
     return names.contains(name.toLower());
 }
 
@@ -112,22 +121,21 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
     // The script's own folder, absolute: paths built on it do not move under SourceDir. The
     // writer names it by the NSIS script's folder.
     m_eval.setSourcePath(QDir(baseDir).absolutePath() + QLatin1Char('/'));
-        m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
+    m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
 }
 
 QString IssPreprocessor::addMadeDefine(const QString &hint, const IssDefine &made)
 {
     // One define per distinct value: a date or a variable used twice is read once.
-    for (const QString &key : std::as_const(m_out.defineOrder)) {
-        const IssDefine &d = m_out.defines[key];
-        if (!d.undefined && d.nsisValue == made.nsisValue && d.dateFormat == made.dateFormat
-            && (!made.nsisValue.isEmpty() || !made.dateFormat.isEmpty()))
-            return d.name;
-    }
+    const QString value = made.nsisValue + QChar(0) + made.dateFormat;
+    const auto known = m_madeNames.constFind(value);
+    if (known != m_madeNames.cend())
+        return *known;
     QString name = QStringLiteral("ISS_") + hint.toUpper();
     for (int n = 2; m_out.defines.contains(name.toLower()); ++n)
         name = QStringLiteral("ISS_%1_%2").arg(hint.toUpper()).arg(n);
     addDefine(name, made);
+    m_madeNames.insert(value, name);
     return name;
 }
 
@@ -244,8 +252,8 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
             bool value = true;
             if (word == QLatin1String("ifdef") || word == QLatin1String("ifndef")) {
                 const auto it = findDefine(m_out.defines, rest.trimmed());
-                value = (it != m_out.defines.cend() && !it->undefined && !it->external)
-                        == (word == QLatin1String("ifdef"));
+                value =
+                    (it != m_out.defines.cend() && !it->undefined && !it->external) == (word == QLatin1String("ifdef"));
             } else if (word == QLatin1String("ifexist") || word == QLatin1String("ifnexist")) {
                 const IsppValue v = m_eval.evaluate(rest);
                 QString path;

@@ -62,7 +62,8 @@ private:
     QHash<QString, QString> m_setupValues;
     bool m_inSetup = false;
     bool m_inCode = false;
-    QHash<QString, qint64> m_lengths; // of each define's value, references expanded
+    QHash<QString, QString> m_madeNames; // value -> name of the define added for it
+    QHash<QString, qint64> m_lengths;    // of each define's value, references expanded
     int m_includes = 0;
     QStringList m_includeStack; // canonical paths of the files being read
     bool m_includeLimitReported = false;

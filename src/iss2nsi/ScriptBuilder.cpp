@@ -19,12 +19,19 @@ QStringList indented(const QStringList &lines)
 }
 
 // Check: functions of Inno Setup's own that the installer can test without Pascal script.
-const QStringList builtinChecks = {
-    QStringLiteral("iswin64"),           QStringLiteral("isx64"),           QStringLiteral("isx64os"),
-    QStringLiteral("isx64compatible"),   QStringLiteral("isarm64"),         QStringLiteral("isx86"),
-    QStringLiteral("isx86os"),           QStringLiteral("isia64"),          QStringLiteral("is64bitinstallmode"),
-    QStringLiteral("isadmininstallmode"), QStringLiteral("isadminloggedon"), QStringLiteral("isadmin"),
-    QStringLiteral("wizardnoicons")};
+const QStringList builtinChecks = {QStringLiteral("iswin64"),
+                                   QStringLiteral("isx64"),
+                                   QStringLiteral("isx64os"),
+                                   QStringLiteral("isx64compatible"),
+                                   QStringLiteral("isarm64"),
+                                   QStringLiteral("isx86"),
+                                   QStringLiteral("isx86os"),
+                                   QStringLiteral("isia64"),
+                                   QStringLiteral("is64bitinstallmode"),
+                                   QStringLiteral("isadmininstallmode"),
+                                   QStringLiteral("isadminloggedon"),
+                                   QStringLiteral("isadmin"),
+                                   QStringLiteral("wizardnoicons")};
 
 // The leaves of a condition retagged: "task:x" as t:x, "comp:x" as c:x, known functions as f:name.
 bool tagCheck(Condition *c)
@@ -201,11 +208,10 @@ bool ScriptBuilder::builtinCheck(const QString &text, Condition *out)
 
 bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, const char *section)
 {
-    static const QStringList placed = {QStringLiteral("Files"),          QStringLiteral("Dirs"),
-                                       QStringLiteral("Icons"),          QStringLiteral("INI"),
-                                       QStringLiteral("Registry"),       QStringLiteral("Run"),
-                                       QStringLiteral("UninstallRun"),   QStringLiteral("InstallDelete"),
-                                       QStringLiteral("UninstallDelete")};
+    static const QStringList placed = {
+        QStringLiteral("Files"),        QStringLiteral("Dirs"),          QStringLiteral("Icons"),
+        QStringLiteral("INI"),          QStringLiteral("Registry"),      QStringLiteral("Run"),
+        QStringLiteral("UninstallRun"), QStringLiteral("InstallDelete"), QStringLiteral("UninstallDelete")};
     for (const IssEntry::Param &p : e.params) {
         if (known.contains(p.name))
             continue;

@@ -204,7 +204,7 @@ private:
 
     QList<LanguageInfo> m_languages;
     QHash<QString, QHash<QString, QString>> m_messages; // language ("" for all) -> name -> text
-    QHash<QString, QString> m_wizardTexts; // [Messages] name in lower case -> text as in the .iss
+    QHash<QString, QString> m_wizardTexts;              // [Messages] name in lower case -> text as in the .iss
     QList<QPair<QString, bool>> m_types;                // description, custom
     QStringList m_typeNames;                            // lower case, same order
     QList<SectionNode> m_components;

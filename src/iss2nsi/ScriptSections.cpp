@@ -177,7 +177,8 @@ void ScriptBuilder::writeDescription(QStringList &out, const SectionNode &node)
 {
     out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1} %2").arg(node.id, defineValue(node.title));
     if (!node.children.isEmpty() && (!node.code.isEmpty() || node.readOnly))
-        out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1_files} %2").arg(node.id, defineValue(node.title));
+        out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1_files} %2")
+                   .arg(node.id, defineValue(node.title));
     for (const SectionNode &child : node.children)
         writeDescription(out, child);
 }

@@ -1,7 +1,7 @@
-#include "iss2nsi/ScriptBuilder.h"
-
 #include <QDir>
 #include <QRegularExpression>
+
+#include "iss2nsi/ScriptBuilder.h"
 
 namespace {
 QString define(const QString &name, const QString &content)
@@ -215,11 +215,12 @@ void ScriptBuilder::writeHeader(QStringList &out)
 QString ScriptBuilder::wizardText(const QString &name) const
 {
     const QString text = m_wizardTexts.value(name);
-    const QString nameVer = !m_setup.verName.isEmpty() ? m_setup.verName
-                                                       : m_setup.appName + QLatin1Char(' ') + m_setup.appVersion;
+    const QString nameVer =
+        !m_setup.verName.isEmpty() ? m_setup.verName : m_setup.appName + QLatin1Char(' ') + m_setup.appVersion;
     QString out;
     qsizetype pos = 0;
-    static const QRegularExpression field(QStringLiteral("\\[name(/ver)?\\]"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression field(QStringLiteral("\\[name(/ver)?\\]"),
+                                          QRegularExpression::CaseInsensitiveOption);
     for (auto it = field.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += messageContent(text.mid(pos, m.capturedStart() - pos), {}, m_mapper);

@@ -52,8 +52,8 @@ void TstIss2nsiInstalls::installs_data()
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"${WebSite} ${WebSite}\""}
         << QStringList{"not: Website"} << true;
     QTest::newRow("environment and build date are read by makensis")
-        << "#define Builder GetEnv(\"USERNAME\")\n#define Stamp GetDateTimeString('yyyy/mm/dd hh:nn', '-', '.')\n"
-               + h + "AppComments=built by {#Builder} on {#Stamp}\n"
+        << "#define Builder GetEnv(\"USERNAME\")\n#define Stamp GetDateTimeString('yyyy/mm/dd hh:nn', '-', '.')\n" + h
+               + "AppComments=built by {#Builder} on {#Stamp}\n"
         << QStringList{}
         << QStringList{"!define ISS_ENV_USERNAME \"$%USERNAME%\"", "!define Builder \"${ISS_ENV_USERNAME}\"",
                        "!define /date ISS_BUILD_DATE \"%Y-%m-%d %H.%M\"", "!define Stamp \"${ISS_BUILD_DATE}\"",
@@ -61,39 +61,46 @@ void TstIss2nsiInstalls::installs_data()
                        "${Stamp}\""}
         << QStringList{} << true;
     QTest::newRow("a preprocessed copy of a file is the file")
-        << h + "[Files]\nSource: \"{#file \"readme.txt\"}\"; DestDir: \"{app}\"\n" << QStringList{"readme.txt"}
-        << QStringList{"File \"readme.txt\"", "Delete \"$INSTDIR\\readme.txt\""} << QStringList{} << true;
+        << h + "[Files]\nSource: \"{#file \"readme.txt\"}\"; DestDir: \"{app}\"\n"
+        << QStringList{"readme.txt"} << QStringList{"File \"readme.txt\"", "Delete \"$INSTDIR\\readme.txt\""}
+        << QStringList{} << true;
     QTest::newRow("defines inside custom messages")
         << "#define Site \"example.com\"\n" + h
                + "[CustomMessages]\nVisit=Visit {#Site} now\n[Icons]\nName: \"{group}\\{cm:Visit}\"; "
                  "Filename: \"{app}\\demo.exe\"\n"
-        << QStringList{} << QStringList{"LangString cm_Visit ${LANG_ENGLISH} \"Visit ${Site} now\""}
-        << QStringList{} << true;
+        << QStringList{} << QStringList{"LangString cm_Visit ${LANG_ENGLISH} \"Visit ${Site} now\""} << QStringList{}
+        << true;
     QTest::newRow("a name only the compiler's command line defines")
-        << h + "AppComments=build {#BuildNo}, again {#BuildNo}\n" << QStringList{}
+        << h + "AppComments=build {#BuildNo}, again {#BuildNo}\n"
+        << QStringList{}
         << QStringList{"!ifndef BuildNo", "!define BuildNo \"\"", "!endif",
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"build ${BuildNo}, again "
                        "${BuildNo}\""}
         << QStringList{"makensis /DBuildNo=..."} << true;
 
     QTest::newRow("builtin checks keep the architectures apart")
-        << h + "ArchitecturesInstallIn64BitMode=x64compatible or arm64\n[Files]\n"
-               "Source: \"x64\\app.exe\"; DestDir: \"{app}\"; Check: IsX64Compatible and not IsArm64\n"
-               "Source: \"arm64\\app.exe\"; DestDir: \"{app}\"; Check: IsArm64\n"
-               "Source: \"x86\\app.exe\"; DestDir: \"{app}\"; Check: not Is64BitInstallMode()\n"
+        << h
+               + "ArchitecturesInstallIn64BitMode=x64compatible or arm64\n[Files]\n"
+                 "Source: \"x64\\app.exe\"; DestDir: \"{app}\"; Check: IsX64Compatible and not IsArm64\n"
+                 "Source: \"arm64\\app.exe\"; DestDir: \"{app}\"; Check: IsArm64\n"
+                 "Source: \"x86\\app.exe\"; DestDir: \"{app}\"; Check: not Is64BitInstallMode()\n"
         << QStringList{"x64/app.exe", "arm64/app.exe", "x86/app.exe"}
-        << QStringList{"${If} ${RunningX64}", "${AndIfNot} ${IsNativeARM64}", "File \"x64\\app.exe\"",
-                       "${If} ${IsNativeARM64}", "File \"arm64\\app.exe\"", "${IfNot} $Is64BitMode = 1",
+        << QStringList{"${If} ${RunningX64}",    "${AndIfNot} ${IsNativeARM64}", "File \"x64\\app.exe\"",
+                       "${If} ${IsNativeARM64}", "File \"arm64\\app.exe\"",      "${IfNot} $Is64BitMode = 1",
                        "File \"x86\\app.exe\""}
         << QStringList{"not: Check:"} << true;
     QTest::newRow("builtin checks on tasks, icons and the user")
-        << h + "DefaultGroupName=Demo\n[Tasks]\nName: desktopicon; Description: \"Desktop icon\"\n[Icons]\n"
-               "Name: \"{group}\\Demo\"; Filename: \"{app}\\demo.exe\"; Check: not WizardNoIcons\n"
-               "Name: \"{autodesktop}\\Demo\"; Filename: \"{app}\\demo.exe\"; "
-               "Check: IsTaskSelected('desktopicon') and (IsWin64 or IsAdminLoggedOn)\n"
+        << h
+               + "DefaultGroupName=Demo\n[Tasks]\nName: desktopicon; Description: \"Desktop icon\"\n[Icons]\n"
+                 "Name: \"{group}\\Demo\"; Filename: \"{app}\\demo.exe\"; Check: not WizardNoIcons\n"
+                 "Name: \"{autodesktop}\\Demo\"; Filename: \"{app}\\demo.exe\"; "
+                 "Check: IsTaskSelected('desktopicon') and (IsWin64 or IsAdminLoggedOn)\n"
         << QStringList{}
-        << QStringList{"Var NoIcons", "Var IsAdminLoggedOn", "${IfNot} $NoIcons = 1",
-                       "UserInfo::GetAccountType", "Pop $IsAdminLoggedOn",
+        << QStringList{"Var NoIcons",
+                       "Var IsAdminLoggedOn",
+                       "${IfNot} $NoIcons = 1",
+                       "UserInfo::GetAccountType",
+                       "Pop $IsAdminLoggedOn",
                        "CreateShortcut \"$COMMONDESKTOP\\Demo.lnk\" \"$INSTDIR\\demo.exe\" \"\" \"\" 0 "
                        "SW_SHOWNORMAL \"\" \"\""}
         << QStringList{"not: Check:"} << true;
@@ -103,9 +110,10 @@ void TstIss2nsiInstalls::installs_data()
         << QStringList{"Check: NeedsA and IsWin64 is Pascal script"} << true;
 
     QTest::newRow("an entry continued over lines")
-        << h + "[Registry]\nRoot: HKLM; Subkey: \"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
-               "Environment\"; \\\n    ValueType: expandsz; ValueName: \"Path\"; ValueData: \"{olddata};{app}\"; \\\n"
-               "    Check: IsAdminInstallMode\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\\\"\n"
+        << h
+               + "[Registry]\nRoot: HKLM; Subkey: \"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
+                 "Environment\"; \\\n    ValueType: expandsz; ValueName: \"Path\"; ValueData: \"{olddata};{app}\"; \\\n"
+                 "    Check: IsAdminInstallMode\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\\\"\n"
         << QStringList{"a.txt"}
         << QStringList{"WriteRegExpandStr HKLM \"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
                        "Environment\" \"Path\" \"$R0;$INSTDIR\"",
@@ -119,19 +127,21 @@ void TstIss2nsiInstalls::installs_data()
         << QStringList{"not: //"} << true;
 
     QTest::newRow("quotes in the descriptions of components and tasks")
-        << h + "[Types]\nName: full; Description: \"Full\"\n[Components]\n"
-               "Name: main; Description: \"Main \"\"core\"\" files\"; Types: full\n"
-               "Name: help; Description: \"Help 'n `docs`\"; Types: full\n[Tasks]\n"
-               "Name: icon; Description: \"A \"\"desktop\"\" icon\"\n"
+        << h
+               + "[Types]\nName: full; Description: \"Full\"\n[Components]\n"
+                 "Name: main; Description: \"Main \"\"core\"\" files\"; Types: full\n"
+                 "Name: help; Description: \"Help 'n `docs`\"; Types: full\n[Tasks]\n"
+                 "Name: icon; Description: \"A \"\"desktop\"\" icon\"\n"
         << QStringList{}
         << QStringList{"!insertmacro MUI_DESCRIPTION_TEXT ${SEC_main} \"Main $\\\"core$\\\" files\"",
                        "!insertmacro MUI_DESCRIPTION_TEXT ${SEC_help} \"Help $\\'n $\\`docs$\\`\"",
                        "!insertmacro MUI_DESCRIPTION_TEXT ${TASK_icon} \"A $\\\"desktop$\\\" icon\""}
         << QStringList{} << true;
     QTest::newRow("components without types get the three standard types")
-        << h + "[Components]\nName: main; Description: \"Main\"; Types: full compact custom; Flags: fixed\n"
-               "Name: help; Description: \"Help\"; Types: full\n"
-               "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Components: help\n"
+        << h
+               + "[Components]\nName: main; Description: \"Main\"; Types: full compact custom; Flags: fixed\n"
+                 "Name: help; Description: \"Help\"; Types: full\n"
+                 "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Components: help\n"
         << QStringList{"a.txt"}
         << QStringList{"InstType \"Full installation\"", "InstType \"Compact installation\"",
                        "InstType \"/CUSTOMSTRING=Custom installation\"", "SectionIn 1 2 RO", "SectionIn 1"}
@@ -149,40 +159,45 @@ void TstIss2nsiInstalls::installs_data()
         << QStringList{} << true;
 
     QTest::newRow("Unicode-only language files")
-        << h + "[Languages]\nName: en; MessagesFile: \"compiler:Default.isl\"\n"
-               "Name: hy; MessagesFile: \"compiler:Languages\\Armenian.islu\"\n"
-               "Name: hi; MessagesFile: \"compiler:Languages\\Unofficial\\Hindi.islu\"\n"
-               "Name: vi; MessagesFile: \"compiler:Languages\\Unofficial\\Vietnamese.islu\"\n"
+        << h
+               + "[Languages]\nName: en; MessagesFile: \"compiler:Default.isl\"\n"
+                 "Name: hy; MessagesFile: \"compiler:Languages\\Armenian.islu\"\n"
+                 "Name: hi; MessagesFile: \"compiler:Languages\\Unofficial\\Hindi.islu\"\n"
+                 "Name: vi; MessagesFile: \"compiler:Languages\\Unofficial\\Vietnamese.islu\"\n"
         << QStringList{}
         << QStringList{"!insertmacro MUI_LANGUAGE \"Armenian\"", "!insertmacro MUI_LANGUAGE \"Hindi\"",
                        "!insertmacro MUI_LANGUAGE \"Vietnamese\""}
         << QStringList{"not: NSIS has no language"} << true;
 
     QTest::newRow("Windows versions of the installer and of entries")
-        << h + "MinVersion=6.1sp1\nOnlyBelowVersion=10.0.22000\n[Files]\n"
-               "Source: \"a.txt\"; DestDir: \"{app}\"; MinVersion: 6.2\n"
-               "Source: \"b.txt\"; DestDir: \"{app}\"; OnlyBelowVersion: 0,6.0\n"
+        << h
+               + "MinVersion=6.1sp1\nOnlyBelowVersion=10.0.22000\n[Files]\n"
+                 "Source: \"a.txt\"; DestDir: \"{app}\"; MinVersion: 6.2\n"
+                 "Source: \"b.txt\"; DestDir: \"{app}\"; OnlyBelowVersion: 0,6.0\n"
         << QStringList{"a.txt", "b.txt"}
         << QStringList{"!include \"WinVer.nsh\"", "${IfNot} ${AtLeastWin7}", "${If} ${AtLeastBuild} 22000",
                        "${If} ${AtLeastWin8}", "${IfNot} ${AtLeastWinVista}"}
         << QStringList{"not: Windows version"} << true;
     QTest::newRow("a start menu folder the user may skip")
-        << h + "DefaultGroupName=Demo\nAllowNoIcons=yes\n[Icons]\n"
-               "Name: \"{group}\\Demo\"; Filename: \"{app}\\demo.exe\"\n"
-               "Name: \"{autodesktop}\\Demo\"; Filename: \"{app}\\demo.exe\"\n"
+        << h
+               + "DefaultGroupName=Demo\nAllowNoIcons=yes\n[Icons]\n"
+                 "Name: \"{group}\\Demo\"; Filename: \"{app}\\demo.exe\"\n"
+                 "Name: \"{autodesktop}\\Demo\"; Filename: \"{app}\\demo.exe\"\n"
         << QStringList{}
         << QStringList{"not: !define MUI_STARTMENUPAGE_NODISABLE", "${If} $0 == \">\"", "${IfNot} $NoIcons = 1",
                        "CreateShortcut \"$COMMONDESKTOP\\Demo.lnk\" \"$INSTDIR\\demo.exe\" \"\" \"\" 0 "
                        "SW_SHOWNORMAL \"\" \"\""}
         << QStringList{"not: AllowNoIcons"} << true;
     QTest::newRow("closing running programs is left to the user, with a hint")
-        << h + "CloseApplications=yes\n" << QStringList{} << QStringList{}
+        << h + "CloseApplications=yes\n"
+        << QStringList{} << QStringList{}
         << QStringList{"CloseApplications=yes: running programs are not closed; to do it, add to .onInit"} << false;
 
     QTest::newRow("wizard texts Modern UI can set")
-        << h + "DisableWelcomePage=no\n[Messages]\nWelcomeLabel1=Welcome to [name]\n"
-               "WelcomeLabel2=This installs [name/ver].%n%nClose \"other\" programs first.\n"
-               "FinishedHeadingLabel=Done with [name]\nBeveledLabel=Demo $ Inc.\nButtonNext=&Forward\n"
+        << h
+               + "DisableWelcomePage=no\n[Messages]\nWelcomeLabel1=Welcome to [name]\n"
+                 "WelcomeLabel2=This installs [name/ver].%n%nClose \"other\" programs first.\n"
+                 "FinishedHeadingLabel=Done with [name]\nBeveledLabel=Demo $ Inc.\nButtonNext=&Forward\n"
         << QStringList{}
         << QStringList{"BrandingText \"Demo $$ Inc.\"", "!define MUI_WELCOMEPAGE_TITLE \"Welcome to Demo\"",
                        "!define MUI_WELCOMEPAGE_TEXT \"This installs Demo 1.2.$\\r$\\n$\\r$\\nClose $\\\"other$\\\" "
