@@ -42,21 +42,17 @@ QString leadingName(const QString &text, qsizetype *end)
 // Names the preprocessor itself gives a value.
 bool isPreprocessorName(const QString &name)
 {
-    static const QStringList names = {QStringLiteral("sourcepath"),
-                                      QStringLiteral("sourcefilename"),
-                                      QStringLiteral("compilerpath"),
-                                      QStringLiteral("ver"),
-                                      QStringLiteral("__line__"),
-                                      QStringLiteral("__file__"),
-                                      QStringLiteral("__filename__"),
-                                      QStringLiteral("__path__"),
-                                      QStringLiteral("__counter__"),
-                                      QStringLiteral("__opt_"),
-                                      QStringLiteral("isppversion"),
-                                      QStringLiteral("true"),
-                                      QStringLiteral("false"),
-                                      QStringLiteral("yes"),
-                                      QStringLiteral("no")};
+    static const QStringList names = {
+        QStringLiteral("sourcepath"), QStringLiteral("sourcefilename"), QStringLiteral("compilerpath"),
+        QStringLiteral("ver"), QStringLiteral("__line__"), QStringLiteral("__file__"), QStringLiteral("__filename__"),
+        QStringLiteral("__path__"), QStringLiteral("__counter__"), QStringLiteral("__opt_"),
+        QStringLiteral("isppversion"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("yes"),
+        QStringLiteral("no"),
+        // directive words, as in the inline {#if ...} ... {#endif}
+        QStringLiteral("if"), QStringLiteral("ifdef"), QStringLiteral("ifndef"), QStringLiteral("elif"),
+        QStringLiteral("else"), QStringLiteral("endif"), QStringLiteral("define"), QStringLiteral("undef"),
+        QStringLiteral("include"), QStringLiteral("emit"), QStringLiteral("expr"), QStringLiteral("sub"),
+        QStringLiteral("endsub"), QStringLiteral("for")};
     return names.contains(name.toLower());
 }
 
@@ -160,6 +156,7 @@ PreprocessedIss IssPreprocessor::run(const QString &text)
         first.m_firstRun = true;
         first.run(text);
         m_definitionCount = first.m_executed;
+        m_namedInScript = first.m_namedInScript;
     }
     processText(text, QString(), SourceRef(), 0);
     for (const Frame &f : m_frames)
@@ -357,6 +354,7 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
         m_report.notConverted(at, QStringLiteral("#define %1: a preprocessor macro with parameters").arg(name));
         return;
     }
+    m_namedInScript.insert(name.toLower());
     QString expression = rest.mid(end).trimmed();
     if (expression.startsWith(QLatin1Char('=')))
         expression = expression.mid(1).trimmed();
@@ -536,7 +534,7 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             continue;
         }
         if (IsppEvaluator::isName(expression) && it == m_out.defines.cend() && !m_firstRun
-            && !m_definitionCount.contains(expression.toLower()) && !isPreprocessorName(expression)) {
+            && !m_namedInScript.contains(expression.toLower()) && !isPreprocessorName(expression)) {
             // Only the compiler's command line defines it: makensis /DName=... does the same.
             IssDefine external;
             external.external = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,7 @@ private:
     QHash<QString, QString> m_setupValues;
     bool m_inSetup = false;
     bool m_inCode = false;
+    QSet<QString> m_namedInScript;       // every #define's name, in lower case, whether its value was read or not
     QHash<QString, QString> m_madeNames; // value -> name of the define added for it
     QHash<QString, qint64> m_lengths;    // of each define's value, references expanded
     int m_includes = 0;

@@ -303,7 +303,10 @@ QString ConstantMapper::defineName(const QString &issName)
         if (issName.startsWith(p, Qt::CaseInsensitive) && !issName.startsWith(QLatin1String("ISS_FILE_VERSION_")))
             return QStringLiteral("ISS_") + issName;
     }
-    if (reservedDefineNames().contains(issName))
+    // makensis tells define names apart without regard to case.
+    const auto &reserved = reservedDefineNames();
+    if (std::any_of(reserved.cbegin(), reserved.cend(),
+                    [&](const QString &r) { return r.compare(issName, Qt::CaseInsensitive) == 0; }))
         return QStringLiteral("ISS_") + issName;
     return issName;
 }

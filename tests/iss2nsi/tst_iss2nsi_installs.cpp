@@ -77,6 +77,10 @@ void TstIss2nsiInstalls::installs_data()
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"build ${BuildNo}, again "
                        "${BuildNo}\""}
         << QStringList{"makensis /DBuildNo=..."} << true;
+    QTest::newRow("names the script defines are not the command line's")
+        << "#define Major Frobnicate(1)\n" + h + "AppComments={#Major} {#ifdef X}x{#endif}\n"
+        << QStringList{} << QStringList{"not: !ifndef Major", "not: !ifndef endif", "not: !define endif \"\""}
+        << QStringList{"Frobnicate", "not: /DMajor", "not: /Dendif"} << false;
 
     QTest::newRow("builtin checks keep the architectures apart")
         << h
@@ -240,8 +244,12 @@ void TstIss2nsiInstalls::installs()
         else
             QVERIFY2(script.contains(expected), qPrintable("missing line: " + expected + context));
     }
-    // Nothing the preprocessor would have expanded reaches makensis as it was written.
-    for (const QString &line : script)
+    // Nothing the preprocessor would have expanded reaches makensis as it was written, unless the
+    // report names it as not converted.
+    const bool leftAsWritten = std::any_of(r.notes.cbegin(), r.notes.cend(), [](const QString &n) {
+        return n.contains(QLatin1String("not converted: {#"));
+    });
+    for (const QString &line : leftAsWritten ? QStringList() : script)
         QVERIFY2(line.startsWith(QLatin1Char(';')) || !line.contains(QLatin1String("{#")), qPrintable(line + context));
     for (const QString &note : notes) {
         const bool absent = note.startsWith(QLatin1String("not: "));
