@@ -3,7 +3,8 @@
 
     devtools/iss2nsi/run_corpus.py BUILD/bin/iss2nsi/iss2nsi [tests/iss2nsi/corpus]
 
-Each project is copied to a scratch folder first. Files the installer packs are not in the corpus:
+Each project is copied to a scratch folder first. Names the report says only the compiler's command
+line defines are given the value "standin" (makensis -DName=standin). Files the installer packs are not in the corpus:
 whenever makensis stops on a missing file, a stand-in is made (NSIS's own icon or bitmap, or a
 versioned executable, where makensis reads the file) and the compile is tried again.
 
@@ -92,11 +93,12 @@ def make_standin(name, nsi_dir, scratch, kind):
     return True
 
 
-def compile_nsi(nsi, scratch):
+def compile_nsi(nsi, scratch, defines=()):
     nsi_dir = os.path.dirname(nsi)
     last = ""
     for _ in range(300):
-        p = subprocess.run(["makensis", "-V1", "-NOCD", os.path.basename(nsi)], cwd=nsi_dir,
+        p = subprocess.run(["makensis", "-V1", "-NOCD"] + ["-D%s=standin" % d for d in defines]
+                           + [os.path.basename(nsi)], cwd=nsi_dir,
                            capture_output=True, text=True, errors="replace")
         if p.returncode == 0:
             return True, ""
@@ -152,7 +154,9 @@ def main():
                     rows.append((project + "/" + main, lines, len(notes), False, "not converted: "
                                  + " ".join(report[7:8]), ms))
                     continue
-                ok, why = compile_nsi(nsi, scratch)
+                # Names only the compiler's command line gives get a stand-in value, as a build would.
+                defines = sorted(set(re.findall(r"makensis /D(\w+)=\.\.\.", p.stdout)))
+                ok, why = compile_nsi(nsi, scratch, defines)
                 rows.append((project + "/" + main, lines, len(notes), ok, why, ms))
             finally:
                 shutil.rmtree(scratch, ignore_errors=True)
@@ -163,7 +167,10 @@ def main():
     per100 = [100.0 * r[2] / r[1] for r in rows if r[1]]
     total_lines = sum(r[1] for r in rows)
     total_notes = sum(r[2] for r in rows)
-    print(f"\n{len(rows)} scripts, {sum(1 for r in rows if r[3])} compile; {total_notes} report lines for "
+    times = [r[5] for r in rows]
+    print(f"\nconversion time per script: median {statistics.median(times):.0f} ms, max {max(times):.0f} ms "
+          f"(the iss2nsi process, start included)")
+    print(f"{len(rows)} scripts, {sum(1 for r in rows if r[3])} compile; {total_notes} report lines for "
           f"{total_lines} meaningful lines = {100.0 * total_notes / max(total_lines, 1):.1f} per 100 "
           f"(median per script {statistics.median(per100):.1f})")
     return 0

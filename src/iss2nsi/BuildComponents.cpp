@@ -49,8 +49,11 @@ QString nsisLanguageFor(const QString &messagesFile)
     QString base = messagesFile.section(QLatin1Char(','), 0, 0).trimmed();
     base = base.mid(qMax(base.lastIndexOf(QLatin1Char('\\')), base.lastIndexOf(QLatin1Char('/'))) + 1);
     base = base.mid(base.lastIndexOf(QLatin1Char(':')) + 1);
+    // Languages without a code page of their own come as Unicode-only .islu files.
     if (base.endsWith(QLatin1String(".isl"), Qt::CaseInsensitive))
         base.chop(4);
+    else if (base.endsWith(QLatin1String(".islu"), Qt::CaseInsensitive))
+        base.chop(5);
     static const QHash<QString, QString> renamed = {
         {QStringLiteral("default"), QStringLiteral("English")},
         {QStringLiteral("englishbritish"), QStringLiteral("English")},
@@ -154,10 +157,24 @@ void ScriptBuilder::readMessages()
             m_report.countConverted();
         }
     }
+    // Texts that Modern UI lets a script set; the rest of the wizard's texts are NSIS's own.
+    static const QStringList wizardTexts = {QStringLiteral("welcomelabel1"),        QStringLiteral("welcomelabel2"),
+                                            QStringLiteral("finishedheadinglabel"), QStringLiteral("finishedlabel"),
+                                            QStringLiteral("finishedlabelnoicons"), QStringLiteral("exitsetupmessage"),
+                                            QStringLiteral("beveledlabel")};
     for (const IssSection *s : sections("messages")) {
-        for (const IssSourceLine &line : s->lines)
+        for (const IssSourceLine &line : s->lines) {
+            IssDirective d;
+            QString error;
+            const QString key = parseDirective(line, &d, &error) ? d.key.toLower() : QString();
+            if (wizardTexts.contains(key)) {
+                m_wizardTexts.insert(key, d.value);
+                m_report.countConverted();
+                continue;
+            }
             m_report.notConverted(line.at, QStringLiteral("[Messages] %1: the wizard's texts are NSIS's own")
                                                .arg(line.text.section(QLatin1Char('='), 0, 0).trimmed()));
+        }
     }
 }
 
@@ -231,6 +248,17 @@ void ScriptBuilder::indexNodes(QList<SectionNode> &nodes, const QString &prefix)
 
 void ScriptBuilder::readComponents()
 {
+    // Without [Types], Inno Setup offers these three, the wizard starting with the first.
+    const auto hasComponents = [this] {
+        const QList<const IssSection *> found = sections("components");
+        return std::any_of(found.cbegin(), found.cend(), [](const IssSection *s) { return !s->lines.isEmpty(); });
+    };
+    if (m_types.isEmpty() && hasComponents()) {
+        m_typeNames = {QStringLiteral("full"), QStringLiteral("compact"), QStringLiteral("custom")};
+        m_types = {{QStringLiteral("Full installation"), false},
+                   {QStringLiteral("Compact installation"), false},
+                   {QStringLiteral("Custom installation"), true}};
+    }
     const QString firstType = m_typeNames.value(0);
     for (const IssEntry &e : entries("components")) {
         checkParams(e,

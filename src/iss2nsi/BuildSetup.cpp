@@ -355,6 +355,11 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
             m_setup.versionKeys.append({keys.value(key), text()});
         else
             m_report.notConverted(d.at, QStringLiteral("[Setup] the unknown directive %1").arg(d.key));
+    } else if ((key == QLatin1String("minversion") || key == QLatin1String("onlybelowversion"))
+               && !windowsAtLeastTest(m_mapper.literal(d.value)).isEmpty()) {
+        (key == QLatin1String("minversion") ? m_setup.minVersion : m_setup.onlyBelowVersion) =
+            m_mapper.literal(d.value).trimmed();
+        m_needsWinVer = true;
     } else if (noCounterpartNeeded().contains(key)) {
         m_report.countConverted();
         return;
@@ -365,10 +370,12 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
             {QStringLiteral("password"), QStringLiteral("the installer asks for no password")},
             {QStringLiteral("encryption"), QStringLiteral("the files are not encrypted")},
             {QStringLiteral("diskspanning"), QStringLiteral("the installer is one file")},
-            {QStringLiteral("minversion"), QStringLiteral("the Windows version is not checked")},
-            {QStringLiteral("onlybelowversion"), QStringLiteral("the Windows version is not checked")},
+            {QStringLiteral("minversion"), QStringLiteral("the Windows version is not one NSIS tests")},
+            {QStringLiteral("onlybelowversion"), QStringLiteral("the Windows version is not one NSIS tests")},
             {QStringLiteral("appmutex"), QStringLiteral("the installer does not look for the running program")},
-            {QStringLiteral("closeapplications"), QStringLiteral("running programs are not closed")},
+            {QStringLiteral("closeapplications"),
+             QStringLiteral("running programs are not closed; to do it, add to .onInit a test for the program's "
+                            "window (FindWindow) or process (a process plug-in) and ask the user to close it")},
             {QStringLiteral("userinfopage"), QStringLiteral("there is no user information page")},
             {QStringLiteral("setuplogging"), QStringLiteral("the installer writes no log")},
         };

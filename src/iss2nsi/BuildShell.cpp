@@ -165,6 +165,16 @@ void ScriptBuilder::convertIcons()
             guarded.append(QStringLiteral("${EndIf}"));
             body = guarded;
         }
+        // With AllowNoIcons the start menu page has a box that skips the Start menu folder.
+        if (m_setup.allowNoIcons && m_setup.groupPage
+            && e.value(QLatin1StringView("name")).trimmed().startsWith(QLatin1String("{group}"), Qt::CaseInsensitive)) {
+            m_needsNoIconsTest = true;
+            QStringList guarded{QStringLiteral("${IfNot} $NoIcons = 1")};
+            for (const QString &l : body)
+                guarded.append(QStringLiteral("  ") + l);
+            guarded.append(QStringLiteral("${EndIf}"));
+            body = guarded;
+        }
         const Placement p = place(e, true, false);
         QStringList wrapped;
         withScope(scope, e.at, &wrapped, body);

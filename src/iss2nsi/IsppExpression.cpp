@@ -84,6 +84,57 @@ bool toNumber(const QString &text, qint64 *n)
     return ok;
 }
 
+// A date format of the preprocessor (yyyy, mm, dd, hh, nn, ss; '/' and ':' stand for the
+// separators given) as makensis's strftime wants it.
+QString strftimeFormat(const QString &format, const QString &dateSeparator, const QString &timeSeparator)
+{
+    static const QList<QPair<QString, QString>> parts = {
+        {QStringLiteral("yyyy"), QStringLiteral("%Y")}, {QStringLiteral("yy"), QStringLiteral("%y")},
+        {QStringLiteral("mmmm"), QStringLiteral("%B")}, {QStringLiteral("mmm"), QStringLiteral("%b")},
+        {QStringLiteral("mm"), QStringLiteral("%m")},   {QStringLiteral("m"), QStringLiteral("%m")},
+        {QStringLiteral("dddd"), QStringLiteral("%A")}, {QStringLiteral("ddd"), QStringLiteral("%a")},
+        {QStringLiteral("dd"), QStringLiteral("%d")},   {QStringLiteral("d"), QStringLiteral("%d")},
+        {QStringLiteral("hh"), QStringLiteral("%H")},   {QStringLiteral("h"), QStringLiteral("%H")},
+        {QStringLiteral("nn"), QStringLiteral("%M")},   {QStringLiteral("n"), QStringLiteral("%M")},
+        {QStringLiteral("ss"), QStringLiteral("%S")},   {QStringLiteral("s"), QStringLiteral("%S")}};
+    QString out;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = format.indexOf(c, i + 1);
+            out += format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1)
+                       .replace(QLatin1Char('%'), QLatin1String("%%"));
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        if (c == QLatin1Char('/')) {
+            out += dateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            out += timeSeparator;
+            ++i;
+            continue;
+        }
+        bool matched = false;
+        for (const auto &[word, code] : parts) {
+            if (format.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+                out += code;
+                i += word.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            out += c == QLatin1Char('%') ? QStringLiteral("%%") : QString(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 IsppValue textValue(const QString &text, bool literal = true)
 {
     return {IsppValue::Type::Text, text, {}, literal};
@@ -307,8 +358,8 @@ private:
                 advance();
             if (m_tok.kind != Token::Name)
                 return IsppValue::unknown(QStringLiteral("defined() without a name"));
-            const auto it = m_defines.constFind(m_tok.text);
-            const bool known = it != m_defines.cend() && !it->undefined;
+            const auto it = findDefine(m_defines, m_tok.text);
+            const bool known = it != m_defines.cend() && !it->undefined && !it->external;
             advance();
             if (paren) {
                 if (!isOp(")"))
@@ -319,11 +370,11 @@ private:
         }
         if (isOp("("))
             return call(id);
-        const auto it = m_defines.constFind(id);
+        const auto it = findDefine(m_defines, id);
         if (it != m_defines.cend() && !it->undefined)
             return textValue(QStringLiteral("{#%1}").arg(id), false);
         if (lower == QLatin1String("sourcepath"))
-            return textValue(QStringLiteral("."));
+            return textValue(m_eval.sourcePath());
         return IsppValue::unknown(QStringLiteral("the undefined name %1").arg(id));
     }
 
@@ -359,6 +410,31 @@ private:
                 return unsupported();
             IsppValue v{IsppValue::Type::FileVersion, args[0].text, {}, false};
             return v;
+        }
+        if (f == QLatin1String("getenv") || f == QLatin1String("getdatetimestring")) {
+            QStringList lit;
+            for (const IsppValue &a : args) {
+                QString t;
+                if (!literalOf(a, &t))
+                    return unsupported();
+                lit.append(t);
+            }
+            const auto &make = m_eval.defineMaker();
+            if (!make || lit.isEmpty())
+                return unsupported();
+            IssDefine def;
+            QString hint;
+            if (f == QLatin1String("getenv")) {
+                if (lit.size() != 1 || !IsppEvaluator::isName(lit[0]))
+                    return unsupported();
+                def.nsisValue = QStringLiteral("$%%1%").arg(lit[0]);
+                hint = QStringLiteral("ENV_") + lit[0];
+            } else {
+                def.dateFormat =
+                    strftimeFormat(lit[0], lit.value(1, QStringLiteral("/")), lit.value(2, QStringLiteral(":")));
+                hint = QStringLiteral("BUILD_DATE");
+            }
+            return textValue(QStringLiteral("{#%1}").arg(make(hint, def)), false);
         }
         QStringList lit;
         for (const IsppValue &a : args) {
@@ -444,8 +520,9 @@ bool IsppEvaluator::expand(const QString &text, QString *out) const
             if (close < 0)
                 return false;
             const QString name = current.mid(open + 2, close - open - 2).trimmed();
-            const auto it = m_defines.constFind(name);
-            if (it == m_defines.cend() || it->undefined || !it->fileVersionOf.isEmpty())
+            const auto it = findDefine(m_defines, name);
+            if (it == m_defines.cend() || it->undefined || it->external || !it->fileVersionOf.isEmpty()
+                || !it->nsisValue.isEmpty() || !it->dateFormat.isEmpty())
                 return false;
             result += QStringView(current).mid(pos, open - pos);
             result += it->text;

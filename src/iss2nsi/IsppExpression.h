@@ -13,7 +13,25 @@ struct IssDefine {
     int definitions = 0;
     bool undefined = false;
     int order = 0;
+    // The name as first written; the table is keyed by the name in lower case, as the
+    // preprocessor does not tell case apart.
+    QString name;
+    // Non-empty: NSIS content written as it is (GetEnv's "$%VAR%", read when makensis runs).
+    QString nsisValue;
+    // Non-empty: a strftime format for "!define /date" (GetDateTimeString).
+    QString dateFormat;
+    // Named in the script but defined only on the compiler's command line: written with an
+    // empty default that makensis /DName=... replaces.
+    bool external = false;
 };
+
+// A define by name, whatever its case.
+inline QHash<QString, IssDefine>::const_iterator findDefine(const QHash<QString, IssDefine> &defines,
+                                                            const QString &name)
+{
+    const auto it = defines.constFind(name);
+    return it != defines.cend() ? it : defines.constFind(name.toLower());
+}
 
 // The value of a preprocessor expression: text (possibly with {#Name} references), or unknown
 // with the reason. Numbers are text too.
@@ -39,7 +57,15 @@ class IsppEvaluator
 {
 public:
     using SetupLookup = std::function<QString(const QString &)>;
+    // Adds a define for a value only makensis can give (an environment variable, the date) and
+    // returns its name; without one such functions are unknown.
+    using DefineMaker = std::function<QString(const QString &hint, const IssDefine &)>;
     IsppEvaluator(const QHash<QString, IssDefine> &defines, SetupLookup setup);
+    void setDefineMaker(DefineMaker maker) { m_makeDefine = std::move(maker); }
+    const DefineMaker &defineMaker() const { return m_makeDefine; }
+    // What SourcePath stands for: the script's folder with a separator at the end.
+    void setSourcePath(const QString &path) { m_sourcePath = path; }
+    const QString &sourcePath() const { return m_sourcePath; }
 
     IsppValue evaluate(const QString &expression) const;
     // Truth of an #if condition; false with *known == false when it cannot be told.
@@ -52,4 +78,6 @@ public:
 private:
     const QHash<QString, IssDefine> &m_defines;
     SetupLookup m_setup;
+    DefineMaker m_makeDefine;
+    QString m_sourcePath = QStringLiteral(".");
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "iss2nsi/IssText.h"
+#include "iss2nsi/NsisText.h"
 
 namespace {
 constexpr int maxIncludeDepth = 16;
@@ -36,6 +37,30 @@ QString leadingName(const QString &text, qsizetype *end)
         ++i;
     *end = i;
     return text.left(i);
+}
+
+// Names the preprocessor itself gives a value.
+bool isPreprocessorName(const QString &name)
+{
+    static const QStringList names = {
+        QStringLiteral("sourcepath"), QStringLiteral("sourcefilename"), QStringLiteral("compilerpath"),
+        QStringLiteral("ver"), QStringLiteral("__line__"), QStringLiteral("__file__"), QStringLiteral("__filename__"),
+        QStringLiteral("__path__"), QStringLiteral("__counter__"), QStringLiteral("__opt_"),
+        QStringLiteral("isppversion"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("yes"),
+        QStringLiteral("no"),
+        // directive words, as in the inline {#if ...} ... {#endif}
+        QStringLiteral("if"), QStringLiteral("ifdef"), QStringLiteral("ifndef"), QStringLiteral("elif"),
+        QStringLiteral("else"), QStringLiteral("endif"), QStringLiteral("define"), QStringLiteral("undef"),
+        QStringLiteral("include"), QStringLiteral("emit"), QStringLiteral("expr"), QStringLiteral("sub"),
+        QStringLiteral("endsub"), QStringLiteral("for")};
+    return names.contains(name.toLower());
+}
+
+// A line the preprocessor joins to the next: one ending in whitespace and a backslash, so a
+// path ending in a backslash is not joined.
+bool continues(const QString &line)
+{
+    return line.size() >= 2 && line.endsWith(QLatin1Char('\\')) && line[line.size() - 2].isSpace();
 }
 
 // Lines of a text, whatever its line breaks.
@@ -88,7 +113,39 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
     : m_report(report)
     , m_baseDir(baseDir)
     , m_eval(m_out.defines, [this](const QString &key) { return m_setupValues.value(key.toLower()); })
-{}
+{
+    // The script's own folder, absolute: paths built on it do not move under SourceDir. The
+    // writer names it by the NSIS script's folder.
+    m_eval.setSourcePath(QDir(baseDir).absolutePath() + QLatin1Char('/'));
+    m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
+}
+
+QString IssPreprocessor::addMadeDefine(const QString &hint, const IssDefine &made)
+{
+    // One define per distinct value: a date or a variable used twice is read once.
+    const QString value = made.nsisValue + QChar(0) + made.dateFormat;
+    const auto known = m_madeNames.constFind(value);
+    if (known != m_madeNames.cend())
+        return *known;
+    QString name = QStringLiteral("ISS_") + hint.toUpper();
+    for (int n = 2; m_out.defines.contains(name.toLower()); ++n)
+        name = QStringLiteral("ISS_%1_%2").arg(hint.toUpper()).arg(n);
+    addDefine(name, made);
+    m_madeNames.insert(value, name);
+    return name;
+}
+
+void IssPreprocessor::addDefine(const QString &name, IssDefine def)
+{
+    const QString key = name.toLower();
+    def.name = name;
+    def.definitions = 1;
+    def.order = int(m_out.defineOrder.size());
+    m_out.defineOrder.append(key);
+    m_out.defines.insert(key, def);
+    m_definitionCount.insert(key, 1);
+    m_executed.insert(key, 1);
+}
 
 PreprocessedIss IssPreprocessor::run(const QString &text)
 {
@@ -99,6 +156,7 @@ PreprocessedIss IssPreprocessor::run(const QString &text)
         first.m_firstRun = true;
         first.run(text);
         m_definitionCount = first.m_executed;
+        m_namedInScript = first.m_namedInScript;
     }
     processText(text, QString(), SourceRef(), 0);
     for (const Frame &f : m_frames)
@@ -121,7 +179,13 @@ void IssPreprocessor::processText(const QString &text, const QString &fileName, 
             at.includedFile = QFileInfo(fileName).fileName();
             at.includedLine = int(i + 1);
         }
-        const QString &line = lines[i];
+        QString line = lines[i];
+        // Any line goes on over the next when it ends in a blank and a backslash.
+        // Pascal lines are left alone: there a trailing backslash ends a comment.
+        while (i + 1 < lines.size() && !m_inCode && continues(line) && !line.trimmed().startsWith(QLatin1Char('#'))) {
+            line.chop(1);
+            line += lines[++i].trimmed();
+        }
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('#'))) {
             QString body = trimmed.mid(1);
@@ -158,6 +222,7 @@ void IssPreprocessor::trackSetup(const QString &line)
     const QString t = line.trimmed();
     if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
         m_inSetup = t.compare(QLatin1String("[Setup]"), Qt::CaseInsensitive) == 0;
+        m_inCode = t.compare(QLatin1String("[Code]"), Qt::CaseInsensitive) == 0;
         return;
     }
     if (!m_inSetup || t.startsWith(QLatin1Char(';')))
@@ -183,8 +248,9 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
         if (parentActive) {
             bool value = true;
             if (word == QLatin1String("ifdef") || word == QLatin1String("ifndef")) {
-                const auto it = m_out.defines.constFind(rest.trimmed());
-                value = (it != m_out.defines.cend() && !it->undefined) == (word == QLatin1String("ifdef"));
+                const auto it = findDefine(m_out.defines, rest.trimmed());
+                value =
+                    (it != m_out.defines.cend() && !it->undefined && !it->external) == (word == QLatin1String("ifdef"));
             } else if (word == QLatin1String("ifexist") || word == QLatin1String("ifnexist")) {
                 const IsppValue v = m_eval.evaluate(rest);
                 QString path;
@@ -256,10 +322,10 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
     if (word == QLatin1String("define")) {
         define(rest, at);
     } else if (word == QLatin1String("undef")) {
-        auto it = m_out.defines.find(rest.trimmed());
+        auto it = m_out.defines.find(rest.trimmed().toLower());
         if (it != m_out.defines.end())
             it->undefined = true;
-        m_executed[rest.trimmed()] += 2;
+        m_executed[rest.trimmed().toLower()] += 2;
     } else if (word == QLatin1String("include")) {
         include(rest, at, dir, depth);
     } else if (word == QLatin1String("pragma") || word == QLatin1String("preproc")) {
@@ -288,6 +354,7 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
         m_report.notConverted(at, QStringLiteral("#define %1: a preprocessor macro with parameters").arg(name));
         return;
     }
+    m_namedInScript.insert(name.toLower());
     QString expression = rest.mid(end).trimmed();
     if (expression.startsWith(QLatin1Char('=')))
         expression = expression.mid(1).trimmed();
@@ -318,18 +385,22 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
                                       .arg(maxIsppTextLength));
         return;
     }
-    m_lengths.insert(name, length);
-    m_executed[name] += 1;
-    auto it = m_out.defines.find(name);
+    const QString key = name.toLower();
+    m_lengths.insert(key, length);
+    m_executed[key] += 1;
+    auto it = m_out.defines.find(key);
+    def.name = name;
     if (it == m_out.defines.end()) {
         def.order = int(m_out.defineOrder.size());
-        m_out.defineOrder.append(name);
+        m_out.defineOrder.append(key);
     } else {
         def.order = it->order;
         def.definitions = it->definitions;
+        if (!it->external)
+            def.name = it->name;
     }
     def.definitions += 1;
-    m_out.defines.insert(name, def);
+    m_out.defines.insert(key, def);
     m_report.countConverted();
 }
 
@@ -409,7 +480,7 @@ qint64 IssPreprocessor::expandedLength(const QString &text) const
         const qsizetype close = text.indexOf(QLatin1Char('}'), at);
         if (close < 0)
             break;
-        length += at - pos + m_lengths.value(text.mid(at + 2, close - at - 2).trimmed());
+        length += at - pos + m_lengths.value(text.mid(at + 2, close - at - 2).trimmed().toLower());
         pos = close + 1;
     }
     return length + text.size() - pos;
@@ -426,7 +497,7 @@ QString IssPreprocessor::stableTemplate(const IsppValue &value) const
         const qsizetype close = value.text.indexOf(QLatin1Char('}'), at);
         if (close < 0)
             break;
-        const QString name = value.text.mid(at + 2, close - at - 2);
+        const QString name = value.text.mid(at + 2, close - at - 2).toLower();
         if (m_definitionCount.value(name) != 1)
             allStable = false;
     }
@@ -449,10 +520,28 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
         out += QStringView(line).mid(pos, open - pos);
         pos = close + 1;
         QString expression = line.mid(open + 2, close - open - 2).trimmed();
-        if (expression.startsWith(QLatin1String("emit "), Qt::CaseInsensitive))
+        // {#=X} and {#emit X} are {#X}; {#file X} is a preprocessed copy of X, which has no
+        // preprocessor lines once converted: X itself.
+        if (expression.startsWith(QLatin1Char('=')))
+            expression = expression.mid(1).trimmed();
+        else if (expression.startsWith(QLatin1String("emit "), Qt::CaseInsensitive))
             expression = expression.mid(5).trimmed();
-        const auto it = m_out.defines.constFind(expression);
-        if (it != m_out.defines.cend() && !it->undefined && m_definitionCount.value(expression) == 1) {
+        else if (expression.startsWith(QLatin1String("file "), Qt::CaseInsensitive))
+            expression = expression.mid(5).trimmed();
+        const auto it = findDefine(m_out.defines, expression);
+        if (it != m_out.defines.cend() && !it->undefined && m_definitionCount.value(expression.toLower()) == 1) {
+            out += QStringLiteral("{#%1}").arg(it->name);
+            continue;
+        }
+        if (IsppEvaluator::isName(expression) && it == m_out.defines.cend() && !m_firstRun
+            && !m_namedInScript.contains(expression.toLower()) && !isPreprocessorName(expression)) {
+            // Only the compiler's command line defines it: makensis /DName=... does the same.
+            IssDefine external;
+            external.external = true;
+            addDefine(expression, external);
+            m_report.partial(at, QStringLiteral("{#%1} is not defined in the script; it became ${%2}, empty "
+                                                "unless makensis /D%2=... sets it")
+                                     .arg(expression, ConstantMapper::defineName(expression)));
             out += QStringLiteral("{#%1}").arg(expression);
             continue;
         }
@@ -464,12 +553,7 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             const QString name = QStringLiteral("ISS_FILE_VERSION_%1").arg(m_out.defineOrder.size() + 1);
             IssDefine def;
             def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});
-            def.definitions = 1;
-            def.order = int(m_out.defineOrder.size());
-            m_out.defineOrder.append(name);
-            m_out.defines.insert(name, def);
-            m_definitionCount.insert(name, 1);
-            m_executed.insert(name, 1);
+            addDefine(name, def);
             out += QStringLiteral("{#%1}").arg(name);
         } else {
             m_report.notConverted(at, QStringLiteral("{#%1}: %2").arg(ConversionReport::excerpt(expression), v.why));

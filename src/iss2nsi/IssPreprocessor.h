@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,10 @@ private:
     qint64 expandedLength(const QString &text) const;
     bool active() const { return m_frames.isEmpty() || m_frames.last().active; }
     void trackSetup(const QString &line);
+    // A define the converter adds: for a value read when makensis runs, or a name only the
+    // compiler's command line gives.
+    QString addMadeDefine(const QString &hint, const IssDefine &def);
+    void addDefine(const QString &name, IssDefine def);
 
     ConversionReport &m_report;
     QString m_baseDir;
@@ -57,7 +62,10 @@ private:
     bool m_firstRun = false;
     QHash<QString, QString> m_setupValues;
     bool m_inSetup = false;
-    QHash<QString, qint64> m_lengths; // of each define's value, references expanded
+    bool m_inCode = false;
+    QSet<QString> m_namedInScript;       // every #define's name, in lower case, whether its value was read or not
+    QHash<QString, QString> m_madeNames; // value -> name of the define added for it
+    QHash<QString, qint64> m_lengths;    // of each define's value, references expanded
     int m_includes = 0;
     QStringList m_includeStack; // canonical paths of the files being read
     bool m_includeLimitReported = false;

@@ -70,7 +70,8 @@ IssScript splitSections(const QList<IssSourceLine> &lines)
             current->lines.append(line);
             continue;
         }
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
+        // "//" starts a comment line of the preprocessor, as ';' does one of Inno Setup.
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1String("//")))
             continue;
         if (current)
             current->lines.append({line.at, trimmed});

@@ -303,17 +303,20 @@ QString ConstantMapper::defineName(const QString &issName)
         if (issName.startsWith(p, Qt::CaseInsensitive) && !issName.startsWith(QLatin1String("ISS_FILE_VERSION_")))
             return QStringLiteral("ISS_") + issName;
     }
-    if (reservedDefineNames().contains(issName))
+    // makensis tells define names apart without regard to case.
+    const auto &reserved = reservedDefineNames();
+    if (std::any_of(reserved.cbegin(), reserved.cend(),
+                    [&](const QString &r) { return r.compare(issName, Qt::CaseInsensitive) == 0; }))
         return QStringLiteral("ISS_") + issName;
     return issName;
 }
 
 QString ConstantMapper::define(const QString &name) const
 {
-    const auto it = m_defines.constFind(name);
+    const auto it = findDefine(m_defines, name);
     if (it == m_defines.cend() || it->undefined)
         return {};
-    return QStringLiteral("${%1}").arg(defineName(name));
+    return QStringLiteral("${%1}").arg(defineName(it->name.isEmpty() ? name : it->name));
 }
 
 QString ConstantMapper::literal(const QString &inno) const

@@ -81,6 +81,9 @@ public:
     // The NSIS name of an .iss define: names NSIS or its headers own get a prefix.
     static QString defineName(const QString &issName);
 
+    // ${Name} for a define of the script by its .iss name, empty when there is none.
+    QString define(const QString &name) const;
+
     const QList<MessageUse> &messageUses() const { return m_messages; }
     const QList<RuntimeVar> &runtimeVars() const { return m_runtime; }
     bool usesGroup() const { return m_usesGroup; }
@@ -90,7 +93,6 @@ private:
     QString constant(const QString &body, const SourceRef &at, ShellScope *scope, bool olddata);
     QString message(const QString &body, const SourceRef &at);
     QString environment(const QString &name, const QString &fallback, const SourceRef &at);
-    QString define(const QString &name) const;
 
     ConversionReport &m_report;
     const QHash<QString, IssDefine> &m_defines;

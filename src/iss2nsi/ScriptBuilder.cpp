@@ -1,5 +1,7 @@
 #include "iss2nsi/ScriptBuilder.h"
 
+#include <QRegularExpression>
+
 namespace {
 // Parameters every entry section accepts besides its own (conditions are handled by place()).
 const QStringList commonParams = {QStringLiteral("components"),    QStringLiteral("tasks"),
@@ -16,12 +18,83 @@ QStringList indented(const QStringList &lines)
     return out;
 }
 
+// Check: functions of Inno Setup's own that the installer can test without Pascal script.
+const QStringList builtinChecks = {QStringLiteral("iswin64"),
+                                   QStringLiteral("isx64"),
+                                   QStringLiteral("isx64os"),
+                                   QStringLiteral("isx64compatible"),
+                                   QStringLiteral("isarm64"),
+                                   QStringLiteral("isx86"),
+                                   QStringLiteral("isx86os"),
+                                   QStringLiteral("isia64"),
+                                   QStringLiteral("is64bitinstallmode"),
+                                   QStringLiteral("isadmininstallmode"),
+                                   QStringLiteral("isadminloggedon"),
+                                   QStringLiteral("isadmin"),
+                                   QStringLiteral("wizardnoicons")};
+
+// The leaves of a condition retagged: "task:x" as t:x, "comp:x" as c:x, known functions as f:name.
+bool tagCheck(Condition *c)
+{
+    if (c->kind == Condition::Kind::Name) {
+        if (c->name.startsWith(QLatin1String("task:")))
+            c->name = QStringLiteral("t:") + c->name.mid(5);
+        else if (c->name.startsWith(QLatin1String("comp:")))
+            c->name = QStringLiteral("c:") + c->name.mid(5);
+        else if (builtinChecks.contains(c->name.toLower()))
+            c->name = QStringLiteral("f:") + c->name.toLower();
+        else
+            return false;
+        return true;
+    }
+    for (Condition &item : c->items) {
+        if (!tagCheck(&item))
+            return false;
+    }
+    return true;
+}
+
+// The WinVer.nsh test for "at least this Windows", from Inno Setup's "6.1", "6.1sp1", "10.0.22000"
+// or the old "4.1,6.1" (the part after the comma is Windows NT's); empty when it has none.
+QString windowsAtLeast(const QString &version)
+{
+    QString v = version.trimmed().toLower();
+    if (v.contains(QLatin1Char(',')))
+        v = v.section(QLatin1Char(','), 1).trimmed();
+    const qsizetype sp = v.indexOf(QLatin1String("sp"));
+    if (sp >= 0)
+        v = v.left(sp);
+    const QStringList parts = v.split(QLatin1Char('.'));
+    bool okMajor = false, okMinor = true;
+    const int major = parts.value(0).toInt(&okMajor);
+    const int minor = parts.size() > 1 ? parts[1].toInt(&okMinor) : 0;
+    if (!okMajor || !okMinor || major == 0)
+        return {};
+    bool okBuild = false;
+    const int build = parts.value(2).toInt(&okBuild);
+    if (major >= 10 && okBuild && build > 0)
+        return QStringLiteral("${AtLeastBuild} %1").arg(build);
+    static const QHash<int, QString> names = {{500, QStringLiteral("2000")}, {501, QStringLiteral("XP")},
+                                              {502, QStringLiteral("2003")}, {600, QStringLiteral("Vista")},
+                                              {601, QStringLiteral("7")},    {602, QStringLiteral("8")},
+                                              {603, QStringLiteral("8.1")},  {1000, QStringLiteral("10")}};
+    const QString name = names.value(major * 100 + minor);
+    if (name.isEmpty())
+        return major < 5 ? QStringLiteral("1 = 1") : QString();
+    return QStringLiteral("${AtLeastWin%1}").arg(name);
+}
+
 // How many folders deep a path is below its first part ($INSTDIR\a\b is 2).
 int depthOf(const QString &dir)
 {
     return int(dir.count(QLatin1Char('\\')));
 }
 } // namespace
+
+QString ScriptBuilder::windowsAtLeastTest(const QString &innoVersion)
+{
+    return windowsAtLeast(innoVersion);
+}
 
 QString ScriptBuilder::selectionValue(const QString &name)
 {
@@ -105,10 +178,49 @@ QList<IssEntry> ScriptBuilder::entries(const char *key)
     return out;
 }
 
+bool ScriptBuilder::builtinCheck(const QString &text, Condition *out)
+{
+    // IsTaskSelected('a') and IsComponentSelected('b') become names of their own; an empty
+    // argument list is dropped, so the rest reads as a Components: condition does.
+    static const QRegularExpression selected(
+        QStringLiteral("\\b(IsTaskSelected|IsComponentSelected)\\s*\\(\\s*'([^'()\\s]+)'\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression noArgs(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\s*\\(\\s*\\)"));
+    QString rewritten = text;
+    QRegularExpressionMatch m;
+    qsizetype from = 0;
+    while ((m = selected.match(rewritten, from)).hasMatch()) {
+        const QString name = (m.captured(1).compare(QLatin1String("IsTaskSelected"), Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral(" task:")
+                                  : QStringLiteral(" comp:"))
+                             + m.captured(2) + QLatin1Char(' ');
+        rewritten.replace(m.capturedStart(), m.capturedLength(), name);
+        from = m.capturedStart() + name.size();
+    }
+    rewritten.replace(noArgs, QStringLiteral("\\1"));
+    Condition c;
+    QString error;
+    if (!parseCondition(rewritten, &c, &error) || !tagCheck(&c))
+        return false;
+    *out = c;
+    return true;
+}
+
 bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, const char *section)
 {
+    static const QStringList placed = {
+        QStringLiteral("Files"),        QStringLiteral("Dirs"),          QStringLiteral("Icons"),
+        QStringLiteral("INI"),          QStringLiteral("Registry"),      QStringLiteral("Run"),
+        QStringLiteral("UninstallRun"), QStringLiteral("InstallDelete"), QStringLiteral("UninstallDelete")};
     for (const IssEntry::Param &p : e.params) {
         if (known.contains(p.name))
+            continue;
+        Condition builtin;
+        if (p.name == QLatin1String("check") && placed.contains(QLatin1String(section))
+            && builtinCheck(m_mapper.literal(p.value), &builtin))
+            continue;
+        if ((p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion"))
+            && placed.contains(QLatin1String(section)) && !windowsAtLeast(m_mapper.literal(p.value)).isEmpty())
             continue;
         if (p.name == QLatin1String("check")) {
             m_report.partial(e.at, QStringLiteral("[%1] Check: %2 is Pascal script; the entry is always carried out")
@@ -166,6 +278,16 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
     add("components", "c:", "Components");
     add("tasks", "t:", "Tasks");
     add("languages", "l:", "Languages");
+    for (const char *param : {"minversion", "onlybelowversion"}) {
+        const QString version = m_mapper.literal(e.value(QLatin1StringView(param))).trimmed();
+        if (windowsAtLeast(version).isEmpty())
+            continue;
+        const Condition atLeast = Condition::leaf(QStringLiteral("w:") + version);
+        parts.append(qstrcmp(param, "minversion") == 0 ? atLeast : Condition{Condition::Kind::Not, {}, {atLeast}});
+    }
+    Condition check;
+    if (builtinCheck(m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed(), &check))
+        parts.append(check);
     if (parts.isEmpty()) {
         p.code = post ? &m_postCode : &m_mainCode;
         return p;
@@ -287,8 +409,40 @@ QString ScriptBuilder::leafTest(const QString &name)
         }
         return QStringLiteral("0 = 1");
     }
-    // Architectures of ArchitecturesAllowed and ArchitecturesInstallIn64BitMode.
-    const QString arch = bare.toLower();
+    if (kind == QLatin1String("w:")) {
+        m_needsWinVer = true;
+        return windowsAtLeast(bare);
+    }
+    if (kind == QLatin1String("f:")) {
+        if (bare == QLatin1String("is64bitinstallmode"))
+            return m_setup.has64BitMode ? QStringLiteral("$Is64BitMode = 1") : QStringLiteral("0 = 1");
+        if (bare == QLatin1String("isadmininstallmode"))
+            return m_setup.admin ? QStringLiteral("1 = 1") : QStringLiteral("0 = 1");
+        if (bare == QLatin1String("isadminloggedon") || bare == QLatin1String("isadmin")) {
+            m_needsAdminTest = true;
+            return QStringLiteral("$IsAdminLoggedOn == \"Admin\"");
+        }
+        if (bare == QLatin1String("wizardnoicons")) {
+            // The start menu page marks "do not create shortcuts" with a '>' before the folder.
+            m_needsNoIconsTest = true;
+            return QStringLiteral("$NoIcons = 1");
+        }
+    }
+    // Architectures of ArchitecturesAllowed and ArchitecturesInstallIn64BitMode; IsWin64 and
+    // the like of Check:.
+    QString arch = bare.toLower();
+    if (kind == QLatin1String("f:")) {
+        static const QHash<QString, QString> functions = {
+            {QStringLiteral("iswin64"), QStringLiteral("x64compatible")},
+            {QStringLiteral("isx64"), QStringLiteral("x64")},
+            {QStringLiteral("isx64os"), QStringLiteral("x64")},
+            {QStringLiteral("isx64compatible"), QStringLiteral("x64compatible")},
+            {QStringLiteral("isarm64"), QStringLiteral("arm64")},
+            {QStringLiteral("isx86"), QStringLiteral("x86")},
+            {QStringLiteral("isx86os"), QStringLiteral("x86")},
+            {QStringLiteral("isia64"), QStringLiteral("ia64")}};
+        arch = functions.value(arch, arch);
+    }
     m_needsX64 = true;
     if (arch == QLatin1String("x64") || arch == QLatin1String("x64os"))
         return QStringLiteral("${IsNativeAMD64}");

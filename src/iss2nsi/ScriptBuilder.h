@@ -44,6 +44,7 @@ struct SetupInfo {
     QString icon, wizardImage, wizardSmallImage;
     bool admin = true;
     bool has64BitMode = false;
+    QString minVersion, onlyBelowVersion; // as in the .iss
     Condition x64Mode;
     bool hasArchitectures = false;
     Condition architectures;
@@ -119,6 +120,11 @@ private:
     QString leafTest(const QString &name);
     QStringList leafEvaluate(const QString &name, const QString &reg);
     bool checkParams(const IssEntry &e, const QStringList &known, const char *section);
+    // A Check: made only of Inno Setup's own tests (IsWin64, IsTaskSelected('x'), ...) with
+    // not/and/or; false for anything that needs Pascal script.
+    static bool builtinCheck(const QString &text, Condition *out);
+    // The WinVer.nsh test for "Windows is at least this version", empty when there is none.
+    static QString windowsAtLeastTest(const QString &innoVersion);
     QStringList flags(const IssEntry &e);
     void reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why = {});
     void noteDir(const QString &dir);
@@ -171,6 +177,8 @@ private:
     QString write();
     void writeHeader(QStringList &out);
     void writePages(QStringList &out);
+    // A [Messages] text as NSIS content: [name] and [name/ver] filled in, %n a line break.
+    QString wizardText(const QString &name) const;
     void writeLanguages(QStringList &out);
     void writeSections(QStringList &out);
     void writeSectionNode(QStringList &out, const SectionNode &node, int depth);
@@ -196,6 +204,7 @@ private:
 
     QList<LanguageInfo> m_languages;
     QHash<QString, QHash<QString, QString>> m_messages; // language ("" for all) -> name -> text
+    QHash<QString, QString> m_wizardTexts;              // [Messages] name in lower case -> text as in the .iss
     QList<QPair<QString, bool>> m_types;                // description, custom
     QStringList m_typeNames;                            // lower case, same order
     QList<SectionNode> m_components;
@@ -217,6 +226,9 @@ private:
     bool m_needsX64 = false;
     bool m_needsFileFunc = false;
     bool m_needsWinMessages = false;
+    bool m_needsAdminTest = false;
+    bool m_needsWinVer = false;
+    bool m_needsNoIconsTest = false;
     QSet<QString> m_reportedLeaves;
     SourceRef m_conditionAt;                       // the entry whose condition is being turned into code
     QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list

@@ -59,6 +59,12 @@ void ScriptBuilder::writeSections(QStringList &out)
         main << QStringLiteral("${If} $Is64BitMode == 1") << QStringLiteral("  ${DisableX64FSRedirection}")
              << QStringLiteral("${EndIf}");
     main << QStringLiteral("SetOutPath \"$INSTDIR\"");
+    if (m_needsNoIconsTest) {
+        main << QStringLiteral("StrCpy $NoIcons 0");
+        if (m_mapper.usesGroup() && m_setup.groupPage)
+            main << QStringLiteral("StrCpy $0 $StartMenuFolder 1") << QStringLiteral("${If} $0 == \">\"")
+                 << QStringLiteral("  StrCpy $NoIcons 1") << QStringLiteral("${EndIf}");
+    }
     if (m_setup.extraDiskKb > 0)
         main << QStringLiteral("AddSize %1").arg(m_setup.extraDiskKb);
     main << m_mainCode;
@@ -169,9 +175,10 @@ void ScriptBuilder::writeSectionNode(QStringList &out, const SectionNode &node, 
 
 void ScriptBuilder::writeDescription(QStringList &out, const SectionNode &node)
 {
-    out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1} %2").arg(node.id, quoted(node.title));
+    out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1} %2").arg(node.id, defineValue(node.title));
     if (!node.children.isEmpty() && (!node.code.isEmpty() || node.readOnly))
-        out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1_files} %2").arg(node.id, quoted(node.title));
+        out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1_files} %2")
+                   .arg(node.id, defineValue(node.title));
     for (const SectionNode &child : node.children)
         writeDescription(out, child);
 }
@@ -212,6 +219,8 @@ void ScriptBuilder::writeFunctions(QStringList &out)
         }
         if (m_mapper.usesPluginsDir())
             lines << QStringLiteral("InitPluginsDir");
+        if (m_needsAdminTest)
+            lines << QStringLiteral("UserInfo::GetAccountType") << QStringLiteral("Pop $IsAdminLoggedOn");
     };
     QStringList init;
     if (m_setup.hasArchitectures) {
@@ -225,6 +234,17 @@ void ScriptBuilder::writeFunctions(QStringList &out)
                         .arg(m_setup.architecturesText)
                  << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     }
+    if (!m_setup.minVersion.isEmpty())
+        init << QStringLiteral("${IfNot} %1").arg(windowsAtLeastTest(m_setup.minVersion))
+             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program requires Windows %1 or later.\" /SD IDOK")
+                    .arg(nsisEscape(m_setup.minVersion))
+             << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
+    if (!m_setup.onlyBelowVersion.isEmpty())
+        init << QStringLiteral("${If} %1").arg(windowsAtLeastTest(m_setup.onlyBelowVersion))
+             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program cannot be installed on Windows %1 or "
+                               "later.\" /SD IDOK")
+                    .arg(nsisEscape(m_setup.onlyBelowVersion))
+             << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     common(init);
     if (m_languages.size() > 1 && m_setup.languageDialog)
         init << QStringLiteral("!insertmacro MUI_LANGDLL_DISPLAY");

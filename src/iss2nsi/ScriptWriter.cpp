@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QRegularExpression>
+
 #include "iss2nsi/ScriptBuilder.h"
 
 namespace {
@@ -30,7 +33,7 @@ bool anyLanguageHas(const QList<LanguageInfo> &languages, QString LanguageInfo::
 }
 
 // Message text with %1..%9 replaced by NSIS arguments and %n by a line break.
-QString messageContent(const QString &text, const QStringList &args)
+QString messageContent(const QString &text, const QStringList &args, const ConstantMapper &mapper)
 {
     QString plain = text;
     plain.replace(QLatin1String("&&"), QStringLiteral("\x01"));
@@ -39,6 +42,16 @@ QString messageContent(const QString &text, const QStringList &args)
     QString out;
     for (qsizetype i = 0; i < plain.size(); ++i) {
         const QChar c = plain[i];
+        // A message is plain text but for the preprocessor's {#Name}, kept as the define.
+        if (c == QLatin1Char('{') && plain.mid(i, 2) == QLatin1String("{#")) {
+            const qsizetype close = plain.indexOf(QLatin1Char('}'), i);
+            const QString ref = close < 0 ? QString() : mapper.define(plain.mid(i + 2, close - i - 2).trimmed());
+            if (!ref.isEmpty()) {
+                out += ref;
+                i = close;
+                continue;
+            }
+        }
         if (c == QLatin1Char('%') && i + 1 < plain.size()) {
             const QChar n = plain[i + 1];
             if (n.isDigit() && n != QLatin1Char('0')) {
@@ -77,6 +90,18 @@ QString ScriptBuilder::write()
     writeFunctions(out);
     writeUninstaller(out);
     writeCode(out);
+    // Paths built on the script's folder (SourcePath) name it from the NSIS script's folder, so
+    // the script compiles wherever it is.
+    const QString base = nsisEscape(QDir(m_baseDir).absolutePath());
+    const QString here = m_sourcePrefix.isEmpty() ? QStringLiteral("${__FILEDIR__}\\")
+                                                  : QStringLiteral("${__FILEDIR__}\\%1\\").arg(m_sourcePrefix);
+    for (QString &line : out) {
+        if (!line.contains(base) || line.trimmed().startsWith(QLatin1Char(';')))
+            continue;
+        line.replace(base + QLatin1String("/\\"), here);
+        line.replace(base + QLatin1Char('/'), here);
+        line.replace(base, here.chopped(1));
+    }
     bool literalDefines = false;
     for (QString &line : out) {
         if (!line.trimmed().startsWith(QLatin1Char(';')) && protectLiteralDefines(&line))
@@ -100,8 +125,15 @@ void ScriptBuilder::writeHeader(QStringList &out)
         const IssDefine &d = m_pre.defines[name];
         if (d.undefined)
             continue;
-        const QString nsisName = ConstantMapper::defineName(name);
-        if (!d.fileVersionOf.isEmpty()) {
+        const QString nsisName = ConstantMapper::defineName(d.name.isEmpty() ? name : d.name);
+        if (d.external) {
+            defines << QStringLiteral("!ifndef %1").arg(nsisName) << define(nsisName, QString())
+                    << QStringLiteral("!endif");
+        } else if (!d.nsisValue.isEmpty()) {
+            defines << QStringLiteral("!define %1 \"%2\"").arg(nsisName, d.nsisValue);
+        } else if (!d.dateFormat.isEmpty()) {
+            defines << QStringLiteral("!define /date %1 %2").arg(nsisName, quoted(nsisEscape(d.dateFormat)));
+        } else if (!d.fileVersionOf.isEmpty()) {
             // The version is read from the file when makensis runs, as the preprocessor did.
             const QString path = compileTimePath(d.fileVersionOf, {});
             defines << QStringLiteral("!getdllversion %1 %2_").arg(quoted(path), nsisName)
@@ -126,6 +158,8 @@ void ScriptBuilder::writeHeader(QStringList &out)
         out << QStringLiteral("!include \"FileFunc.nsh\"");
     if (m_needsWinMessages)
         out << QStringLiteral("!include \"WinMessages.nsh\"");
+    if (m_needsWinVer)
+        out << QStringLiteral("!include \"WinVer.nsh\"");
     out << QString();
 
     // Labels read "&" as an accelerator; Name's second form is for them.
@@ -153,6 +187,10 @@ void ScriptBuilder::writeHeader(QStringList &out)
         vars << QStringLiteral("Var StartMenuFolder");
     if (m_setup.has64BitMode)
         vars << QStringLiteral("Var Is64BitMode");
+    if (m_needsAdminTest)
+        vars << QStringLiteral("Var IsAdminLoggedOn");
+    if (m_needsNoIconsTest)
+        vars << QStringLiteral("Var NoIcons");
     for (const RuntimeVar &v : m_mapper.runtimeVars())
         vars << QStringLiteral("Var %1").arg(v.var);
     if (!vars.isEmpty())
@@ -174,10 +212,38 @@ void ScriptBuilder::writeHeader(QStringList &out)
     out << QString();
 }
 
+QString ScriptBuilder::wizardText(const QString &name) const
+{
+    const QString text = m_wizardTexts.value(name);
+    const QString nameVer =
+        !m_setup.verName.isEmpty() ? m_setup.verName : m_setup.appName + QLatin1Char(' ') + m_setup.appVersion;
+    QString out;
+    qsizetype pos = 0;
+    static const QRegularExpression field(QStringLiteral("\\[name(/ver)?\\]"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += messageContent(text.mid(pos, m.capturedStart() - pos), {}, m_mapper);
+        out += m.captured(1).isEmpty() ? m_setup.appName : nameVer;
+        pos = m.capturedEnd();
+    }
+    return out + messageContent(text.mid(pos), {}, m_mapper);
+}
+
 void ScriptBuilder::writePages(QStringList &out)
 {
-    if (m_setup.welcomePage)
+    const auto wizardDefine = [&](const char *message, const char *muiName) {
+        if (m_wizardTexts.contains(QLatin1String(message)))
+            out << define(QLatin1String(muiName), wizardText(QLatin1String(message)));
+    };
+    wizardDefine("exitsetupmessage", "MUI_ABORTWARNING_TEXT");
+    if (m_wizardTexts.contains(QStringLiteral("beveledlabel")))
+        out << QStringLiteral("BrandingText %1").arg(quoted(wizardText(QStringLiteral("beveledlabel"))));
+    if (m_setup.welcomePage) {
+        wizardDefine("welcomelabel1", "MUI_WELCOMEPAGE_TITLE");
+        wizardDefine("welcomelabel2", "MUI_WELCOMEPAGE_TEXT");
         out << QStringLiteral("!insertmacro MUI_PAGE_WELCOME");
+    }
     const bool ownLicenses = anyLanguageHas(m_languages, &LanguageInfo::licenseFile);
     if (ownLicenses)
         out << QStringLiteral("!insertmacro MUI_PAGE_LICENSE \"$(LicenseFile)\"");
@@ -197,13 +263,10 @@ void ScriptBuilder::writePages(QStringList &out)
             out << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"${UNINSTALL_ROOT}\"")
                 << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_KEY \"${UNINSTALL_KEY}\"")
                 << QStringLiteral("!define MUI_STARTMENUPAGE_REGISTRY_VALUENAME \"StartMenuFolder\"");
-        // Skipping the shortcuts would need every shortcut made conditional; the box is not offered.
-        out << QStringLiteral("!define MUI_STARTMENUPAGE_NODISABLE")
-            << QStringLiteral("!insertmacro MUI_PAGE_STARTMENU Application $StartMenuFolder");
-        if (m_setup.allowNoIcons && m_directives.contains(QStringLiteral("allownoicons")))
-            m_report.partial(
-                m_directives[QStringLiteral("allownoicons")].at,
-                QStringLiteral("[Setup] AllowNoIcons: the Start menu page has no box to skip the shortcuts"));
+        // The box that skips the Start menu folder is offered when the script allows no icons.
+        if (!m_setup.allowNoIcons)
+            out << QStringLiteral("!define MUI_STARTMENUPAGE_NODISABLE");
+        out << QStringLiteral("!insertmacro MUI_PAGE_STARTMENU Application $StartMenuFolder");
     }
     out << QStringLiteral("!insertmacro MUI_PAGE_INSTFILES");
     if (anyLanguageHas(m_languages, &LanguageInfo::infoAfter))
@@ -248,6 +311,9 @@ void ScriptBuilder::writePages(QStringList &out)
             if (second->unchecked)
                 out << QStringLiteral("!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED");
         }
+        wizardDefine("finishedheadinglabel", "MUI_FINISHPAGE_TITLE");
+        wizardDefine(m_wizardTexts.contains(QStringLiteral("finishedlabel")) ? "finishedlabel" : "finishedlabelnoicons",
+                     "MUI_FINISHPAGE_TEXT");
         out << QStringLiteral("!insertmacro MUI_PAGE_FINISH");
     }
     if (m_setup.uninstallable)
@@ -301,7 +367,7 @@ void ScriptBuilder::writeLanguages(QStringList &out)
                 englishOnly[l.issName].append(use.name);
             out << QStringLiteral("LangString %1 %2 %3")
                        .arg(use.langString, l.langId(),
-                            quoted(messageContent(text.isEmpty() ? use.name : text, use.args)));
+                            quoted(messageContent(text.isEmpty() ? use.name : text, use.args, m_mapper)));
         }
         if (!found)
             m_report.notConverted(use.at, QStringLiteral("{cm:%1}: no such message in [CustomMessages]").arg(use.name));
