@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include "core/TextCodec.h"
+#include "highlighter/SynHighlighterNSIS.h"
+#include "nsis/NsisStatement.h"
 #include "nsis/NsisSymbols.h"
 
 namespace {
@@ -113,6 +115,8 @@ private slots:
     void blocks();
     void foldDepths();
     void blockKeywords();
+    void bracketsAndQuotes_data();
+    void bracketsAndQuotes();
     void packageScriptsBalance_data();
     void packageScriptsBalance();
     void editsAgreeWithAFullRead_data();
@@ -240,6 +244,40 @@ void TstNsisSymbols::blockKeywords()
     QCOMPARE(keyword, (NsisRange{1, 2, 7}));
     QCOMPARE(r.blockKeywords(b), (std::vector<NsisRange>{{0, 2, 5}, {1, 2, 7}, {2, 2, 8}}));
     QCOMPARE(r.blockAtKeyword(3), -1);
+}
+
+void TstNsisSymbols::bracketsAndQuotes_data()
+{
+    QTest::addColumn<QString>("fixture"); // "|" the caret, "^" just before the expected partner
+    QTest::addColumn<int>("at");
+
+    QTest::newRow("opening quote") << "DetailPrint |\"a b^\"" << 12;
+    QTest::newRow("closing quote, caret after it") << "DetailPrint ^\"a b\"|" << 16;
+    QTest::newRow("string with a define inside") << "DetailPrint |\"x ${A} y^\"" << 12;
+    QTest::newRow("single quotes") << "StrCpy $0 ^'a \"b\"'|" << 16;
+    QTest::newRow("quote in a comment") << "; |\"x\"" << -1;
+    QTest::newRow("string left open") << "DetailPrint |\"abc" << 12;
+    QTest::newRow("nested brackets") << "!if |(1 = (2)^)" << 4;
+    QTest::newRow("closing bracket under the caret") << "!if ^(1 = (2)|)" << 12;
+    QTest::newRow("bracket in a string") << "StrCpy $0 \"|(\" )" << 11;
+    QTest::newRow("define braces") << "DetailPrint $|{A^}" << 13;
+    QTest::newRow("nothing to match") << "Nop |x" << -1;
+}
+
+void TstNsisSymbols::bracketsAndQuotes()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, at);
+    QString withoutPartner = fixture, withoutCaret = fixture;
+    withoutPartner.remove(u'^');
+    withoutCaret.remove(u'|');
+    const int caret = int(withoutPartner.indexOf(u'|'));
+    const int partner = int(withoutCaret.indexOf(u'^'));
+    withoutPartner.remove(u'|');
+    TSynNSISSyn scanner;
+    const NsisMatch m = nsisMatchAt(scanner, withoutPartner, 0, caret);
+    QCOMPARE(m.at, at);
+    QCOMPARE(m.partner, partner);
 }
 
 void TstNsisSymbols::packageScriptsBalance_data()
