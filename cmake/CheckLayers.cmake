@@ -9,7 +9,7 @@ set(levels
   lang 1 highlighter 1 iss2nsi 1
   ui 2 nsis 2
   build 3 templates 3 tools 3 editor 3
-  help 4
+  help 4 outline 4
   app 5)
 
 if(NOT ROOT)

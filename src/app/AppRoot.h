@@ -12,6 +12,7 @@ class LangCommands;
 class Opener;
 class Prompter;
 class ScintillaBuffer;
+class ScriptNavigator;
 class ScriptDocument;
 class TForm1;
 class TemplateCommands;
@@ -38,6 +39,7 @@ public:
     Translator &translator() const { return *m_translator; }
     LangCommands &lang() const { return *m_lang; }
     ProblemNavigator &problems() const { return *m_problems; }
+    ScriptNavigator &navigator() const { return *m_navigator; }
 
 private:
     void connectCommands();
@@ -57,4 +59,5 @@ private:
     std::unique_ptr<PrintCommands> m_print;
     std::unique_ptr<Translator> m_translator;
     std::unique_ptr<LangCommands> m_lang;
+    std::unique_ptr<ScriptNavigator> m_navigator;
 };

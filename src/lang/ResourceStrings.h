@@ -105,6 +105,10 @@ enum ResourceId : int {
     ResPreprocessNoNsis = 1198,
     ResPreprocessNoTemp = 1199,
     ResPreprocessedTitle = 1200,
+    ResNoWordHere = 1301, // Go to definition and Back
+    ResDefinitionNotFound = 1302,
+    ResHeaderNotFound = 1303,
+    ResNoJumpBack = 1304,
     ResManualTitle = 1041, // the NSIS manual window
     ResManualBack = 1042,
     ResManualForward = 1043,
