@@ -1,4 +1,6 @@
 #pragma once
+#include <QAction>
+#include <QDockWidget>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,8 +16,6 @@
 class Document;
 class EditorLink;
 class OutlinePanel;
-class QAction;
-class QDockWidget;
 class WindowHost;
 
 // Finding one's way in the script: keeps the symbol reader in step with the editor's lines and

@@ -75,7 +75,13 @@ private slots:
                                              "Cu&t\tCtrl+X",
                                              "&Paste\tCtrl+V",
                                              "-",
-                                             "&Select all\tCtrl+A"};
+                                             "&Select all\tCtrl+A",
+                                             "-",
+                                             "Go to &definition\tF12",
+                                             "&Back\tAlt+Left",
+                                             "F&old all",
+                                             "Unfold a&ll",
+                                             "Out&line"};
         QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S", "&Test *.exe\tCtrl+T",
                                                              "Compile &options...",     "Save &whole report...", "Show p&reprocessed script", "-",
                                                              "&Next problem\tF4",       "&Previous problem\tShift+F4",
