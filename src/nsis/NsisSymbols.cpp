@@ -46,6 +46,10 @@ constexpr Keyword BlockWords[] = {
     {u"!ifmacrondef", NsisBlockKind::If, NsisBlockRole::Open},
     {u"!else", NsisBlockKind::If, NsisBlockRole::Middle},
     {u"!endif", NsisBlockKind::If, NsisBlockRole::Close},
+    // Memento.nsh's sections, which remember their choice
+    {u"${MementoSection}", NsisBlockKind::Section, NsisBlockRole::Open},
+    {u"${MementoUnselectedSection}", NsisBlockKind::Section, NsisBlockRole::Open},
+    {u"${MementoSectionEnd}", NsisBlockKind::Section, NsisBlockRole::Close},
     // LogicLib's statements
     {u"${If}", NsisBlockKind::Logic, NsisBlockRole::Open},
     {u"${IfNot}", NsisBlockKind::Logic, NsisBlockRole::Open},
@@ -208,13 +212,14 @@ NsisSymbolReader::Line NsisSymbolReader::readLine(QStringView text, int startSta
         return &*line.symbol;
     };
     const QString &w = first.text;
-    if (is(w, u"Section") || is(w, u"SectionGroup") || is(w, u"SubSection")) {
-        const bool group = !is(w, u"Section");
+    const bool memento = is(w, u"${MementoSection}") || is(w, u"${MementoUnselectedSection}");
+    if (is(w, u"Section") || is(w, u"SectionGroup") || is(w, u"SubSection") || memento) {
+        const bool group = !is(w, u"Section") && !memento;
         const int name = firstPlain(args, 1);
         std::uint8_t flags = name >= 0 ? sectionFlags(args[std::size_t(name)].text) : std::uint8_t(SymbolHidden);
         if (name >= 0 && args[std::size_t(name)].text.isEmpty())
             flags |= SymbolHidden;
-        if (hasSwitch(args, u"/o"))
+        if (hasSwitch(args, u"/o") || is(w, u"${MementoUnselectedSection}"))
             flags |= SymbolOptional;
         if (hasSwitch(args, u"/e"))
             flags |= SymbolExpanded;

@@ -75,15 +75,15 @@ long EditorLink::bytePosition(int line, int column) const
 void EditorLink::setCaret(int line, int column)
 {
     line = std::clamp(line, 0, std::max(lineCount() - 1, 0));
-    m_editor->SendScintilla(SCI::SCI_ENSUREVISIBLEENFORCEPOLICY, long(line));
+    m_editor->SendScintilla(SCI::SCI_ENSUREVISIBLE, long(line)); // unfolds, without scrolling
     const long pos = bytePosition(line, column);
-    m_editor->SendScintilla(SCI::SCI_GOTOPOS, pos);
     // A line off screen comes to the upper third, where a definition is read from its start.
     const long shown = m_editor->SendScintilla(SCI::SCI_VISIBLEFROMDOCLINE, long(line));
     const long first = m_editor->SendScintilla(SCI::SCI_GETFIRSTVISIBLELINE);
     const long rows = m_editor->SendScintilla(SCI::SCI_LINESONSCREEN);
     if (shown < first || shown >= first + rows)
         m_editor->SendScintilla(SCI::SCI_SETFIRSTVISIBLELINE, std::max(0L, shown - rows / 3));
+    m_editor->SendScintilla(SCI::SCI_GOTOPOS, pos);
     m_editor->setFocus();
 }
 

@@ -137,6 +137,10 @@ void TstNsisSymbols::symbols_data()
     QTest::newRow("uninstaller sections")
         << "Section \"Uninstall\"\nSectionEnd\nSection \"un.Files\"\nSection \"-un.Clean\""
         << QStringList{"Section Uninstall 0:8-19 u", "Section un.Files 2:8-18 u", "Section -un.Clean 3:8-19 hu"};
+    QTest::newRow("remembered sections") << "${MementoSection} \"Core\" SecCore\n${MementoSectionEnd}\n"
+                                            "${MementoUnselectedSection} \"Extra\" SecExtra"
+                                         << QStringList{"Section Core 0:18-24 (SecCore)",
+                                                        "Section Extra 2:28-35 o (SecExtra)"};
     QTest::newRow("section groups")
         << "SectionGroup /e \"Tools\" SecTools\nSubSection \"Old\"\nSubSectionEnd\nSectionGroupEnd"
         << QStringList{"Group Tools 0:16-23 e (SecTools)", "Group Old 1:11-16"};
@@ -206,6 +210,8 @@ void TstNsisSymbols::blocks_data()
     QTest::newRow("a macro opens what another closes")
         << "!macro Begin\nFunction f\n!macroend\n!macro End\nFunctionEnd\n!macroend"
         << QStringList{"Macro 0-2", "Function 1-1? ^0", "Macro 3-5"};
+    QTest::newRow("remembered section") << "${MementoSection} a\n  Nop\n${MementoSectionEnd}"
+                                        << QStringList{"Section 0-2"};
     QTest::newRow("never closed") << "Function f\n  Nop\n" << QStringList{"Function 0-2?"};
     QTest::newRow("ends without a start") << "FunctionEnd\n!endif\n!else\nSectionEnd\n${EndIf}" << QStringList{};
     QTest::newRow("case does not matter")
