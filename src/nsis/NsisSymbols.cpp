@@ -86,6 +86,10 @@ constexpr Keyword BlockWords[] = {
 
 const Keyword *blockWord(const QString &word)
 {
+    // Every block word starts with one of these: most lines are ruled out at once.
+    const char16_t c = word.isEmpty() ? u' ' : char16_t(word.front().toLower().unicode());
+    if (c != u's' && c != u'f' && c != u'p' && c != u'!' && c != u'$')
+        return nullptr;
     for (const Keyword &k : BlockWords)
         if (word.compare(QStringView(k.word), Qt::CaseInsensitive) == 0)
             return &k;
