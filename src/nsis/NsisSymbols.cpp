@@ -425,6 +425,11 @@ void NsisSymbolReader::assemble() const
     }
 }
 
+NsisBlockRole NsisSymbolReader::blockRole(int line) const
+{
+    return line >= 0 && line < lineCount() ? m_lines[std::size_t(line)].role : NsisBlockRole::None;
+}
+
 int NsisSymbolReader::blockAtKeyword(int line, NsisRange *keyword) const
 {
     assemble();

@@ -102,6 +102,8 @@ public:
     // !addincludedir folders, as written, in file order.
     QStringList includeDirs() const;
 
+    // What the keyword that starts line does to the blocks (None for no block keyword).
+    NsisBlockRole blockRole(int line) const;
     // The block opened, continued or closed by a keyword on line, or -1; the keyword in *keyword.
     int blockAtKeyword(int line, NsisRange *keyword = nullptr) const;
     // The keywords of every line of that block (opening, middles, closing), in line order.

@@ -17,6 +17,7 @@ EditorLink::EditorLink(QsciScintilla *editor, QObject *parent)
                 modified(position, type, linesAdded);
             });
     connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { emit caretMoved(); });
+    connect(editor, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) { emit charAdded(ch); });
     editor->viewport()->installEventFilter(this);
 
     editor->setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
@@ -85,6 +86,30 @@ void EditorLink::setCaret(int line, int column)
         m_editor->SendScintilla(SCI::SCI_SETFIRSTVISIBLELINE, std::max(0L, shown - rows / 3));
     m_editor->SendScintilla(SCI::SCI_GOTOPOS, pos);
     m_editor->setFocus();
+}
+
+int EditorLink::lineIndentation(int line) const
+{
+    return int(m_editor->SendScintilla(SCI::SCI_GETLINEINDENTATION, long(line)));
+}
+
+void EditorLink::setLineIndentation(int line, int columns)
+{
+    const long caret = m_editor->SendScintilla(SCI::SCI_GETCURRENTPOS);
+    const long indentEnd = m_editor->SendScintilla(SCI::SCI_GETLINEINDENTPOSITION, long(line));
+    const bool inside = caret <= indentEnd && caret >= m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, long(line));
+    const long fromEnd = m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, long(line)) - caret;
+    m_editor->SendScintilla(SCI::SCI_SETLINEINDENTATION, long(line), long(std::max(columns, 0)));
+    const long newIndentEnd = m_editor->SendScintilla(SCI::SCI_GETLINEINDENTPOSITION, long(line));
+    m_editor->SendScintilla(SCI::SCI_GOTOPOS,
+                            inside ? newIndentEnd
+                                   : m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, long(line)) - fromEnd);
+}
+
+int EditorLink::indentStep() const
+{
+    const int indent = int(m_editor->SendScintilla(SCI::SCI_GETINDENT));
+    return indent > 0 ? indent : 2; // NSIS scripts mostly indent by two
 }
 
 void EditorLink::modified(int position, int type, int linesAdded)

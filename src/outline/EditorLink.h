@@ -32,6 +32,11 @@ public:
     void foldAll(bool fold);
     bool isLineVisible(int line) const;
 
+    // Indentation in columns; setting it keeps the caret after it when it stood inside.
+    int lineIndentation(int line) const;
+    void setLineIndentation(int line, int columns);
+    int indentStep() const;
+
     // Highlights these ranges as a matching pair or block; empty clears.
     void setMatches(const std::vector<NsisRange> &ranges);
     std::vector<NsisRange> matches() const { return m_matches; }
@@ -40,6 +45,8 @@ signals:
     // Lines first..first+removed-1 became `added` lines.
     void linesChanged(int first, int removed, int added);
     void caretMoved();
+    // A character typed (a line break as '\n').
+    void charAdded(int ch);
     // Ctrl+click: the caret is already there.
     void definitionRequested();
 

@@ -57,6 +57,7 @@ ScriptNavigator::ScriptNavigator(EditorLink *editor, OutlinePanel *panel, Window
     });
     connect(editor, &EditorLink::linesChanged, this, &ScriptNavigator::linesChanged);
     connect(editor, &EditorLink::caretMoved, this, &ScriptNavigator::caretMoved);
+    connect(editor, &EditorLink::charAdded, this, &ScriptNavigator::charAdded);
     connect(editor, &EditorLink::definitionRequested, this, &ScriptNavigator::GotoDefinitionActExecute);
     connect(panel, &OutlinePanel::symbolActivated, this,
             [this](int line, int column) { m_editor->setCaret(line, column); });
@@ -102,6 +103,32 @@ void ScriptNavigator::caretMoved()
         m_panel->followLine(m_editor->caretLine());
     if (!m_foldTimer.isActive())
         updateMatches();
+}
+
+// Enter keeps the line's indentation, one step more after a line that opens a block; a block's
+// end or middle keyword, once typed, goes back to the indentation of the line that opened it.
+void ScriptNavigator::charAdded(int ch)
+{
+    const int line = m_editor->caretLine();
+    if (ch == '\n' || ch == '\r') {
+        if (line == 0 || !m_editor->lineText(line).trimmed().isEmpty())
+            return;
+        const int above = line - 1;
+        const NsisBlockRole role = m_reader.blockRole(above);
+        const int step = role == NsisBlockRole::Open || role == NsisBlockRole::Middle ? m_editor->indentStep() : 0;
+        m_editor->setLineIndentation(line, m_editor->lineIndentation(above) + step);
+        return;
+    }
+    const NsisBlockRole role = m_reader.blockRole(line);
+    if (role != NsisBlockRole::Close && role != NsisBlockRole::Middle)
+        return;
+    NsisRange keyword;
+    const int block = m_reader.blockAtKeyword(line, &keyword);
+    if (block < 0 || m_editor->caretColumn() != keyword.end) // only as the keyword is typed
+        return;
+    const int indent = m_editor->lineIndentation(m_reader.blocks()[std::size_t(block)].startLine);
+    if (m_editor->lineIndentation(line) != indent)
+        m_editor->setLineIndentation(line, indent);
 }
 
 void ScriptNavigator::updateMatches()

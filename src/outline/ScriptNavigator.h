@@ -59,6 +59,7 @@ private:
     };
     void linesChanged(int first, int removed, int added);
     void caretMoved();
+    void charAdded(int ch);
     void updateMatches();
     void goTo(const QString &file, int line, int column);
 

@@ -201,6 +201,33 @@ private slots:
         QCOMPARE(shown, marks);
     }
 
+    void indentationFollowsTheBlocks_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // lines typed, Enter after each but the last
+        QTest::addColumn<QString>("text");
+        QTest::newRow("function") << QStringList{"Function f", "Nop", "FunctionEnd"}
+                                  << "Function f\n  Nop\nFunctionEnd";
+        QTest::newRow("nested") << QStringList{"Section s", "${If} $0 == 1", "Nop",       "${Else}",
+                                               "Nop",       "${EndIf}",      "SectionEnd"}
+                                << "Section s\n  ${If} $0 == 1\n    Nop\n  ${Else}\n    Nop\n  ${EndIf}\nSectionEnd";
+        QTest::newRow("plain lines keep theirs") << QStringList{"Nop", "Nop"} << "Nop\nNop";
+        QTest::newRow("conditional") << QStringList{"!ifdef X", "!define Y", "!endif"}
+                                     << "!ifdef X\n  !define Y\n!endif";
+    }
+
+    void indentationFollowsTheBlocks()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, text);
+        openWithCaret("indent.nsi", "|");
+        for (int i = 0; i < typed.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(editor(), Qt::Key_Return);
+            QTest::keyClicks(editor(), typed[i]);
+        }
+        QCOMPARE(editor()->text().replace("\r\n", "\n"), text);
+    }
+
     void outlineCanBeHidden()
     {
         auto *dock = m_form->findChild<QDockWidget *>(QStringLiteral("OutlineDock"));
