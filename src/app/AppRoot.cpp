@@ -17,6 +17,9 @@
 #include "help/HelpCommands.h"
 #include "lang/Translator.h"
 #include "nsis/NsisKnowledge.h"
+#include "nsis/NsisLanguage.h"
+#include "outline/OutlineDock.h"
+#include "outline/ScriptNavigator.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
 #include "tools/EditCommands.h"
@@ -61,6 +64,8 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_print->setScriptName([document] { return document->scriptFileName(); });
     m_lang = std::make_unique<LangCommands>(m_form->languages(), *m_form, [form] { form->FormShow(); });
     m_form->setDocument(m_document.get());
+    m_navigator =
+        installOutline(m_form.get(), editor, *m_form, *m_document, m_form->language()->keywordTable());
     connectCommands();
     // The windows bound to the languages are translated with the start language, then with the
     // saved one when FormCreate switches to it.
@@ -81,6 +86,7 @@ AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
     m_translator.reset();
+    m_navigator.reset();
     m_assist.reset();
     m_preprocess.reset();
     m_lang.reset();
@@ -122,6 +128,14 @@ void AppRoot::connectCommands()
     QObject::connect(build, &BuildCommands::reportRead, problems, &ProblemNavigator::setReading);
     QObject::connect(build, &BuildCommands::problemActivated, problems, &ProblemNavigator::jumpTo);
     QObject::connect(document, &ScriptDocument::loaded, problems, &ProblemNavigator::scriptLoaded);
+
+    ScriptNavigator *navigator = m_navigator.get();
+    m.connectHandler(Cmd::GotoDefinitionAct, navigator, &ScriptNavigator::GotoDefinitionActExecute);
+    m.connectHandler(Cmd::GoBackAct, navigator, &ScriptNavigator::GoBackActExecute);
+    m.connectHandler(Cmd::FoldAllAct, navigator, &ScriptNavigator::FoldAllActExecute);
+    m.connectHandler(Cmd::UnfoldAllAct, navigator, &ScriptNavigator::UnfoldAllActExecute);
+    m.connectHandler(Cmd::OutlineAct, navigator, &ScriptNavigator::OutlineActExecute);
+    navigator->setOutlineDock(navigator->dock(), m.action(Cmd::OutlineAct));
 
     m.connectHandler(Cmd::ShowPreprocessedAct, m_preprocess.get(), &PreprocessCommand::ShowPreprocessedActExecute);
     m.connectHandler(Cmd::HelpAct, help, &HelpCommands::HelpActExecute);

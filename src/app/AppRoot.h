@@ -12,6 +12,7 @@ class HelpCommands;
 class LangCommands;
 class Opener;
 class Prompter;
+class ScriptNavigator;
 class ScriptDocument;
 class ScriptEditor;
 class TForm1;
@@ -40,6 +41,7 @@ public:
     Translator &translator() const { return *m_translator; }
     LangCommands &lang() const { return *m_lang; }
     ProblemNavigator &problems() const { return *m_problems; }
+    ScriptNavigator &navigator() const { return *m_navigator; }
 
 private:
     void connectCommands();
@@ -59,4 +61,5 @@ private:
     std::unique_ptr<EditorCommands> m_editorCommands;
     std::unique_ptr<Translator> m_translator;
     std::unique_ptr<LangCommands> m_lang;
+    std::unique_ptr<ScriptNavigator> m_navigator;
 };

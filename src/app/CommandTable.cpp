@@ -48,6 +48,11 @@ const CommandEntry kCommands[] = {
     {Cmd::FindNextAct,        "Find next",          "Find the next occurrence of the last search",              "F3",       "go-next"},
     {Cmd::FindPrevAct,        "Find previous",      "Find the previous occurrence of the last search",          "Shift+F3", "go-previous"},
     {Cmd::SaveReportAct,      "Save whole report...", "Save the whole output of the last compile, also what the pane leaves out", nullptr, "document-save-as"},
+    {Cmd::GotoDefinitionAct,  "Go to definition",   "Go to where the name under the caret is defined, in the script or a header it includes", "F12", "go-jump-definition"},
+    {Cmd::GoBackAct,          "Back",               "Go back to where the last jump to a definition started", "Alt+Left", "go-previous"},
+    {Cmd::FoldAllAct,         "Fold all",           "Fold every section, function, macro and other block of the script", nullptr, "zoom-out"},
+    {Cmd::UnfoldAllAct,       "Unfold all",         "Unfold every block of the script",                     nullptr,    "zoom-in"},
+    {Cmd::OutlineAct,         "Outline",            "Show or hide the list of sections, functions, macros and other names of the script", nullptr, "view-list-tree"},
     {Cmd::ShowPreprocessedAct, "Show preprocessed script", "Show the script as makensis sees it: defines, includes and macros expanded", nullptr, "document-preview"},
 };
 // clang-format on

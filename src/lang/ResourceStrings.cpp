@@ -149,6 +149,10 @@ constexpr BuiltIn builtIns[] = {
     {ResPreprocessedTitle, "Preprocessed: %1"},
     {ResWaitForRun, "The compiler is still running: wait until it ends, or stop it with Esc."},
     {ResViewMenu, "&View"},
+    {ResNoWordHere, "Go to definition: the caret is on no name"},
+    {ResDefinitionNotFound, "No definition of \"%1\" in the script or the headers it includes"},
+    {ResHeaderNotFound, "Header \"%1\" not found beside the script, in the !addincludedir folders or in NSIS's Include folder"},
+    {ResNoJumpBack, "No jump to go back from"},
     {ResLongLinesCut, "Lines longer than %1 KB are shown with their middle left out, and word wrap is off for this file; "
                       "the text itself is kept whole."},
     {ResFindNotFound, "Not found: \"%1\""},

@@ -107,6 +107,10 @@ enum ResourceId : int {
     ResPreprocessedTitle = 1200,
     ResWaitForRun = 1201,  // a request refused while a child program runs
     ResViewMenu = 1202,    // the View menu's caption
+    ResNoWordHere = 1301, // Go to definition and Back
+    ResDefinitionNotFound = 1302,
+    ResHeaderNotFound = 1303,
+    ResNoJumpBack = 1304,
     ResManualTitle = 1041, // the NSIS manual window
     ResManualBack = 1042,
     ResManualForward = 1043,

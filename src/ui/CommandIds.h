@@ -69,4 +69,9 @@ inline constexpr CommandId FindNextAct{"FindNextAct"};
 inline constexpr CommandId FindPrevAct{"FindPrevAct"};
 inline constexpr CommandId SaveReportAct{"SaveReportAct"};
 inline constexpr CommandId ShowPreprocessedAct{"ShowPreprocessedAct"};
+inline constexpr CommandId GotoDefinitionAct{"GotoDefinitionAct"};
+inline constexpr CommandId GoBackAct{"GoBackAct"};
+inline constexpr CommandId FoldAllAct{"FoldAllAct"};
+inline constexpr CommandId UnfoldAllAct{"UnfoldAllAct"};
+inline constexpr CommandId OutlineAct{"OutlineAct"};
 } // namespace Cmd

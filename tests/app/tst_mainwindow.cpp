@@ -79,7 +79,10 @@ private slots:
                                              "Cu&t\tCtrl+X",
                                              "&Paste\tCtrl+V",
                                              "-",
-                                             "&Select all\tCtrl+A"};
+                                             "&Select all\tCtrl+A",
+                                             "-",
+                                             "Go to &definition\tF12",
+                                             "&Back\tAlt+Left"};
         QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S",   "&Test *.exe\tCtrl+T",
                                                              "Compile &options...",       "Save &whole report...",
                                                              "Show p&reprocessed script", "-",

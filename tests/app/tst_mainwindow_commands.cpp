@@ -226,6 +226,8 @@ private slots:
     void statusHintShowsWhole()
     {
         m_form->resize(696, 498);
+        // The status bar runs under the script only; the outline beside it would take its width.
+        act(Cmd::OutlineAct)->trigger();
         const QString path = QStringLiteral("/home/somebody/projects/a rather long folder name/setup.nsi");
         const QString hint = QStringLiteral("Zum nächsten Fehler oder zur nächsten Warnung der letzten Kompilierung");
         m_form->setStatusPanel(2, path);
