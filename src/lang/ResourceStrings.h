@@ -128,7 +128,6 @@ enum ResourceId : int {
     ResReportNotKept = 1076,
     ResReportNotSaved = 1077,
     ResSettingsFolder = 1081, // the settings folder cannot be made
-    ResSettingsFolder = 1081,     // the settings folder cannot be made
     ResLongLinesCut = 1401,       // a script opened with lines too long to draw whole
 };
 

@@ -178,7 +178,7 @@ void ScriptNavigator::GotoDefinitionActExecute()
 void ScriptNavigator::goTo(const QString &file, int line, int column)
 {
     if (!file.isEmpty() && !sameFile(file, m_document.scriptFileName())) {
-        if (!m_document.openScript(file))
+        if (!m_document.open(file, OpenReason::Jump))
             return; // kept the text, or the file could not be read (said so)
         refreshNow();
     }
