@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -167,6 +168,7 @@ void TForm1::buildWidgets()
     m_statusBar->setObjectName(QStringLiteral("mxStatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setFixedHeight(qMax(19, fontMetrics().height() + 6));
+    m_statusBar->installEventFilter(this);
     // The hint takes the room the caret and the path leave; the path at most two fifths of the
     // bar, cut in its middle beyond that.
     m_panels[0] = new StatusPanel(Qt::ElideRight, 0, m_statusBar);
@@ -418,6 +420,20 @@ void TForm1::showError(const QString &text)
 void TForm1::setStatusPanel(int index, const QString &text)
 {
     m_panels[index]->setPanelText(text);
+    if (index != 1)
+        fitPathPanel();
+}
+
+void TForm1::fitPathPanel()
+{
+    // The path gives way before the hint: it may have what the hint and the caret leave over,
+    // never less than room for its ellipsis.
+    StatusPanel *hint = m_panels[0];
+    StatusPanel *path = m_panels[2];
+    const int hintNeeds = hint->sizeHint().width();
+    const int spacing = 4 * m_statusBar->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 16;
+    const int room = m_statusBar->width() - m_panels[1]->width() - hintNeeds - spacing;
+    path->setMaximumWidth(qMax(path->minimumSizeHint().width(), room));
 }
 
 QString TForm1::statusPanel(int index) const
@@ -566,6 +582,8 @@ QAction *TForm1::tableShortcut(const QKeyEvent *key) const
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_statusBar && event->type() == QEvent::Resize)
+        fitPathPanel();
     const bool textControl = watched == m_editor || watched == m_memo1;
     switch (event->type()) {
     case QEvent::ShortcutOverride:

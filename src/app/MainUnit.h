@@ -105,6 +105,7 @@ private:
     void GetPosition();
     void ApplicationHint(const QString &hint);
     void fitOuterSize();
+    void fitPathPanel();
     void updateReopenItem();
     void updateViewMenu();
     // The command whose key this is; nullptr for none.
