@@ -1,6 +1,7 @@
 // The build and help commands as a user reaches them: keys on the main window, the real makensis.
 #include <Qsci/qsciscintilla.h>
 
+#include <QDockWidget>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -149,6 +150,46 @@ private slots:
         QCOMPARE(m_opener->files.size(), 1);
         QCOMPARE(QFileInfo(m_opener->files[0].first).absoluteFilePath(), installer);
         QCOMPARE(QDir(m_opener->files[0].second), QDir(QFileInfo(script).absolutePath()));
+        QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    // Show preprocessed script: what makensis makes of the editor's text, shown beside it, without
+    // saving the script and without running its !system lines.
+    void showPreprocessedScript_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("as saved") << false;
+        QTest::newRow("with an unsaved edit") << true;
+    }
+    void showPreprocessedScript()
+    {
+        QFETCH(bool, edited);
+        const QByteArray text = "!define GREETING \"hello from a define\"\n"
+                                "!macro Say what\n  DetailPrint \"${what}\"\n!macroend\n"
+                                "!system \"touch ran.txt\"\n"
+                                "Name demo\nOutFile demo.exe\nSection\n  !insertmacro Say \"${GREETING}\"\nSectionEnd\n";
+        const QString script = writeFile("pp/demo.nsi", text);
+        m_prompter->openAnswers.enqueue(script);
+        key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(doc().scriptFileName(), script);
+        if (edited)
+            m_form->editor()->append("Caption \"an edited caption\"\n");
+
+        m_form->findChild<QAction *>("ShowPreprocessedAct")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->commandGate().isRunning(), 60000);
+        auto *shown = m_form->findChild<QPlainTextEdit *>("PreprocessedMemo");
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        const QString out = shown->toPlainText();
+        QVERIFY2(out.contains("DetailPrint \"hello from a define\""), qPrintable(out));
+        QCOMPARE(out.contains("an edited caption"), edited);
+        QCOMPARE(m_form->findChild<QDockWidget *>("PreprocessedDock")->windowTitle(), QStringLiteral("Preprocessed: demo.nsi"));
+        // Shown, not saved; and the script's commands were not run.
+        QFile onDisk(script);
+        QVERIFY(onDisk.open(QIODevice::ReadOnly));
+        QCOMPARE(onDisk.readAll(), text);
+        QCOMPARE(doc().isModified(), edited);
+        QVERIFY(!QFileInfo::exists(m_dir->filePath("pp/ran.txt")));
         QVERIFY(m_prompter->messages.isEmpty());
     }
 
