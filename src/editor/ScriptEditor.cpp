@@ -77,6 +77,8 @@ ScriptEditor::ScriptEditor(QWidget *parentWidget, QObject *parent)
     connect(m_widget, &QsciScintilla::SCN_CHARADDED, this, &ScriptEditor::charAdded);
     connect(m_widget, &QsciScintilla::SCN_DWELLSTART, this, &ScriptEditor::dwellStarted);
     connect(m_widget, &QsciScintilla::SCN_DWELLEND, this, &ScriptEditor::dwellEnded);
+    m_filteredEditor = m_widget.data();
+    m_filteredViewport = m_widget->viewport();
     m_widget->installEventFilter(this);
     m_widget->viewport()->installEventFilter(this);
 }

@@ -200,6 +200,10 @@ private:
     int lineLength(int line) const;
 
     QPointer<QsciScintilla> m_widget;
+    // What the event filter watches, as plain objects: their events still come while the widget
+    // is being destroyed, when it no longer is a QsciScintilla.
+    QObject *m_filteredEditor = nullptr;
+    QObject *m_filteredViewport = nullptr;
     QFont m_font;
     NamedNumbers m_markers{"marker", FirstMarker, LastMarker};
     NamedNumbers m_indicators{"indicator", FirstIndicator, LastIndicator};

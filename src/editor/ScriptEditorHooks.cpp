@@ -137,14 +137,14 @@ void ScriptEditor::foldNow()
 
 bool ScriptEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_widget && event->type() == QEvent::KeyPress && m_completion) {
+    if (watched == m_filteredEditor && event->type() == QEvent::KeyPress && m_completion) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
             showCompletion();
             return true;
         }
     }
-    if (m_widget && watched == m_widget->viewport() && event->type() == QEvent::ToolTip
+    if (watched == m_filteredViewport && event->type() == QEvent::ToolTip
         && !m_marginToolTips.isEmpty()) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (marginToolTip(help->pos(), help->globalPos()))
