@@ -199,44 +199,6 @@ void TForm1::buildWidgets()
     GetPosition();
 }
 
-void TForm1::addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side)
-{
-    auto *dock = new QDockWidget(title, this);
-    dock->setObjectName(id);
-    dock->setWidget(widget);
-    addDockWidget(side, dock);
-    // Hidden until shown; the window's kept state, restored at start, shows the panels made by then.
-    dock->hide();
-    QAction *toggle = dock->toggleViewAction();
-    // The check follows shown and hidden only once the window is on screen.
-    toggle->setChecked(!dock->isHidden());
-    toggle->setObjectName(id + QStringLiteral("View"));
-    m_actions->item(QStringLiteral("ViewMenu"))->menu()->addAction(toggle);
-    updateViewMenu();
-}
-
-QDockWidget *TForm1::panel(const QString &id) const
-{
-    return findChild<QDockWidget *>(id, Qt::FindDirectChildrenOnly);
-}
-
-void TForm1::showPanel(const QString &id, const QString &title)
-{
-    QDockWidget *dock = panel(id);
-    if (!dock)
-        return;
-    if (!title.isEmpty())
-        dock->setWindowTitle(title);
-    dock->show();
-    dock->raise();
-}
-
-void TForm1::updateViewMenu()
-{
-    QMenu *view = m_actions->item(QStringLiteral("ViewMenu"))->menu();
-    view->menuAction()->setEnabled(!view->isEmpty());
-}
-
 void TForm1::showPreprocessed(const QString &scriptName, const QString &text)
 {
     m_preprocessed->setFont(editorFont());
@@ -415,30 +377,6 @@ QString TForm1::localMessage(int key)
 void TForm1::showError(const QString &text)
 {
     m_prompter->message(errorBoxFor(text, this));
-}
-
-void TForm1::setStatusPanel(int index, const QString &text)
-{
-    m_panels[index]->setPanelText(text);
-    if (index != 1)
-        fitPathPanel();
-}
-
-void TForm1::fitPathPanel()
-{
-    // The path gives way before the hint: it may have what the hint and the caret leave over,
-    // never less than room for its ellipsis.
-    StatusPanel *hint = m_panels[0];
-    StatusPanel *path = m_panels[2];
-    const int hintNeeds = hint->sizeHint().width();
-    const int spacing = 4 * m_statusBar->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 16;
-    const int room = m_statusBar->width() - m_panels[1]->width() - hintNeeds - spacing;
-    path->setMaximumWidth(qMax(path->minimumSizeHint().width(), room));
-}
-
-QString TForm1::statusPanel(int index) const
-{
-    return m_panels[index]->text();
 }
 
 void TForm1::GetPosition()
