@@ -6,6 +6,7 @@
 #include "app/MainUnit.h"
 #include "app/ScriptDocument.h"
 #include "build/BuildCommands.h"
+#include "build/MainScripts.h"
 #include "build/PreprocessCommand.h"
 #include "build/ProblemMarks.h"
 #include "build/ProblemNavigator.h"
@@ -62,10 +63,15 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     TForm1 *form = m_form.get();
     ScriptDocument *document = m_document.get();
     m_print->setScriptName([document] { return document->scriptFileName(); });
-    m_lang = std::make_unique<LangCommands>(m_form->languages(), *m_form, [form] { form->FormShow(); });
+    m_lang = std::make_unique<LangCommands>(m_form->languages(), *m_form, [this, form] {
+        form->FormShow();
+        if (m_mainScripts) // its status text is in the language too
+            m_mainScripts->refresh();
+    });
     m_form->setDocument(m_document.get());
     m_navigator =
         installOutline(m_form.get(), editor, *m_form, *m_document, m_form->language()->keywordTable());
+    installMainScripts();
     connectCommands();
     // The windows bound to the languages are translated with the start language, then with the
     // saved one when FormCreate switches to it.
@@ -85,6 +91,7 @@ ScriptEditor &AppRoot::editor() const
 AppRoot::~AppRoot()
 {
     // Subsystems go before the window whose widgets they use.
+    m_mainScripts.reset();
     m_translator.reset();
     m_navigator.reset();
     m_assist.reset();
@@ -98,6 +105,19 @@ AppRoot::~AppRoot()
     m_problems.reset();
     m_build.reset();
     m_document.reset();
+}
+
+void AppRoot::installMainScripts()
+{
+    ScriptEditor &editor = m_form->scriptEditor();
+    m_mainScripts = std::make_unique<MainScripts>(*m_form, *m_document, [e = &editor] { return e->text(); });
+    MainScripts *mainScripts = m_mainScripts.get();
+    mainScripts->setSettingsFile(optionsPath());
+    m_build->setCompileTarget([mainScripts](const QString &open) { return mainScripts->compileTarget(open); });
+    QObject::connect(m_document.get(), &ScriptDocument::opened, mainScripts, &MainScripts::scriptOpened);
+    QObject::connect(m_document.get(), &ScriptDocument::scriptFileNameChanged, mainScripts, &MainScripts::refresh);
+    QObject::connect(mainScripts, &MainScripts::statusChanged, m_form.get(), &TForm1::showMainScript);
+    m_form->actionManager().connectHandler(Cmd::MainScriptAct, mainScripts, &MainScripts::MainScriptActExecute);
 }
 
 void AppRoot::connectCommands()

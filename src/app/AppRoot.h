@@ -10,6 +10,7 @@ class PrintCommands;
 class ProblemNavigator;
 class HelpCommands;
 class LangCommands;
+class MainScripts;
 class Opener;
 class Prompter;
 class ScriptNavigator;
@@ -42,9 +43,11 @@ public:
     LangCommands &lang() const { return *m_lang; }
     ProblemNavigator &problems() const { return *m_problems; }
     ScriptNavigator &navigator() const { return *m_navigator; }
+    MainScripts &mainScripts() const { return *m_mainScripts; }
 
 private:
     void connectCommands();
+    void installMainScripts();
 
     // Declared first, destroyed last: the subsystems hold on to its widgets.
     std::unique_ptr<TForm1> m_form;
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<Translator> m_translator;
     std::unique_ptr<LangCommands> m_lang;
     std::unique_ptr<ScriptNavigator> m_navigator;
+    std::unique_ptr<MainScripts> m_mainScripts;
 };

@@ -54,6 +54,7 @@ const CommandEntry kCommands[] = {
     {Cmd::UnfoldAllAct,       "Unfold all",         "Unfold every block of the script",                     nullptr,    "zoom-in"},
     {Cmd::OutlineAct,         "Outline",            "Show or hide the list of sections, functions, macros and other names of the script", nullptr, "view-list-tree"},
     {Cmd::ShowPreprocessedAct, "Show preprocessed script", "Show the script as makensis sees it: defines, includes and macros expanded", nullptr, "document-preview"},
+    {Cmd::MainScriptAct,      "Main script...",     "Choose the script Compile compiles while this file is open, or have the file compiled alone", nullptr, "document-properties"},
 };
 // clang-format on
 

@@ -48,6 +48,7 @@ const LayoutEntry kLayout[] = {
     {Bar,  "ToolsMenu",    A, "CompileItem",     Cmd::CompileAct,    "&Compile script"},
     {Bar,  "ToolsMenu",    A, "TestItem",        Cmd::TestAct,       "&Test *.exe"},
     {Bar,  "ToolsMenu",    A, "CompileOptionsItem", Cmd::CompileOptionsAct, "Compile &options..."},
+    {Bar,  "ToolsMenu",    A, "MainScriptItem",  Cmd::MainScriptAct, "&Main script..."},
     {Bar,  "ToolsMenu",    A, "SaveReportItem",  Cmd::SaveReportAct, "Save &whole report..."},
     {Bar,  "ToolsMenu",    A, "ShowPreprocessedItem", Cmd::ShowPreprocessedAct, "Show p&reprocessed script"},
     {Bar,  "ToolsMenu",    S, nullptr,           nullptr,         nullptr},

@@ -69,6 +69,10 @@ public:
     QMenu *reopenMenu() const;
     QString statusPanel(int index) const;
     void setStatusPanel(int index, const QString &text);
+    // The script Compile compiles while a header is open, in a panel before the path that a click
+    // changes; empty hides the panel.
+    void showMainScript(const QString &text);
+    QString mainScriptShown() const;
     // The recent-file entries after a change of the list.
     void rebuildReopenMenu();
 
@@ -126,6 +130,7 @@ private:
     QSplitter *m_splitter = nullptr;
     QStatusBar *m_statusBar = nullptr;
     StatusPanel *m_panels[3] = {nullptr, nullptr, nullptr};
+    StatusPanel *m_mainScriptPanel = nullptr;
     QObject *m_reopenList = nullptr; // ReopenActionList1
     QList<QAction *> m_reopenActions;
 

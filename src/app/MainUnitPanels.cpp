@@ -63,11 +63,38 @@ void TForm1::fitPathPanel()
     StatusPanel *path = m_panels[2];
     const int hintNeeds = hint->sizeHint().width();
     const int spacing = 4 * m_statusBar->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 16;
-    const int room = m_statusBar->width() - m_panels[1]->width() - hintNeeds - spacing;
+    const int mainScript =
+        m_mainScriptPanel && !m_mainScriptPanel->isHidden() ? m_mainScriptPanel->sizeHint().width() : 0;
+    const int room = m_statusBar->width() - m_panels[1]->width() - mainScript - hintNeeds - spacing;
     path->setMaximumWidth(qMax(path->minimumSizeHint().width(), room));
 }
 
 QString TForm1::statusPanel(int index) const
 {
     return m_panels[index]->text();
+}
+
+void TForm1::showMainScript(const QString &text)
+{
+    if (!m_mainScriptPanel) {
+        if (text.isEmpty())
+            return;
+        // Made when first needed: most scripts compile themselves and never show it.
+        m_mainScriptPanel = new StatusPanel(Qt::ElideMiddle, 0.25, m_statusBar);
+        m_mainScriptPanel->setObjectName(QStringLiteral("mxMainScriptPanel"));
+        m_mainScriptPanel->setCursor(Qt::PointingHandCursor);
+        m_statusBar->insertWidget(2, m_mainScriptPanel);
+        connect(m_mainScriptPanel, &StatusPanel::clicked, this, [this] {
+            if (QAction *choose = m_actions->action(Cmd::MainScriptAct); choose && choose->isEnabled())
+                choose->trigger();
+        });
+    }
+    m_mainScriptPanel->setPanelText(text);
+    m_mainScriptPanel->setVisible(!text.isEmpty());
+    fitPathPanel();
+}
+
+QString TForm1::mainScriptShown() const
+{
+    return m_mainScriptPanel && !m_mainScriptPanel->isHidden() ? m_mainScriptPanel->text() : QString();
 }

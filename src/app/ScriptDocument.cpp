@@ -407,7 +407,9 @@ bool ScriptDocument::open(const QString &path, OpenReason reason)
         addRecent(target);
     if (rule.clearPane)
         m_window.outputPane()->clear();
+    const QString from = m_scriptFileName;
     applyOpened(target, script, restored);
+    emit opened(m_scriptFileName, reason, from);
     return true;
 }
 

@@ -65,6 +65,8 @@ signals:
     void scriptFileNameChanged(const QString &path); // status panel 2
     void recentFilesChanged();
     void loaded(const QString &path); // a file's text replaced the editor's
+    // open() put path's text in the editor; from is the script that was open before (empty: none).
+    void opened(const QString &path, OpenReason reason, const QString &from);
 
 private:
     // The Open and Save As dialogs' request: scripts first, the "nsi" suffix, the window as owner.

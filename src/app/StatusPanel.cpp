@@ -1,5 +1,6 @@
 #include "app/StatusPanel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -67,4 +68,11 @@ void StatusPanel::resizeEvent(QResizeEvent *event)
 void StatusPanel::updateToolTip()
 {
     setToolTip(shownText() == text() ? QString() : text());
+}
+
+void StatusPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }

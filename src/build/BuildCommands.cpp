@@ -153,8 +153,8 @@ void BuildCommands::runFinished(const ProcessRunner::Result &result)
 
 void BuildCommands::CompileActExecute()
 {
-    const QString script = m_document.scriptFileName();
-    if (script.isEmpty()) {
+    const QString openScript = m_document.scriptFileName();
+    if (openScript.isEmpty()) {
         showMessage(m_host, m_document.isEmpty() ? 1 : 5);
         return;
     }
@@ -164,6 +164,11 @@ void BuildCommands::CompileActExecute()
             m_host.showError(error);
         return;
     }
+    // The open file is saved first; a header then compiles through its main script.
+    const std::optional<QString> target = m_compileTarget ? m_compileTarget(openScript) : openScript;
+    if (!target)
+        return;
+    const QString script = *target;
     if (!m_nsis.lookupCompiler(*m_locator)) {
         showMessage(m_host, 2);
         return;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "build/CompileOptions.h"
 #include "build/NsisLocator.h"
@@ -43,6 +44,10 @@ public:
     // Compile options are remembered in this settings file; empty: for this session only.
     void setOptionsFile(const QString &iniPath) { m_optionsFile = iniPath; }
     CompileOptions compileOptions(const QString &scriptFileName);
+    // Which script Compile compiles while the given one is open (a header's main script);
+    // nullopt stops the compile. Unset: the open script itself.
+    using CompileTarget = std::function<std::optional<QString>(const QString &openScript)>;
+    void setCompileTarget(CompileTarget target) { m_compileTarget = std::move(target); }
     const ReportReading &reading() const { return m_reading; }
     ReportLinks &links() const { return *m_links; }
 
@@ -99,6 +104,7 @@ private:
     ReportLinks *m_links;
     ReportReading m_reading;
     QString m_optionsFile;
+    CompileTarget m_compileTarget;
     QHash<QString, CompileOptions> m_options; // by script, as chosen this session
     // The last run's output: whole when it fit, else the whole is in m_wholeReport, a temporary
     // file of ours that lives until the next run or the end of the program.

@@ -99,6 +99,16 @@ QString numbered(const QString &key, qsizetype n)
 }
 } // namespace
 
+QString quoteSettingValue(const QString &value)
+{
+    return quote(value);
+}
+
+QString unquoteSettingValue(const QString &stored)
+{
+    return unquote(stored);
+}
+
 bool CompileOptions::isEmpty() const
 {
     return arguments().isEmpty();

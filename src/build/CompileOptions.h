@@ -32,6 +32,12 @@ struct CompileOptions {
     static bool isValidCharset(const QString &name);
 };
 
+// A settings value quoted as the per-script settings keep it: ASCII only, so blanks, quotes and
+// any letters survive a settings file of any encoding; and read back (a value not in quotes was
+// written by hand and is taken as it stands).
+QString quoteSettingValue(const QString &value);
+QString unquoteSettingValue(const QString &stored);
+
 // Options are kept per script in the settings file, one section each, named after a digest of
 // the script's absolute path so that no character of the path can break the file; the section
 // holds the path too. Values are stored quoted, so blanks, quotes and any letters survive a

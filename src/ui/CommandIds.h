@@ -74,4 +74,5 @@ inline constexpr CommandId GoBackAct{"GoBackAct"};
 inline constexpr CommandId FoldAllAct{"FoldAllAct"};
 inline constexpr CommandId UnfoldAllAct{"UnfoldAllAct"};
 inline constexpr CommandId OutlineAct{"OutlineAct"};
+inline constexpr CommandId MainScriptAct{"MainScriptAct"};
 } // namespace Cmd

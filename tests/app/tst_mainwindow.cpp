@@ -465,6 +465,7 @@ private slots:
             {Cmd::iss2nsiAct, false},     {Cmd::Action1, false},       {Cmd::PasteAct, false},
             {Cmd::TmpAct, false},         {Cmd::ExitAct, false},       {Cmd::GerAct, false},
             {Cmd::NextProblemAct, false}, {Cmd::SaveReportAct, false}, {Cmd::ShowPreprocessedAct, false},
+            {Cmd::MainScriptAct, false},
             {Cmd::CopyAct, true},         {Cmd::SelectAct, true},      {Cmd::FindAct, true},
             {Cmd::FindNextAct, true},     {Cmd::GotoLineAct, true},    {Cmd::NsisHelpAct, true},
             {Cmd::AboutAct, true},
