@@ -5,7 +5,10 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "app/StatusPanel.h"
 #include "build/MainScripts.h"
+#include "build/ProblemMarks.h"
+#include "build/ProblemNavigator.h"
 #include "build/ReportLinks.h"
 #include "support/RecordingOpener.h"
 
@@ -98,6 +101,7 @@ private slots:
         QVERIFY2(m_form->statusPanel(0).startsWith(QStringLiteral("Built")), qPrintable(m_form->statusPanel(0)));
         QCOMPARE(m_root->build().reading().installer, path("main.exe"));
         QVERIFY(QFileInfo::exists(path("main.exe")));
+        QCOMPARE(m_root->problems().marks().markedLines(false), QList<int>{4}); // the header's !warning
 
         act(Cmd::TestAct)->trigger();
         QCOMPARE(m_opener->files.size(), 1);
@@ -211,15 +215,18 @@ private slots:
             QVERIFY2(pane()->toPlainText().contains(processed(compiled)), qPrintable(pane()->toPlainText()));
     }
 
-    // The remembered main script has gone: Compile says so and asks again; Tools › Main script...
-    // changes the choice without compiling.
+    // The remembered main script has gone: Compile says so and asks again. A click on the status
+    // panel (Tools › Main script...) changes the choice without compiling.
     void missingMainScriptAsksAgain()
     {
         const QString main = write("main.nsi", MainText);
         open(write("inc/helpers.nsh", GoodHeader));
         m_prompter->messageAnswers.enqueue(MsgResult::Yes);
         m_prompter->openAnswers.enqueue(main);
-        act(Cmd::MainScriptAct)->trigger();
+        auto *panel = m_form->findChild<StatusPanel *>(QStringLiteral("mxMainScriptPanel"));
+        QVERIFY(panel && panel->isVisible());
+        QTest::mouseClick(panel, Qt::LeftButton);
+        QCOMPARE(m_prompter->messages.size(), 1);
         QVERIFY(pane()->toPlainText().isEmpty());
         QCOMPARE(m_form->mainScriptShown(), QStringLiteral("Main script: ../main.nsi"));
 
