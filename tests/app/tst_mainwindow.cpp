@@ -84,7 +84,8 @@ private slots:
                                              "Go to &definition\tF12",
                                              "&Back\tAlt+Left"};
         QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S",   "&Test *.exe\tCtrl+T",
-                                                             "Compile &options...",       "Save &whole report...",
+                                                             "Compile &options...",       "&Main script...",
+                                                             "Save &whole report...",
                                                              "Show p&reprocessed script", "-",
                                                              "&Next problem\tF4",         "&Previous problem\tShift+F4",
                                                              "&Go to line...\tCtrl+G",    "-",
