@@ -10,7 +10,7 @@ set(levels
   ui 2 nsis 2
   editor 3
   build 4 templates 4 tools 4
-  help 5 outline 5
+  help 5 outline 5 convert 5
   app 6)
 
 if(NOT ROOT)

@@ -23,7 +23,7 @@
 
 #include "build/BuildCommands.h"
 #include "build/BuildReport.h"
-#include "build/ReportPane.h"
+#include "build/ReportOutput.h"
 #include "core/MemoryReuse.h"
 #include "support/FakeHost.h"
 #include "support/LargeReport.h"
@@ -173,7 +173,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "capture lost output\n");
 
             clock.restart();
-            showReportInPane(host.pane(), report);
+            showReportInPane(*host.pane(), report);
             QApplication::processEvents();
             show << clock.nsecsElapsed() / 1e6;
         }

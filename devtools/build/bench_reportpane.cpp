@@ -2,12 +2,12 @@
 // Run: QT_QPA_PLATFORM=offscreen bench_reportpane [runs]
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "build/ReportPane.h"
+#include "build/ReportOutput.h"
+#include "ui/ReportPaneEdit.h"
 
 namespace {
 double median(QList<double> values)
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
         const QByteArray &bytes;
     } reports[] = {{"3 MB one-line report", oneLine}, {"85,000-line report", manyLines}};
 
-    QPlainTextEdit pane;
+    ReportPaneEdit pane;
     pane.setObjectName(QStringLiteral("Memo1"));
     pane.setReadOnly(true);
     pane.resize(900, 220);
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
                 QApplication::processEvents();
                 QElapsedTimer clock;
                 clock.start();
-                showReportInPane(&pane, report.bytes);
+                showReportInPane(pane, report.bytes);
                 QApplication::processEvents(); // the first paint
                 times << clock.nsecsElapsed() / 1e6;
             }

@@ -8,6 +8,7 @@
 #include "build/BuildCommands.h"
 #include "build/MainScripts.h"
 #include "build/PreprocessCommand.h"
+#include "convert/ConvertCommands.h"
 #include "build/ProblemMarks.h"
 #include "build/ProblemNavigator.h"
 #include "build/ReportLinks.h"
@@ -38,6 +39,7 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_document = std::make_unique<ScriptDocument>(*m_form, editor);
     m_build = std::make_unique<BuildCommands>(*m_form, *m_document, *opener);
     m_build->setOptionsFile(optionsPath());
+    m_convert = std::make_unique<ConvertCommands>(*m_form, *m_document, *m_build);
     // Stopping a run is the runner's, whichever command started it.
     m_form->commandGate().setStopHandler([runner = &m_build->runner()] { runner->stop(); });
     m_problems = std::make_unique<ProblemNavigator>(*m_form, *m_document, editor);
@@ -103,6 +105,7 @@ AppRoot::~AppRoot()
     m_templates.reset();
     m_help.reset();
     m_problems.reset();
+    m_convert.reset();
     m_build.reset();
     m_document.reset();
 }
@@ -136,7 +139,7 @@ void AppRoot::connectCommands()
 
     m.connectHandler(Cmd::CompileAct, build, &BuildCommands::CompileActExecute);
     m.connectHandler(Cmd::TestAct, build, &BuildCommands::TestActExecute);
-    m.connectHandler(Cmd::iss2nsiAct, build, &BuildCommands::iss2nsiActExecute);
+    m.connectHandler(Cmd::iss2nsiAct, m_convert.get(), &ConvertCommands::iss2nsiActExecute);
     m.connectHandler(Cmd::CompileOptionsAct, build, &BuildCommands::CompileOptionsActExecute);
     m.connectHandler(Cmd::SaveReportAct, build, &BuildCommands::SaveReportActExecute);
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 class BuildCommands;
+class ConvertCommands;
 class EditCommands;
 class EditorAssist;
 class EditorCommands;
@@ -34,6 +35,7 @@ public:
     ScriptDocument &document() const { return *m_document; }
     ScriptEditor &editor() const;
     BuildCommands &build() const { return *m_build; }
+    ConvertCommands &convert() const { return *m_convert; }
     HelpCommands &help() const { return *m_help; }
     TemplateCommands &templates() const { return *m_templates; }
     EditCommands &edit() const { return *m_edit; }
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<Opener> m_ownOpener;
     std::unique_ptr<ScriptDocument> m_document;
     std::unique_ptr<BuildCommands> m_build;
+    std::unique_ptr<ConvertCommands> m_convert;
     std::unique_ptr<ProblemNavigator> m_problems;
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<EditorAssist> m_assist;

@@ -44,6 +44,7 @@
 #include "nsis/NsisLanguage.h"
 #include "ui/MessageBoxes.h"
 #include "ui/QtPrompter.h"
+#include "ui/ReportPaneEdit.h"
 
 namespace {
 const QString kPreprocessedPanel = QStringLiteral("PreprocessedDock");
@@ -144,9 +145,7 @@ void TForm1::buildWidgets()
     bevel->setFrameShadow(QFrame::Raised);
     row->addWidget(bevel);
 
-    m_memo1 = new QPlainTextEdit(panel2);
-    m_memo1->setObjectName(QStringLiteral("Memo1"));
-    m_memo1->setReadOnly(true);
+    m_memo1 = new ReportPaneEdit(panel2);
     m_memo1->setFrameShape(QFrame::NoFrame);
     m_memo1->setFocusPolicy(Qt::ClickFocus);
     m_memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -372,6 +371,11 @@ QString TForm1::localMessage(int key)
 {
     const QString text = ReadLocalMessage(m_languages.GetCurrentLang(), key);
     return text.isEmpty() ? builtInMessage(key) : text;
+}
+
+ReportPane &TForm1::reportPane()
+{
+    return *m_memo1;
 }
 
 void TForm1::showError(const QString &text)

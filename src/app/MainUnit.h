@@ -17,6 +17,7 @@ class QtPrompter;
 class QsciScintilla;
 class QsciLexer;
 class QPlainTextEdit;
+class ReportPaneEdit;
 class QLabel;
 class QMenu;
 class QAction;
@@ -42,7 +43,7 @@ public:
     QWidget *ownerWindow() override { return this; }
     Prompter &prompter() override { return *m_prompter; }
     QString localMessage(int key) override;
-    QPlainTextEdit *outputPane() override { return m_memo1; }
+    ReportPane &reportPane() override;
     void showError(const QString &text) override;
     void setBusy(bool busy, const QString &what) override;
     void showStatus(const QString &text) override { setStatusPanel(0, text); }
@@ -57,6 +58,8 @@ public:
     // The script editor; its widget, for tests that drive it as a user would.
     ScriptEditor &scriptEditor() const { return *m_scriptEditor; }
     QsciScintilla *editor() const { return m_editor; }
+    // The report pane's widget (Memo1), for the window's own handling and for tests.
+    ReportPaneEdit *outputPane() const { return m_memo1; }
     QsciLexer *lexer() const { return m_lexer; }
     // What the program knows of NSIS, made once with the window.
     const std::shared_ptr<const NsisLanguage> &language() const { return m_language; }
@@ -125,7 +128,7 @@ private:
     QsciScintilla *m_editor = nullptr; // its widget, placed in the window
     QsciLexer *m_lexer = nullptr;
     std::shared_ptr<const NsisLanguage> m_language;
-    QPlainTextEdit *m_memo1 = nullptr;
+    ReportPaneEdit *m_memo1 = nullptr;
     QPlainTextEdit *m_preprocessed = nullptr;
     QSplitter *m_splitter = nullptr;
     QStatusBar *m_statusBar = nullptr;

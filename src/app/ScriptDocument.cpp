@@ -1,7 +1,6 @@
 #include "app/ScriptDocument.h"
 
 #include <QFileInfo>
-#include <QPlainTextEdit>
 
 #include "editor/ScriptEditor.h"
 #include "editor/LongLineMode.h"
@@ -9,6 +8,7 @@
 #include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Prompter.h"
+#include "ui/ReportPane.h"
 #include "ui/WindowHost.h"
 
 namespace {
@@ -322,7 +322,7 @@ FileDialogRequest ScriptDocument::scriptDialog(const QString &caption, const QSt
 bool ScriptDocument::saveAs()
 {
     const QString path =
-        m_window.prompter().saveFileName(scriptDialog(QStringLiteral("Save script As"), m_scriptFileName));
+        m_window.prompter().saveFileName(scriptDialog(resourceString(ResSaveScriptAsCaption), m_scriptFileName));
     if (path.isEmpty())
         return false;
     QString error;
@@ -362,8 +362,7 @@ void ScriptDocument::discardScript()
 {
     m_editor->setText(QString());
     m_unsavedText = false;
-    if (QPlainTextEdit *pane = m_window.outputPane())
-        pane->clear();
+    m_window.reportPane().clear();
     setScriptFileName(QString());
     // A new text keeps the line breaks of the last file; its last line gets a break again.
     m_format.finalBreak = true;
@@ -389,7 +388,7 @@ bool ScriptDocument::open(const QString &path, OpenReason reason)
     QString target = path;
     if (rule.viaDialog) {
         // A name whose bytes are not UTF-8 comes back from the dialog with replacement marks.
-        target = resolveShownName(m_window.prompter().openFileName(scriptDialog(QStringLiteral("Open script"), path)));
+        target = resolveShownName(m_window.prompter().openFileName(scriptDialog(resourceString(ResOpenScriptCaption), path)));
         if (target.isEmpty()) {
             // Cancelled: the script was closed, as the command promised before the dialog.
             if (!isEmpty())
@@ -406,7 +405,7 @@ bool ScriptDocument::open(const QString &path, OpenReason reason)
     if (rule.addRecent)
         addRecent(target);
     if (rule.clearPane)
-        m_window.outputPane()->clear();
+        m_window.reportPane().clear();
     const QString from = m_scriptFileName;
     applyOpened(target, script, restored);
     emit opened(m_scriptFileName, reason, from);
@@ -426,7 +425,7 @@ void ScriptDocument::SaveActExecute()
             m_window.showError(error);
         return;
     }
-    m_window.outputPane()->clear();
+    m_window.reportPane().clear();
     addRecent(m_scriptFileName);
 }
 

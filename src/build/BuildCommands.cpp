@@ -5,12 +5,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QScrollBar>
 #include <QTemporaryFile>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <future>
@@ -20,19 +16,21 @@
 #include "build/BuildSummary.h"
 #include "build/CompileOptionsForm.h"
 #include "build/ReportLinks.h"
-#include "build/ReportPane.h"
+#include "build/ReportOutput.h"
 #include "build/RunStopper.h"
-#include "build/iss2nsiUnit.h"
-#include "core/ProgramDir.h"
 #include "core/SafeFile.h"
 #include "lang/ResourceStrings.h"
 #include "ui/Document.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Opener.h"
 #include "ui/Prompter.h"
+#include "ui/ReportPane.h"
 #include "ui/WindowHost.h"
 
-const QString BuildCommands::StoppedLine = QStringLiteral("*** Stopped by the user ***");
+QString BuildCommands::stoppedLine()
+{
+    return resourceString(ResStoppedByUser);
+}
 
 BuildCommands::BuildCommands(WindowHost &host, Document &document, Opener &opener, std::unique_ptr<NsisLocator> locator,
                              QObject *parent)
@@ -41,35 +39,12 @@ BuildCommands::BuildCommands(WindowHost &host, Document &document, Opener &opene
     , m_document(document)
     , m_opener(opener)
     , m_locator(std::move(locator))
-    , m_links(new ReportLinks(host.outputPane(), this))
+    , m_links(new ReportLinks(host.reportPane(), this))
 {
     connect(m_links, &ReportLinks::problemActivated, this, &BuildCommands::problemActivated);
 }
 
 BuildCommands::~BuildCommands() = default;
-
-QString BuildCommands::converterDir()
-{
-    return ProgramDir() + QStringLiteral("iss2nsi/");
-}
-
-QString BuildCommands::converterProgram()
-{
-#ifdef Q_OS_WIN
-    return converterDir() + QStringLiteral("iss2nsi.exe");
-#else
-    return converterDir() + QStringLiteral("iss2nsi");
-#endif
-}
-
-TForm2 *BuildCommands::form2()
-{
-    if (!m_form2) {
-        m_form2 = new TForm2(m_host.prompter(), m_host.ownerWindow());
-        connect(m_form2->SpeedButton1, &QAbstractButton::clicked, this, &BuildCommands::SpeedButton1Click);
-    }
-    return m_form2;
-}
 
 bool BuildCommands::startCaptured(const QString &workingDirectory, const QString &program, const QStringList &arguments,
                                   const QString &what, RunStep done, RunStep alongsideShow)
@@ -94,7 +69,7 @@ bool BuildCommands::startCaptured(const QString &workingDirectory, const QString
     m_runDone = std::move(done);
     m_alongsideShow = std::move(alongsideShow);
     m_host.setBusy(true, what);
-    m_stopper = std::make_unique<RunStopper>(m_runner, m_host.outputPane());
+    m_stopper = std::make_unique<RunStopper>(m_runner, m_host.reportPane());
     connect(&m_runner, &ProcessRunner::finished, this, &BuildCommands::runFinished, Qt::SingleShotConnection);
     if (!m_runner.start(program, arguments, workingDirectory)) {
         m_runner.disconnect(this);
@@ -137,12 +112,12 @@ void BuildCommands::runFinished(const ProcessRunner::Result &result)
         // Past the cap the runner itself marks what it left out between the two ends.
         QStringList extra;
         if (result.outcome == ProcessRunner::Outcome::Stopped)
-            extra << StoppedLine;
+            extra << stoppedLine();
         else if (const QString end = endOfRunLine(m_runProgram, result); !end.isEmpty())
             extra << end;
         if (alongsideShow)
             alongsideShow(result);
-        showReportInPane(m_host.outputPane(), result.output, extra);
+        showReportInPane(m_host.reportPane(), result.output, extra);
         break;
     }
     }
@@ -176,8 +151,7 @@ void BuildCommands::CompileActExecute()
     // An old report must not pass for the running one's. A large one is freed while the
     // compiler runs rather than before it starts.
     QTimer::singleShot(0, this, [old = std::exchange(m_reading, ReportReading())] {});
-    if (QPlainTextEdit *pane = m_host.outputPane())
-        pane->clear();
+    m_host.reportPane().clear();
     emit compileStarting();
     // The options come first; the script is one argument, blanks and all: no shell splits it.
     const QStringList arguments = compileOptions(script).arguments() << QFileInfo(script).absoluteFilePath();
@@ -211,12 +185,7 @@ void BuildCommands::compileFinished(const QString &script, qint64 startedAt, std
     now.start();
     const QString summary =
         buildSummary(buildFactsOf(buildOutcomeOf(result), m_reading, now.msecsSinceReference() - startedAt));
-    if (QPlainTextEdit *pane = m_host.outputPane()) {
-        QTextCursor end(pane->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(pane->document()->isEmpty() ? summary : QLatin1Char('\n') + summary);
-        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
-    }
+    m_host.reportPane().appendLine(summary);
     m_links->setReport(m_reading);
     m_host.showStatus(summary);
     emit reportRead(m_reading);
@@ -315,8 +284,7 @@ bool BuildCommands::saveWholeReport(const QString &path, QString *why)
 
 void BuildCommands::TestActExecute()
 {
-    QPlainTextEdit *pane = m_host.outputPane();
-    const QStringList lines = pane ? pane->toPlainText().split(QLatin1Char('\n')) : QStringList();
+    const QStringList lines = m_host.reportPane().text().split(QLatin1Char('\n'));
     const QString candidate = installerPathFromReport(lines);
     if (candidate.isEmpty()) {
         showMessage(m_host, 4);
@@ -329,84 +297,4 @@ void BuildCommands::TestActExecute()
     const QString why = m_opener.openFile(installer, QFileInfo(installer).absolutePath());
     if (!why.isEmpty())
         m_host.showError(why);
-}
-
-void BuildCommands::iss2nsiActExecute()
-{
-    // A save the user asked for but that did not happen keeps the text: the conversion would
-    // replace it without another question.
-    if (!offerSaveBeforeReplacing(m_host, m_document))
-        return;
-    form2()->exec();
-}
-
-void BuildCommands::deleteConverterHeader()
-{
-    // The converter's banner: lines 2 to 7 go, the first line and the rest stay. Done on lines,
-    // not blocks, since a large report holds several lines per block.
-    QPlainTextEdit *pane = m_host.outputPane();
-    if (!pane)
-        return;
-    QStringList lines = pane->toPlainText().split(QLatin1Char('\n'));
-    if (lines.size() < 2)
-        return;
-    lines.remove(1, qMin<qsizetype>(6, lines.size() - 1));
-    showInPane(pane, lines.join(QLatin1Char('\n')));
-}
-
-void BuildCommands::SpeedButton1Click()
-{
-    TForm2 *dialog = form2();
-    const QString field = dialog->FilenameEdit1->text();
-    if (field.trimmed().isEmpty())
-        return;
-    const QString converted = convertedScriptPath(field, converterDir());
-    QStringList arguments = converterArguments(field);
-    const FileStamp before = fileStamp(converted);
-    if (before.exists) {
-        // The question Save As asks; the converter replaces a file it did not write only when told.
-        MessageRequest box;
-        box.caption = applicationTitle();
-        box.icon = MsgIcon::Warning;
-        box.buttons = MsgButtons::YesNo;
-        box.owner = dialog;
-        box.text = resourceString(ResReplaceConverted, QStringLiteral("%1 already exists.\nDo you want to replace it?"))
-                       .arg(QDir::toNativeSeparators(converted));
-        if (m_host.prompter().message(box) != MsgResult::Yes)
-            return;
-        arguments.prepend(QStringLiteral("--force"));
-    }
-
-    dialog->setBusy(true);
-    const bool started = startCaptured(converterDir(), converterProgram(), arguments, resourceString(ResConverting),
-                                       [this, field, converted, before](const ProcessRunner::Result &result) {
-                                           conversionFinished(field, converted, before, result);
-                                       });
-    if (!started)
-        dialog->setBusy(false);
-}
-
-void BuildCommands::conversionFinished(const QString &field, const QString &converted, const FileStamp &before,
-                                       const ProcessRunner::Result &result)
-{
-    if (m_form2)
-        m_form2->setBusy(false);
-    // Stopped, not started or failed: the report or the box says why, and whatever lies at
-    // the derived name is not this run's script.
-    if (result.outcome != ProcessRunner::Outcome::Finished)
-        return;
-    deleteConverterHeader();
-    if (result.killedBySignal || result.exitCode != 0)
-        return;
-
-    QString error;
-    if (converted.isEmpty())
-        error = resourceString(ResNoConvertedName, QStringLiteral("\"%1\" names no Inno Setup script to convert."))
-                    .arg(field);
-    else if (const FileStamp after = fileStamp(converted); !after.exists || after == before)
-        error = resourceString(ResNothingConverted, QStringLiteral("The converter wrote no script to \"%1\"."))
-                    .arg(QDir::toNativeSeparators(converted));
-    else if (m_document.load(converted, &error))
-        return;
-    m_host.showError(error);
 }

@@ -13,18 +13,15 @@
 #include "build/NsisLocator.h"
 #include "build/ProcessRunner.h"
 #include "build/ReportReader.h"
-#include "core/SafeFile.h"
 
 class Document;
 class WindowHost;
 class Opener;
-class QPlainTextEdit;
 class QTemporaryFile;
 class ReportLinks;
 class RunStopper;
-class TForm2;
 
-// Compile, Test and the Inno Setup conversion.
+// Compile and Test, and the runner every captured child goes through.
 class BuildCommands : public QObject
 {
     Q_OBJECT
@@ -35,8 +32,6 @@ public:
 
     void CompileActExecute();
     void TestActExecute();
-    void iss2nsiActExecute();
-    void SpeedButton1Click();
     void CompileOptionsActExecute();
     // Saves the last run's whole output, also the part the pane left out, to a file the user names.
     void SaveReportActExecute();
@@ -51,18 +46,19 @@ public:
     const ReportReading &reading() const { return m_reading; }
     ReportLinks &links() const { return *m_links; }
 
-    // Made on first use with the host's window as parent, then kept.
-    TForm2 *form2();
-
     bool isRunning() const { return m_runner.isRunning(); }
     void stop() { m_runner.stop(); }
     ProcessRunner &runner() { return m_runner; }
     const NsisLookup &nsis() const { return m_nsis; }
 
-    static QString converterDir();
-    static QString converterProgram();
+    // The report's last line after Stop, in the current language.
+    static QString stoppedLine();
 
-    static const QString StoppedLine;
+    using RunStep = std::function<void(const ProcessRunner::Result &)>;
+    // Starts a child whose output becomes the report. alongsideShow runs once the output is in,
+    // just before the pane is filled with it; done after that. False when one already runs.
+    bool startCaptured(const QString &workingDirectory, const QString &program, const QStringList &arguments,
+                       const QString &what, RunStep done, RunStep alongsideShow = {});
 
 signals:
     // A run (compile or conversion) has ended and its report is shown.
@@ -74,17 +70,9 @@ signals:
     void problemActivated(int problem);
 
 private:
-    using RunStep = std::function<void(const ProcessRunner::Result &)>;
-    // Starts a child whose output becomes the report. alongsideShow runs once the output is in,
-    // just before the pane is filled with it; done after that. False when one already runs.
-    bool startCaptured(const QString &workingDirectory, const QString &program, const QStringList &arguments,
-                       const QString &what, RunStep done, RunStep alongsideShow = {});
     void runFinished(const ProcessRunner::Result &result);
     void compileFinished(const QString &script, qint64 startedAt, std::future<ReportReading> &reading,
                          const ProcessRunner::Result &result);
-    void conversionFinished(const QString &field, const QString &converted, const FileStamp &before,
-                            const ProcessRunner::Result &result);
-    void deleteConverterHeader();
     bool saveWholeReport(const QString &path, QString *why);
 
     WindowHost &m_host;
@@ -100,7 +88,6 @@ private:
     RunStep m_runDone;
     RunStep m_alongsideShow;
     std::unique_ptr<QTemporaryFile> m_runCopy;
-    TForm2 *m_form2 = nullptr;
     ReportLinks *m_links;
     ReportReading m_reading;
     QString m_optionsFile;

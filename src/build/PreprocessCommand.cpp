@@ -5,7 +5,7 @@
 #include <QTemporaryFile>
 
 #include "build/ProcessRunner.h"
-#include "build/ReportPane.h"
+#include "build/ReportOutput.h"
 #include "build/RunStopper.h"
 #include "lang/ResourceStrings.h"
 #include "ui/Document.h"
@@ -57,7 +57,7 @@ void PreprocessCommand::ShowPreprocessedActExecute()
     const QString title = named.isEmpty() ? QStringLiteral("NewScript.nsi") : QFileInfo(named).fileName();
 
     m_host.setBusy(true, resourceString(ResPreprocessing).arg(title));
-    m_stopper = std::make_unique<RunStopper>(m_runner, m_host.outputPane());
+    m_stopper = std::make_unique<RunStopper>(m_runner, m_host.reportPane());
     m_copy = std::move(copy);
     connect(
         &m_runner, &ProcessRunner::finished, this,
@@ -82,7 +82,7 @@ void PreprocessCommand::runFinished(const QString &title, const ProcessRunner::R
     case ProcessRunner::Outcome::Finished:
         if (result.exitCode != 0 || result.killedBySignal) {
             // makensis names the line it stopped at; the report pane shows it as after a compile.
-            showReportInPane(m_host.outputPane(), result.output);
+            showReportInPane(m_host.reportPane(), result.output);
             m_host.showStatus(resourceString(ResPreprocessFailed).arg(title));
         } else {
             emit preprocessed(title, QString::fromUtf8(result.output));

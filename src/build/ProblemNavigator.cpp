@@ -2,15 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 
 #include "build/ProblemMarks.h"
-#include "build/ReportLinks.h"
 #include "editor/ScriptEditor.h"
 #include "lang/ResourceStrings.h"
 #include "ui/Document.h"
+#include "ui/ReportPane.h"
 #include "ui/WindowHost.h"
 
 namespace {
@@ -131,14 +130,8 @@ void ProblemNavigator::step(int direction)
         next = (m_current < 0 || it == reachable.begin()) ? reachable.last() : *std::prev(it);
     }
     // The report follows, so the pane shows which problem this is.
-    if (QPlainTextEdit *pane = m_host.outputPane()) {
-        const QList<qsizetype> &lines = m_reading.problems[next].reportLines;
-        const QTextCursor line = lines.isEmpty() ? QTextCursor() : paneLineCursor(pane->document(), lines.first());
-        if (!line.isNull()) {
-            pane->setTextCursor(line);
-            pane->ensureCursorVisible();
-        }
-    }
+    if (const QList<qsizetype> &lines = m_reading.problems[next].reportLines; !lines.isEmpty())
+        m_host.reportPane().showLine(lines.first());
     jumpTo(next);
 }
 

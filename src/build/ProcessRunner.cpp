@@ -21,6 +21,8 @@
 #include <sys/prctl.h>
 #endif
 
+#include "lang/ResourceStrings.h"
+
 #ifdef Q_OS_UNIX
 namespace {
 // Runs in the child between fork and exec, so only async-signal-safe calls. The child dies with
@@ -142,10 +144,10 @@ QString endOfRunLine(const QString &program, const ProcessRunner::Result &result
 #else
         const QString what;
 #endif
-        return QStringLiteral("*** %1 was ended by signal %2 (%3) ***").arg(name).arg(result.exitCode).arg(what);
+        return resourceString(ResEndedBySignal).arg(name).arg(result.exitCode).arg(what);
     }
     if (result.exitCode > 0)
-        return QStringLiteral("*** %1 ended with exit status %2 ***").arg(name).arg(result.exitCode);
+        return resourceString(ResEndedWithStatus).arg(name).arg(result.exitCode);
     return QString();
 }
 

@@ -107,6 +107,13 @@ enum ResourceId : int {
     ResPreprocessedTitle = 1200,
     ResWaitForRun = 1201,  // a request refused while a child program runs
     ResViewMenu = 1202,    // the View menu's caption
+    ResStopButton = 1203,  // the report pane while a child runs, and the end of its report
+    ResStopButtonHint = 1204,
+    ResStoppedByUser = 1205,
+    ResEndedWithStatus = 1206,
+    ResEndedBySignal = 1207,
+    ResOpenScriptCaption = 1208, // the script's Open and Save As dialogs
+    ResSaveScriptAsCaption = 1209,
     ResNoWordHere = 1301, // Go to definition and Back
     ResDefinitionNotFound = 1302,
     ResHeaderNotFound = 1303,

@@ -1,9 +1,9 @@
 #include "templates/TemplateCommands.h"
 
-#include <QPlainTextEdit>
 
 #include "templates/TmpUnit.h"
 #include "ui/Document.h"
+#include "ui/ReportPane.h"
 #include "ui/WindowHost.h"
 
 TemplateCommands::TemplateCommands(WindowHost &window, Document &document, QWidget *dialogParent, QObject *parent)
@@ -26,6 +26,5 @@ void TemplateCommands::TmpActExecute()
         return;
     if (m_form->exec() == QDialog::Accepted)
         m_document.putUnsavedText(m_form->generatedScript().join(QLatin1Char('\n')));
-    if (QPlainTextEdit *pane = m_window.outputPane())
-        pane->clear();
+    m_window.reportPane().clear();
 }

@@ -4,11 +4,11 @@
 
 class CommandGate;
 class Prompter;
-class QPlainTextEdit;
+class ReportPane;
 class QWidget;
 
 // What a command needs of the main window: where its boxes belong, the language's messages,
-// the output pane and the status bar.
+// the report pane and the status bar.
 class WindowHost
 {
 public:
@@ -16,7 +16,7 @@ public:
     virtual QWidget *ownerWindow() = 0;
     virtual Prompter &prompter() = 0;
     virtual QString localMessage(int key) = 0;                // [Messages] key of the current language
-    virtual QPlainTextEdit *outputPane() = 0;                 // Memo1, read-only
+    virtual ReportPane &reportPane() = 0;                     // Memo1
     virtual void showError(const QString &text) = 0;          // the standard error box
     virtual void setBusy(bool busy, const QString &what) = 0; // a child runs: commands off, status says what
     virtual void showStatus(const QString &text) = 0;         // status panel 0

@@ -26,6 +26,7 @@
 #include "core/ProgramDir.h"
 #include "support/FakePrompter.h"
 #include "support/ScratchConfig.h"
+#include "ui/ReportPaneEdit.h"
 
 namespace fixture {
 inline const QByteArray kEnglish = "[Messages]\n3=Save the changed script?\n8=Save first?\n";

@@ -19,6 +19,7 @@
 #include "support/FakePrompter.h"
 #include "support/RecordingOpener.h"
 #include "support/ScratchConfig.h"
+#include "ui/ReportPaneEdit.h"
 
 class TestMainWindowBuild : public QObject
 {
@@ -235,7 +236,7 @@ private slots:
         QFile runs(m_dir->filePath("runs.txt"));
         QVERIFY(runs.open(QIODevice::ReadOnly));
         QCOMPARE(runs.readAll(), QByteArray("run\n"));
-        QVERIFY2(m_form->outputPane()->toPlainText().contains(BuildCommands::StoppedLine),
+        QVERIFY2(m_form->outputPane()->toPlainText().contains(BuildCommands::stoppedLine()),
                  qPrintable(m_form->outputPane()->toPlainText()));
         QVERIFY(m_prompter->messages.isEmpty());
     }

@@ -15,6 +15,7 @@
 #include "build/ProblemMarks.h"
 #include "build/ProblemNavigator.h"
 #include "build/ReportLinks.h"
+#include "ui/ReportPaneEdit.h"
 
 class TestMainWindowProblems : public MainWindowFixture
 {

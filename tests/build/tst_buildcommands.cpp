@@ -11,8 +11,6 @@
 #include <QtTest>
 
 #include "build/BuildCommands.h"
-#include "build/ReportPane.h"
-#include "build/iss2nsiUnit.h"
 #include "core/ProgramDir.h"
 #include "support/FakeHost.h"
 #include "support/RecordingOpener.h"
@@ -307,7 +305,7 @@ private slots:
         QStringList text;
         for (int i = 0; i < lines; ++i)
             text << QString("line %1").arg(i);
-        showInPane(m_host->pane(), text.join('\n'));
+        m_host->pane()->setText(text.join('\n'));
         QTextDocument *doc = m_host->pane()->document();
         const bool grouped = lines > PaneGroupingFrom;
         QCOMPARE(doc->blockCount(), grouped ? (lines + PaneLinesPerBlock - 1) / PaneLinesPerBlock : lines);
@@ -317,7 +315,7 @@ private slots:
         QCOMPARE(m_host->pane()->textCursor().selection().toPlainText(), text.join('\n'));
         // Test reads the installer line wherever it sits in a group.
         text[lines / 2] = "Output: \"/tmp/mid.exe\"";
-        showInPane(m_host->pane(), text.join('\n'));
+        m_host->pane()->setText(text.join('\n'));
         m_commands->TestActExecute();
         QCOMPARE(m_opener->files.value(0).first, QString("/tmp/mid.exe"));
     }
@@ -476,7 +474,7 @@ private slots:
         QVERIFY(!m_host->busy);
         QVERIFY(!m_commands->isRunning());
         const QStringList pane = m_host->pane()->toPlainText().split('\n');
-        QCOMPARE(pane.mid(0, 2), QStringList({"Processing script", BuildCommands::StoppedLine}));
+        QCOMPARE(pane.mid(0, 2), QStringList({"Processing script", BuildCommands::stoppedLine()}));
         QVERIFY2(pane.value(2).startsWith("Stopped after "), qPrintable(pane.value(2)));
         QVERIFY(!m_host->pane()->findChild<QPushButton *>("StopButton"));
         QCOMPARE(m_host->pane()->contentsMargins(), margins);
@@ -505,7 +503,7 @@ private slots:
         QVERIFY(!m_host->busy);
         const QString text = m_host->pane()->toPlainText();
         const QStringList pane = text.split('\n');
-        QCOMPARE(pane.value(pane.size() - 2), BuildCommands::StoppedLine);
+        QCOMPARE(pane.value(pane.size() - 2), BuildCommands::stoppedLine());
         QVERIFY2(pane.last().startsWith("Stopped after "), qPrintable(pane.last()));
         QVERIFY(text.startsWith("1\n2\n3\n"));
         QVERIFY(text.contains(" lines of output ("));

@@ -1,16 +1,16 @@
 // Links in the output pane: which lines lead where, however the pane groups a large report.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "build/BuildReport.h"
 #include "build/CompileOptionsForm.h"
 #include "build/ReportLinks.h"
-#include "build/ReportPane.h"
+#include "build/ReportOutput.h"
 #include "support/FakePrompter.h"
 #include "support/LargeReport.h"
+#include "ui/ReportPaneEdit.h"
 
 class TestReportLinks : public QObject
 {
@@ -31,10 +31,10 @@ private slots:
         QFETCH(int, warnings);
         const QString script = QStringLiteral("/tmp/big dir/setup.nsi");
         const QByteArray report = MakeLargeReport(script, lines, warnings);
-        QPlainTextEdit pane;
+        ReportPaneEdit pane;
         pane.resize(600, 300);
-        showReportInPane(&pane, report);
-        ReportLinks links(&pane);
+        showReportInPane(pane, report);
+        ReportLinks links(pane);
         const ReportReading reading = readReport(report, script);
         QCOMPARE(reading.warningCount(), warnings);
         links.setReport(reading);

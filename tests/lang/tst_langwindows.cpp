@@ -12,7 +12,8 @@
 #include "build/BuildCommands.h"
 #include "build/BuildSummary.h"
 #include "build/CompileOptionsForm.h"
-#include "build/iss2nsiUnit.h"
+#include "convert/ConvertCommands.h"
+#include "convert/iss2nsiUnit.h"
 #include "core/IniFile.h"
 #include "help/AboutUnit.h"
 #include "help/HelpCommands.h"
@@ -106,7 +107,7 @@ private slots:
 
     void germanTranslatesEveryWindowAtOnce()
     {
-        TForm2 *converter = m_root->build().form2();
+        TForm2 *converter = m_root->convert().form2();
         QStringList converterTexts;
         collectTexts(converter, QString(), converterTexts);
 

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QList>
 #include <QPair>
-#include <QPlainTextEdit>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -11,9 +10,10 @@
 #include "ui/CommandGate.h"
 #include "ui/Document.h"
 #include "ui/EditorBuffer.h"
+#include "ui/ReportPaneEdit.h"
 #include "ui/WindowHost.h"
 
-// The main window as a command sees it: a real read-only pane, the script held as text with a
+// The main window as a command sees it: the real report pane, the script held as text with a
 // selection, scripted boxes, and a record of everything asked of it.
 class FakeHost : public WindowHost, public Document, public EditorBuffer
 {
@@ -22,9 +22,7 @@ public:
     {
         m_window.resize(600, 300);
         auto *layout = new QVBoxLayout(&m_window);
-        m_pane = new QPlainTextEdit(&m_window);
-        m_pane->setObjectName(QStringLiteral("Memo1"));
-        m_pane->setReadOnly(true);
+        m_pane = new ReportPaneEdit(&m_window);
         layout->addWidget(m_pane);
     }
 
@@ -52,7 +50,7 @@ public:
     QWidget *ownerWindow() override { return &m_window; }
     Prompter &prompter() override { return fakePrompter; }
     QString localMessage(int key) override { return QStringLiteral("msg%1").arg(key); }
-    QPlainTextEdit *outputPane() override { return m_pane; }
+    ReportPane &reportPane() override { return *m_pane; }
     void showError(const QString &text) override { errors << text; }
     void setBusy(bool on, const QString &what) override
     {
@@ -151,10 +149,10 @@ public:
     void endUndoGroup() override { --openGroups; }
     void focusEditor() override { ++focusCalls; }
 
-    QPlainTextEdit *pane() const { return m_pane; }
+    ReportPaneEdit *pane() const { return m_pane; }
     QWidget *widget() { return &m_window; }
 
 private:
     QWidget m_window;
-    QPlainTextEdit *m_pane;
+    ReportPaneEdit *m_pane;
 };

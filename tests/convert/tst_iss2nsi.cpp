@@ -11,7 +11,8 @@
 #include <functional>
 
 #include "build/BuildCommands.h"
-#include "build/iss2nsiUnit.h"
+#include "convert/ConvertCommands.h"
+#include "convert/iss2nsiUnit.h"
 #include "core/ProgramDir.h"
 #include "support/FakeHost.h"
 #include "support/RecordingOpener.h"
@@ -41,12 +42,13 @@ class TstIss2nsi : public QObject
     QTemporaryDir *m_tmp = nullptr;
     FakeHost *m_host = nullptr;
     RecordingOpener *m_opener = nullptr;
-    BuildCommands *m_commands = nullptr;
+    BuildCommands *m_build = nullptr;
+    ConvertCommands *m_commands = nullptr;
 
     QString tmp(const QString &name) const { return m_tmp->filePath(name); }
     void installConverter(const QByteArray &script = StandIn)
     {
-        writeFile(BuildCommands::converterProgram(), script, true);
+        writeFile(ConvertCommands::converterProgram(), script, true);
     }
 
     // Runs the command; the steps act on the open dialog, which is then closed.
@@ -72,9 +74,9 @@ class TstIss2nsi : public QObject
     // The converter runs on in the event loop; its report is shown when runEnded comes.
     void waitRun()
     {
-        if (!m_commands->isRunning())
+        if (!m_build->isRunning())
             return;
-        QSignalSpy ended(m_commands, &BuildCommands::runEnded);
+        QSignalSpy ended(m_build, &BuildCommands::runEnded);
         QVERIFY(ended.wait(120000));
     }
 
@@ -95,12 +97,14 @@ private slots:
         setProgramDirOverride(m_tmp->filePath("program"));
         m_host = new FakeHost;
         m_opener = new RecordingOpener;
-        m_commands = new BuildCommands(*m_host, *m_host, *m_opener);
+        m_build = new BuildCommands(*m_host, *m_host, *m_opener);
+        m_commands = new ConvertCommands(*m_host, *m_host, *m_build);
         m_host->widget()->show();
     }
     void cleanup()
     {
         delete m_commands;
+        delete m_build;
         delete m_opener;
         delete m_host;
         setProgramDirOverride(QString());
@@ -145,7 +149,7 @@ private slots:
 
         const QStringList pane = m_host->pane()->toPlainText().split('\n');
         const QStringList expected{"Stand-in converter", "arguments: 1", "source: " + source,
-                                   "folder: " + QDir::cleanPath(BuildCommands::converterDir()), "done"};
+                                   "folder: " + QDir::cleanPath(ConvertCommands::converterDir()), "done"};
         QCOMPARE(pane, expected);
         QVERIFY(m_host->errors.isEmpty());
         QVERIFY(m_host->fakePrompter.messages.isEmpty());
@@ -158,8 +162,8 @@ private slots:
     // matters, the banner gone.
     void convertsWithTheRealConverter()
     {
-        QDir().mkpath(BuildCommands::converterDir());
-        QVERIFY(QFile::copy(QStringLiteral(ISS2NSI_PROGRAM), BuildCommands::converterProgram()));
+        QDir().mkpath(ConvertCommands::converterDir());
+        QVERIFY(QFile::copy(QStringLiteral(ISS2NSI_PROGRAM), ConvertCommands::converterProgram()));
         const QString source = tmp("my setup/Demo App.iss");
         writeFile(tmp("my setup/app.txt"), "payload");
         writeFile(source,
@@ -366,7 +370,7 @@ private slots:
         writeFile(tmp("demo.nsi"), "Name stale\n");
         m_host->fakePrompter.messageAnswers << MsgResult::Yes; // replace it
         bool closable = true;
-        connect(&m_commands->runner(), &ProcessRunner::started, this, [&] {
+        connect(&m_build->runner(), &ProcessRunner::started, this, [&] {
             QTimer::singleShot(200, this, [&] {
                 QVERIFY(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
                 TForm2 *dialog = m_commands->form2();
@@ -383,7 +387,7 @@ private slots:
         }));
         QVERIFY(!closable);
         QVERIFY(openAfterStop);
-        QCOMPARE(m_host->pane()->toPlainText(), "converting\n" + BuildCommands::StoppedLine);
+        QCOMPARE(m_host->pane()->toPlainText(), "converting\n" + BuildCommands::stoppedLine());
         QVERIFY(m_host->errors.isEmpty());
         QVERIFY(m_host->ScriptFileName.isEmpty()); // nothing loaded
     }

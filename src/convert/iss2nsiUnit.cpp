@@ -1,4 +1,4 @@
-#include "build/iss2nsiUnit.h"
+#include "convert/iss2nsiUnit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
