@@ -18,6 +18,7 @@
 #include "lang/Translator.h"
 #include "nsis/NsisKnowledge.h"
 #include "nsis/NsisLanguage.h"
+#include "outline/EditorLink.h"
 #include "outline/OutlineDock.h"
 #include "outline/ScriptNavigator.h"
 #include "templates/TemplateCommands.h"
@@ -64,8 +65,9 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
     m_print->setScriptName([document] { return document->scriptFileName(); });
     m_lang = std::make_unique<LangCommands>(m_form->languages(), *m_form, [form] { form->FormShow(); });
     m_form->setDocument(m_document.get());
-    m_navigator =
-        installOutline(m_form.get(), editor, *m_form, *m_document, m_form->language()->keywordTable());
+    m_navigator = installOutline(editor, *m_form, *m_document, m_form->language()->keywordTable());
+    m_navigator->editor()->applyTheme(m_form->theme());
+    QObject::connect(m_form.get(), &TForm1::themeChanged, m_navigator->editor(), &EditorLink::applyTheme);
     connectCommands();
     // The windows bound to the languages are translated with the start language, then with the
     // saved one when FormCreate switches to it.

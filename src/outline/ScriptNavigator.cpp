@@ -43,11 +43,11 @@ ScriptNavigator::ScriptNavigator(EditorLink *editor, OutlinePanel *panel, Window
         lines << editor->lineText(n);
     m_reader.setText(lines.join(u'\n'));
 
-    m_foldTimer.setSingleShot(true);
-    m_foldTimer.setInterval(0);
     m_outlineTimer.setSingleShot(true);
     m_outlineTimer.setInterval(250);
-    connect(&m_foldTimer, &QTimer::timeout, this, [this] {
+    // Once the edit is done: folds and the matching marks.
+    connect(editor, &EditorLink::foldsWanted, this, [this] {
+        m_editPending = false;
         m_editor->applyFolds(m_reader);
         updateMatches();
     });
@@ -78,11 +78,14 @@ void ScriptNavigator::setOutlineDock(QDockWidget *dock, QAction *toggle)
         // Visibility also changes when the window is minimised; the dock's own state counts.
         toggle->setChecked(!dock->isHidden());
     });
+    // The window's kept state hides it before the window is on screen, when only the dock's own
+    // entry is told.
+    connect(dock->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
 }
 
 void ScriptNavigator::refreshNow()
 {
-    m_foldTimer.stop();
+    m_editPending = false;
     m_outlineTimer.stop();
     m_editor->applyFolds(m_reader);
     m_panel->setSymbols(m_reader.symbols());
@@ -93,7 +96,7 @@ void ScriptNavigator::refreshNow()
 void ScriptNavigator::linesChanged(int first, int removed, int added)
 {
     m_reader.replaceLines(first, removed, added, [this](int n) { return m_editor->lineText(n); });
-    m_foldTimer.start();
+    m_editPending = true;
     m_outlineTimer.start();
 }
 
@@ -101,7 +104,7 @@ void ScriptNavigator::caretMoved()
 {
     if (!m_outlineTimer.isActive())
         m_panel->followLine(m_editor->caretLine());
-    if (!m_foldTimer.isActive())
+    if (!m_editPending)
         updateMatches();
 }
 

@@ -74,6 +74,6 @@ private:
     std::vector<Place> m_history;
     QPointer<QDockWidget> m_dock;
     QPointer<QAction> m_toggle;
-    QTimer m_foldTimer;    // folds and matches, as soon as the edit is done
+    bool m_editPending = false; // folds and matches follow once the editor asks for folds
     QTimer m_outlineTimer; // the outline, once typing pauses
 };

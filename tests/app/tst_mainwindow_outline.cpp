@@ -3,6 +3,7 @@
 // matching marks and hiding the outline.
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "MainWindowFixture.h"
@@ -228,17 +229,30 @@ private slots:
         QCOMPARE(editor()->text().replace("\r\n", "\n"), text);
     }
 
+    // One View-menu entry shows and hides the outline, as the Outline command does; hidden, it
+    // stays hidden at the next start.
     void outlineCanBeHidden()
     {
-        auto *dock = m_form->findChild<QDockWidget *>(QStringLiteral("OutlineDock"));
-        QVERIFY(dock->isVisible());
-        QVERIFY(act(Cmd::OutlineAct)->isChecked());
+        const auto dock = [this] { return m_form->findChild<QDockWidget *>(QStringLiteral("OutlineDock")); };
+        QList<QAction *> entries;
+        for (QAction *a : m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"))->actions())
+            if (a->text().remove(u'&') == QStringLiteral("Outline"))
+                entries << a;
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(dock()->isVisible());
+        QVERIFY(entries[0]->isChecked() && act(Cmd::OutlineAct)->isChecked());
         act(Cmd::OutlineAct)->trigger();
-        QVERIFY(!dock->isVisible());
+        QVERIFY(!dock()->isVisible());
+        QVERIFY(!entries[0]->isChecked() && !act(Cmd::OutlineAct)->isChecked());
+        entries[0]->trigger();
+        QVERIFY(dock()->isVisible());
+        QVERIFY(act(Cmd::OutlineAct)->isChecked());
+
+        entries[0]->trigger();
+        QVERIFY(m_form->close());
+        makeForm();
+        QVERIFY(!dock()->isVisible());
         QVERIFY(!act(Cmd::OutlineAct)->isChecked());
-        act(Cmd::OutlineAct)->trigger();
-        QVERIFY(dock->isVisible());
-        QVERIFY(act(Cmd::OutlineAct)->isChecked());
     }
 };
 
