@@ -168,9 +168,10 @@ void ScriptEditor::applyFoldColours()
     // The markers: a box in the margin's colour, drawn in lines that read on it.
     const QColor box = m_foldBack.isValid() ? m_foldBack : QColor(Qt::white);
     const QColor lines = m_foldLines.isValid() ? m_foldLines : QColor(Qt::black);
-    for (int marker = int(SCI::SC_MARKNUM_FOLDEREND); marker <= int(SCI::SC_MARKNUM_FOLDEROPEN); ++marker) {
-        m_widget->setMarkerForegroundColor(box, marker);
-        m_widget->setMarkerBackgroundColor(lines, marker);
+    // (Scintilla's own calls: QScintilla colours only the markers it handed out itself.)
+    for (unsigned long marker = SCI::SC_MARKNUM_FOLDEREND; marker <= SCI::SC_MARKNUM_FOLDEROPEN; ++marker) {
+        m_widget->SendScintilla(SCI::SCI_MARKERSETFORE, marker, box);
+        m_widget->SendScintilla(SCI::SCI_MARKERSETBACK, marker, lines);
     }
 }
 
