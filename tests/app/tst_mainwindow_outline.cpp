@@ -236,6 +236,21 @@ private slots:
         QCOMPARE(shownChildren(tree(), "Functions").size(), functions);
     }
 
+    // A long script opened is read after its first paint: the outline and the folds still come,
+    // and a jump made before then finds its definition.
+    void aLongScriptIsReadOnceShown()
+    {
+        QString text;
+        for (int n = 0; n < 1000; ++n)
+            text += QStringLiteral("Function F%1\n  Nop\nFunctionEnd\n").arg(n);
+        openWithCaret("long.nsi", text + "Call F99|9");
+        QTest::keyClick(editor(), Qt::Key_F12);
+        QCOMPARE(caretLine(), 999 * 3);
+        QTRY_COMPARE(shownChildren(tree(), "Functions").size(), 1000);
+        act(Cmd::FoldAllAct)->trigger();
+        QVERIFY(!link()->isLineVisible(1) && !link()->isLineVisible(2998));
+    }
+
     void foldAllAndUnfoldAll()
     {
         openWithCaret("fold.nsi", "|Function a\n  Nop\nFunctionEnd\n!ifdef X\n  Nop\n!endif\nVar last");
