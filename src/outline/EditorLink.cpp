@@ -56,6 +56,11 @@ void EditorLink::applyTheme(const EditorTheme &theme)
                                                              : QColor(0x40, 0x90, 0xff, 0x60));
 }
 
+QString EditorLink::text() const
+{
+    return m_editor->text();
+}
+
 int EditorLink::lineCount() const
 {
     return m_editor->lineCount();

@@ -22,6 +22,7 @@ public:
 
     ScriptEditor &editor() const;
     int lineCount() const;
+    QString text() const;
     QString lineText(int line) const; // without its line break
     int caretLine() const;
     int caretColumn() const;

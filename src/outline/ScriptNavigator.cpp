@@ -90,11 +90,7 @@ void ScriptNavigator::setOutlineDock(QDockWidget *dock, QAction *toggle)
 
 void ScriptNavigator::readWhole()
 {
-    QStringList lines;
-    lines.reserve(m_editor->lineCount());
-    for (int n = 0; n < m_editor->lineCount(); ++n)
-        lines << m_editor->lineText(n);
-    m_reader.setText(lines.join(u'\n'));
+    m_reader.setText(m_editor->text());
     m_readPending = false;
 }
 
