@@ -25,6 +25,7 @@
 #include "app/ScriptDocument.h"
 #include "app/Startup.h"
 #include "build/BuildCommands.h"
+#include "outline/ScriptNavigator.h"
 #include "core/MemoryReuse.h"
 #include "support/LargeReport.h"
 
@@ -185,6 +186,8 @@ struct Timing {
     double typeMedianMs = 0;
     double typeMaxMs = 0;
     double typeIdleMedianMs = 0;
+    double outlineMs = 0;     // the script read for symbols, then the outline's list, folds and marks
+    double outlineReadMs = 0; // the read alone
 };
 
 // One character typed in the middle of the text. "to paint": the key handled and the changed rows
@@ -236,6 +239,11 @@ Timing openOurs(const QString &file)
     timer.restart();
     form.editor()->SendScintilla(SCI::SCI_COLOURISE, 0L, -1L);
     t.colouriseMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    root.navigator().symbols();
+    t.outlineReadMs = timer.nsecsElapsed() / 1e6;
+    root.navigator().refreshNow();
+    t.outlineMs = timer.nsecsElapsed() / 1e6;
     typing(form.editor(), &t);
     form.editor()->setModified(false);
     return t;
@@ -406,17 +414,20 @@ int open(const QString &file, int runs)
         peer.push_back(openScintilla(file));
     }
     auto report = [](const char *name, const std::vector<Timing> &v) {
-        std::vector<double> shown, col, typeMed, typeMax, typeIdle;
+        std::vector<double> shown, col, typeMed, typeMax, typeIdle, outline, outlineRead;
         for (const Timing &t : v) {
             shown.push_back(t.shownMs);
             col.push_back(t.colouriseMs);
             typeMed.push_back(t.typeMedianMs);
             typeMax.push_back(t.typeMaxMs);
             typeIdle.push_back(t.typeIdleMedianMs);
+            outline.push_back(t.outlineMs);
+            outlineRead.push_back(t.outlineReadMs);
         }
         std::printf("%-10s open_shown_ms=%.1f colourise_all_ms=%.1f type_to_paint_median_ms=%.2f max_ms=%.2f "
-                    "type_with_idle_median_ms=%.2f\n",
-                    name, median(shown), median(col), median(typeMed), median(typeMax), median(typeIdle));
+                    "type_with_idle_median_ms=%.2f outline_ms=%.1f (read %.1f)\n",
+                    name, median(shown), median(col), median(typeMed), median(typeMax), median(typeIdle),
+                    median(outline), median(outlineRead));
     };
     report("vellumix", ours);
     report("scintilla", peer);

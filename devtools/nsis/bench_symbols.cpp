@@ -1,7 +1,9 @@
 // The symbol reader over a 40,000-line script with 5,000 functions: a whole read with the
 // outline's symbols and blocks, and a keystroke's update (one line, then a line that opens a
-// comment over the rest). Run on demand: bench_symbols [RUNS]
+// comment over the rest). Run on demand: bench_symbols [RUNS] [FILE] (FILE, say a cut of the
+// NSIS corpus, instead of the made-up script).
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -42,8 +44,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     QStringList lines = corpus();
+    if (argc > 2) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 1;
+        }
+        lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (QString &line : lines)
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+    }
     const QString text = lines.join(u'\n');
     auto lineText = [&](int n) { return lines.value(n); };
+    const int middle = int(lines.size() / 2);
 
     std::vector<double> whole, key, comment;
     std::size_t symbols = 0;
@@ -57,21 +71,21 @@ int main(int argc, char **argv)
         whole.push_back(t.nsecsElapsed() / 1e6);
 
         // A key typed in the middle: the line again, then the outline's lists.
-        const QString before = lines[20001];
-        lines[20001] = before + u'x';
+        const QString before = lines[middle];
+        lines[middle] = before + u'x';
         t.restart();
-        reader.replaceLines(20001, 1, 1, lineText);
+        reader.replaceLines(middle, 1, 1, lineText);
         reader.symbols();
-        reader.foldDepth(20001);
+        reader.foldDepth(middle);
         key.push_back(t.nsecsElapsed() / 1e6);
 
         // "/*" typed: every following line changes its state.
-        lines[20001] = "/*" + before;
+        lines[middle] = "/*" + before;
         t.restart();
-        reader.replaceLines(20001, 1, 1, lineText);
+        reader.replaceLines(middle, 1, 1, lineText);
         reader.symbols();
         comment.push_back(t.nsecsElapsed() / 1e6);
-        lines[20001] = before;
+        lines[middle] = before;
     }
     std::printf("%lld lines, %zu symbols; median of %d runs\n", static_cast<long long>(lines.size()), symbols, runs);
     std::printf("whole read with symbols and blocks: %.2f ms\n", median(whole));

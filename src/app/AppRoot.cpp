@@ -20,6 +20,7 @@
 #include "lang/Translator.h"
 #include "nsis/NsisKnowledge.h"
 #include "nsis/NsisLanguage.h"
+#include "outline/EditorLink.h"
 #include "outline/OutlineDock.h"
 #include "outline/ScriptNavigator.h"
 #include "templates/TemplateCommands.h"
@@ -71,8 +72,9 @@ AppRoot::AppRoot(Prompter *prompter, Opener *opener)
             m_mainScripts->refresh();
     });
     m_form->setDocument(m_document.get());
-    m_navigator =
-        installOutline(m_form.get(), editor, *m_form, *m_document, m_form->language()->keywordTable());
+    m_navigator = installOutline(editor, *m_form, *m_document, m_form->language()->keywordTable());
+    m_navigator->editor()->applyTheme(m_form->theme());
+    QObject::connect(m_form.get(), &TForm1::themeChanged, m_navigator->editor(), &EditorLink::applyTheme);
     installMainScripts();
     connectCommands();
     // The windows bound to the languages are translated with the start language, then with the

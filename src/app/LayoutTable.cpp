@@ -40,7 +40,6 @@ const LayoutEntry kLayout[] = {
     {Bar,  "EditMenu",     A, "GotoDefinitionItem", Cmd::GotoDefinitionAct, "Go to &definition"},
     {Bar,  "EditMenu",     A, "GoBackItem",      Cmd::GoBackAct,     "&Back"},
     {Bar,  nullptr,        M, "ViewMenu",        nullptr,         "&View"},
-    {Bar,  "ViewMenu",     A, "OutlineItem",     Cmd::OutlineAct,    "Out&line"},
     {Bar,  "ViewMenu",     A, "FoldAllItem",     Cmd::FoldAllAct,    "F&old all"},
     {Bar,  "ViewMenu",     A, "UnfoldAllItem",   Cmd::UnfoldAllAct,  "Unfold a&ll"},
     {Bar,  "ViewMenu",     S, nullptr,           nullptr,         nullptr},

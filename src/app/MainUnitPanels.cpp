@@ -15,9 +15,12 @@ void TForm1::addPanel(const QString &id, const QString &title, QWidget *widget, 
     auto *dock = new QDockWidget(title, this);
     dock->setObjectName(id);
     dock->setWidget(widget);
-    addDockWidget(side, dock);
-    // Hidden until shown; the window's kept state, restored at start, shows the panels made by then.
-    dock->hide();
+    // The window's kept state places the panels made before it was restored; one made later
+    // takes its kept place now. Otherwise it is hidden until shown.
+    if (!restoreDockWidget(dock)) {
+        addDockWidget(side, dock);
+        dock->hide();
+    }
     QAction *toggle = dock->toggleViewAction();
     // The check follows shown and hidden only once the window is on screen.
     toggle->setChecked(!dock->isHidden());
@@ -40,6 +43,7 @@ void TForm1::showPanel(const QString &id, const QString &title)
         dock->setWindowTitle(title);
     dock->show();
     dock->raise();
+    dock->toggleViewAction()->setChecked(true); // before the window is on screen, too
 }
 
 void TForm1::updateViewMenu()

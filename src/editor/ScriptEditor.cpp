@@ -403,6 +403,47 @@ bool ScriptEditor::goToLine(int line, LineTarget target)
     return true;
 }
 
+void ScriptEditor::jumpTo(TextPosition position)
+{
+    const int line = qBound(0, position.line, lineCount() - 1);
+    m_widget->SendScintilla(SCI::SCI_ENSUREVISIBLE, static_cast<unsigned long>(line)); // unfolds, no scrolling
+    const long shown = m_widget->SendScintilla(SCI::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
+    const long first = m_widget->SendScintilla(SCI::SCI_GETFIRSTVISIBLELINE);
+    const long rows = m_widget->SendScintilla(SCI::SCI_LINESONSCREEN);
+    if (shown < first || shown >= first + rows)
+        m_widget->SendScintilla(SCI::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(qMax(0L, shown - rows / 3)));
+    m_widget->SendScintilla(SCI::SCI_GOTOPOS, static_cast<unsigned long>(bytePosition({line, position.column})));
+    m_widget->setFocus();
+}
+
+// Indentation --------------------------------------------------------------------------------
+
+int ScriptEditor::lineIndentation(int line) const
+{
+    return int(m_widget->SendScintilla(SCI::SCI_GETLINEINDENTATION, static_cast<unsigned long>(line)));
+}
+
+void ScriptEditor::setLineIndentation(int line, int columns)
+{
+    if (line < 0 || line >= lineCount())
+        return;
+    const auto l = static_cast<unsigned long>(line);
+    const long caret = m_widget->SendScintilla(SCI::SCI_GETCURRENTPOS);
+    const long indentEnd = m_widget->SendScintilla(SCI::SCI_GETLINEINDENTPOSITION, l);
+    const bool inside = caret <= indentEnd && caret >= lineStartByte(line);
+    const long fromEnd = m_widget->SendScintilla(SCI::SCI_GETLINEENDPOSITION, l) - caret;
+    m_widget->SendScintilla(SCI::SCI_SETLINEINDENTATION, l, long(qMax(columns, 0)));
+    const long to = inside ? m_widget->SendScintilla(SCI::SCI_GETLINEINDENTPOSITION, l)
+                           : m_widget->SendScintilla(SCI::SCI_GETLINEENDPOSITION, l) - fromEnd;
+    m_widget->SendScintilla(SCI::SCI_GOTOPOS, static_cast<unsigned long>(to));
+}
+
+int ScriptEditor::indentStep() const
+{
+    const int indent = int(m_widget->SendScintilla(SCI::SCI_GETINDENT));
+    return indent > 0 ? indent : 2; // NSIS scripts mostly indent by two
+}
+
 // EditorBuffer -------------------------------------------------------------------------------
 
 int ScriptEditor::selectionStart() const

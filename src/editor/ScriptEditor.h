@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QObject>
@@ -13,7 +14,6 @@
 #include "ui/EditorBuffer.h"
 
 class EditorTheme;
-class QColor;
 class QsciLexer;
 class QsciScintilla;
 class QWidget;
@@ -130,13 +130,15 @@ public:
     int markerLine(int handle) const;
     QList<int> markedLines(int marker) const;
     void clearMarkers(int marker);
-    enum class IndicatorStyle { Squiggle };
+    // Box: a filled box under the text, in the colour's alpha (for marks that go with the caret).
+    enum class IndicatorStyle { Squiggle, Box };
     void defineIndicator(int indicator, IndicatorStyle style);
     void setIndicatorColour(int indicator, const QColor &colour);
     // The indicator under a line's text, from its start to its end, line break left out.
     void fillIndicatorLine(int indicator, int line);
     void fillIndicator(int indicator, TextRange range);
     void clearIndicator(int indicator);
+    void clearIndicator(int indicator, TextRange range);
     // A margin that shows the given markers; 0 wide until setMarginWidth.
     void setSymbolMargin(int margin, const QList<int> &markers);
     void setMarginWidth(int margin, int pixels);
@@ -173,11 +175,33 @@ public:
     // the whole text.
     using FoldingProvider = std::function<void(int firstLine, int lastLine)>;
     void setFoldingProvider(FoldingProvider provider);
+    // What the folding provider sets: a line's depth in blocks, and whether it opens one.
+    void setFoldLevel(int line, int depth, bool opensBlock);
+    // The margin that shows the fold markers, in the theme's colours; a click there folds.
+    void setFoldMargin(int margin);
+    void foldAll(bool fold);
+    // False while the line is folded away.
+    bool isLineShown(int line) const;
+    // Ctrl+click on the text moves the caret there and asks the handler; true takes the click.
+    using CtrlClickHandler = std::function<bool(TextPosition)>;
+    void setCtrlClickHandler(CtrlClickHandler handler);
+
+    // Indentation in columns; setting it keeps the caret after the indentation when it stood
+    // inside it, else at its place in the text.
+    int lineIndentation(int line) const;
+    void setLineIndentation(int line, int columns);
+    // The width of one indentation step.
+    int indentStep() const;
+    // A jump's move: the caret there, its line unfolded and, when off screen, shown in the upper
+    // third where a definition is read from its start; the editor focused.
+    void jumpTo(TextPosition position);
 
 signals:
     void textChanged(const TextChange &change);
     void caretMoved(const TextPosition &caret);
     void modifiedChanged(bool modified);
+    // A character typed (a line break as '\n'), after the editor took it.
+    void charTyped(char32_t ch);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -185,12 +209,15 @@ protected:
 private:
     void modified(int position, int type, const char *text, int length, int linesAdded);
     void charAdded(int ch);
+    void offerTyping(char32_t ch);
+    bool ctrlClick(const QPoint &point);
     void dwellStarted(int position, int x, int y);
     void dwellEnded();
     TypingContext typingContext(char32_t typed) const;
     bool showList(const CompletionList &list);
     void foldLater(int firstLine, int lastLine);
     void foldNow();
+    void applyFoldColours();
     bool marginToolTip(const QPoint &pos, const QPoint &globalPos);
     // Scintilla's per-line count of UTF-16 units, made on first use.
     bool hasUtf16Index() const;
@@ -213,6 +240,9 @@ private:
     CallTipProvider m_callTip;
     HoverProvider m_hover;
     FoldingProvider m_folding;
+    CtrlClickHandler m_ctrlClick;
+    int m_foldMargin = -1;
+    QColor m_foldBack, m_foldLines; // invalid: Scintilla's own
     int m_foldFirst = -1, m_foldLast = -1;
     bool m_foldQueued = false;
     // A removal measured before it happens, told once it has.

@@ -3,6 +3,7 @@
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolTip>
 
@@ -66,9 +67,15 @@ bool ScriptEditor::showList(const CompletionList &list)
 
 void ScriptEditor::charAdded(int ch)
 {
+    offerTyping(char32_t(ch));
+    emit charTyped(char32_t(ch));
+}
+
+void ScriptEditor::offerTyping(char32_t ch)
+{
     if ((!m_completion && !m_callTip) || isCompletionShown())
         return; // an open list follows the typing itself
-    const TypingContext context = typingContext(char32_t(ch));
+    const TypingContext context = typingContext(ch);
     if (m_callTip) {
         const QString tip = m_callTip(context);
         if (!tip.isEmpty())
@@ -135,8 +142,74 @@ void ScriptEditor::foldNow()
         m_folding(first, upTo);
 }
 
+void ScriptEditor::setFoldLevel(int line, int depth, bool opensBlock)
+{
+    const long level = (SCI::SC_FOLDLEVELBASE + qMax(0, depth)) | (opensBlock ? SCI::SC_FOLDLEVELHEADERFLAG : 0);
+    m_widget->SendScintilla(SCI::SCI_SETFOLDLEVEL, static_cast<unsigned long>(line), level);
+}
+
+void ScriptEditor::setFoldMargin(int margin)
+{
+    m_foldMargin = margin;
+    m_widget->setFolding(QsciScintilla::BoxedTreeFoldStyle, margin);
+    // A click folds, and an edit that removes a block's start unfolds what it hid.
+    m_widget->SendScintilla(SCI::SCI_SETAUTOMATICFOLD, long(SCI::SC_AUTOMATICFOLD_CHANGE));
+    applyFoldColours(); // setFolding brought back Scintilla's own
+}
+
+void ScriptEditor::applyFoldColours()
+{
+    if (m_foldMargin < 0)
+        return;
+    if (m_foldBack.isValid())
+        m_widget->setFoldMarginColors(m_foldBack, m_foldBack);
+    else
+        m_widget->resetFoldMarginColors();
+    // The markers: a box in the margin's colour, drawn in lines that read on it.
+    const QColor box = m_foldBack.isValid() ? m_foldBack : QColor(Qt::white);
+    const QColor lines = m_foldLines.isValid() ? m_foldLines : QColor(Qt::black);
+    // (Scintilla's own calls: QScintilla colours only the markers it handed out itself.)
+    for (unsigned long marker = SCI::SC_MARKNUM_FOLDEREND; marker <= SCI::SC_MARKNUM_FOLDEROPEN; ++marker) {
+        m_widget->SendScintilla(SCI::SCI_MARKERSETFORE, marker, box);
+        m_widget->SendScintilla(SCI::SCI_MARKERSETBACK, marker, lines);
+    }
+}
+
+void ScriptEditor::foldAll(bool fold)
+{
+    m_widget->SendScintilla(SCI::SCI_FOLDALL, long(fold ? SCI::SC_FOLDACTION_CONTRACT : SCI::SC_FOLDACTION_EXPAND));
+    if (fold)
+        m_widget->SendScintilla(SCI::SCI_SCROLLCARET);
+}
+
+bool ScriptEditor::isLineShown(int line) const
+{
+    return m_widget->SendScintilla(SCI::SCI_GETLINEVISIBLE, static_cast<unsigned long>(line)) != 0;
+}
+
+void ScriptEditor::setCtrlClickHandler(CtrlClickHandler handler)
+{
+    m_ctrlClick = std::move(handler);
+}
+
+bool ScriptEditor::ctrlClick(const QPoint &point)
+{
+    const long pos = m_widget->SendScintilla(SCI::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()),
+                                             long(point.y()));
+    if (pos < 0)
+        return false; // beside the text: Scintilla's own
+    m_widget->SendScintilla(SCI::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    return m_ctrlClick(positionAtByte(pos));
+}
+
 bool ScriptEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_filteredViewport && event->type() == QEvent::MouseButtonPress && m_ctrlClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)
+            && ctrlClick(mouse->position().toPoint()))
+            return true;
+    }
     if (watched == m_filteredEditor && event->type() == QEvent::KeyPress && m_completion) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {

@@ -118,6 +118,10 @@ void ScriptEditor::applyTheme(const EditorTheme &theme)
         editor->setProperty("vxThemedSelection", false);
     }
     editor->setEdgeColor(theme.edge());
+    // The fold margin: Scintilla's light checks on a light theme, the margin's colours on a dark one.
+    m_foldBack = theme.marginBack();
+    m_foldLines = theme.marginText();
+    applyFoldColours();
 }
 
 void ScriptEditor::setFont(const QFont &font)

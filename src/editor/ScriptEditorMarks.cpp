@@ -79,6 +79,10 @@ void ScriptEditor::defineIndicator(int indicator, IndicatorStyle style)
 {
     switch (style) {
     case IndicatorStyle::Squiggle: m_widget->indicatorDefine(QsciScintilla::SquiggleLowIndicator, indicator); break;
+    case IndicatorStyle::Box:
+        m_widget->indicatorDefine(QsciScintilla::StraightBoxIndicator, indicator);
+        m_widget->SendScintilla(SCI::SCI_INDICSETUNDER, static_cast<unsigned long>(indicator), 1L);
+        break;
     }
 }
 
@@ -111,6 +115,14 @@ void ScriptEditor::clearIndicator(int indicator)
     const long length = m_widget->SendScintilla(SCI::SCI_GETLENGTH);
     m_widget->SendScintilla(SCI::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
     m_widget->SendScintilla(SCI::SCI_INDICATORCLEARRANGE, 0UL, length);
+}
+
+void ScriptEditor::clearIndicator(int indicator, TextRange range)
+{
+    const long start = bytePosition(range.start);
+    const long end = bytePosition(range.end);
+    m_widget->SendScintilla(SCI::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+    m_widget->SendScintilla(SCI::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), end - start);
 }
 
 void ScriptEditor::setSymbolMargin(int margin, const QList<int> &markers)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -127,7 +128,8 @@ Binding bind(QObject *object, const QString &name)
             return {LangKind::Text, QByteArrayLiteral("text")};
         if (qobject_cast<QMenu *>(object) || qobject_cast<QGroupBox *>(object))
             return {LangKind::Text, QByteArrayLiteral("title")};
-        if (widget && widget->isWindow())
+        // A panel's title shows in its dock, floating or not.
+        if ((widget && widget->isWindow()) || qobject_cast<QDockWidget *>(object))
             return {LangKind::Text, QByteArrayLiteral("windowTitle")};
     } else if (name.compare(QLatin1String("Hint"), Qt::CaseInsensitive) == 0) {
         if (widget || qobject_cast<QAction *>(object))

@@ -1,188 +1,139 @@
 #include "outline/EditorLink.h"
 
-#include <Qsci/qsciscintilla.h>
-
-#include <QMouseEvent>
+#include <QColor>
 
 #include <algorithm>
 
-using SCI = QsciScintillaBase;
+#include "editor/ScriptEditor.h"
+#include "highlighter/EditorTheme.h"
 
-EditorLink::EditorLink(QsciScintilla *editor, int foldMargin, int matchIndicator, QObject *parent)
+EditorLink::EditorLink(ScriptEditor &editor, QObject *parent)
     : QObject(parent)
-    , m_editor(editor)
-    , m_indicator(matchIndicator)
+    , m_editor(&editor)
+    , m_indicator(editor.indicator(QStringLiteral("matching")))
 {
-    connect(editor, &QsciScintilla::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int, int linesAdded, int, int, int, int, int) {
-                modified(position, type, linesAdded);
-            });
-    connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { emit caretMoved(); });
-    connect(editor, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) { emit charAdded(ch); });
-    editor->viewport()->installEventFilter(this);
-
-    editor->setFolding(QsciScintilla::BoxedTreeFoldStyle, foldMargin);
-    editor->SendScintilla(SCI::SCI_SETAUTOMATICFOLD, SCI::SC_AUTOMATICFOLD_CHANGE);
-    editor->indicatorDefine(QsciScintilla::StraightBoxIndicator, m_indicator);
-    editor->setIndicatorForegroundColor(QColor(0x40, 0x90, 0xff, 0x60), m_indicator);
-    editor->SendScintilla(SCI::SCI_INDICSETUNDER, m_indicator, 1);
+    connect(&editor, &ScriptEditor::textChanged, this, [this](const TextChange &change) {
+        const int first = change.start.line;
+        const int removed = 1 + change.removedLines;
+        const int added = 1 + change.addedLines;
+        if (first <= int(m_levels.size())) {
+            const auto at = m_levels.begin() + first;
+            m_levels.erase(at, m_levels.begin() + std::min<int>(first + removed, int(m_levels.size())));
+            m_levels.insert(m_levels.begin() + first, std::size_t(added), -1);
+        }
+        emit linesChanged(first, removed, added);
+    });
+    connect(&editor, &ScriptEditor::caretMoved, this, [this] { emit caretMoved(); });
+    connect(&editor, &ScriptEditor::charTyped, this, [this](char32_t ch) { emit charAdded(int(ch)); });
+    editor.setCtrlClickHandler([this](TextPosition) {
+        emit definitionRequested();
+        return true;
+    });
+    editor.setFoldMargin(editor.margin(QLatin1String(ScriptEditor::FoldingMargin)));
+    editor.defineIndicator(m_indicator, ScriptEditor::IndicatorStyle::Box);
+    applyTheme(EditorTheme());
     m_levels.assign(std::size_t(lineCount()), -1);
+    editor.setFoldingProvider([this](int, int) { emit foldsWanted(); });
 }
 
-QWidget *EditorLink::widget() const
+EditorLink::~EditorLink()
 {
-    return m_editor;
+    if (m_editor) {
+        m_editor->setFoldingProvider({});
+        m_editor->setCtrlClickHandler({});
+    }
+}
+
+ScriptEditor &EditorLink::editor() const
+{
+    return *m_editor;
+}
+
+void EditorLink::applyTheme(const EditorTheme &theme)
+{
+    // A see-through box under the text: blue on white, a lighter blue that still shows on a dark page.
+    m_editor->setIndicatorColour(m_indicator, theme.isDark() ? QColor(0x5a, 0xa0, 0xff, 0x78)
+                                                             : QColor(0x40, 0x90, 0xff, 0x60));
+}
+
+QString EditorLink::text() const
+{
+    return m_editor->text();
 }
 
 int EditorLink::lineCount() const
 {
-    return int(m_editor->SendScintilla(SCI::SCI_GETLINECOUNT));
+    return m_editor->lineCount();
 }
 
 QString EditorLink::lineText(int line) const
 {
-    const long start = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, long(line));
-    const long end = m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, long(line));
-    if (start < 0 || end < start)
-        return {};
-    const char *text = static_cast<const char *>(
-        reinterpret_cast<void *>(m_editor->SendScintilla(SCI::SCI_GETRANGEPOINTER, start, end - start)));
-    return text ? QString::fromUtf8(text, end - start) : QString();
+    return m_editor->lineText(line);
 }
 
 int EditorLink::caretLine() const
 {
-    const long pos = m_editor->SendScintilla(SCI::SCI_GETCURRENTPOS);
-    return int(m_editor->SendScintilla(SCI::SCI_LINEFROMPOSITION, pos));
+    return m_editor->caret().line;
 }
 
 int EditorLink::caretColumn() const
 {
-    const long pos = m_editor->SendScintilla(SCI::SCI_GETCURRENTPOS);
-    const long line = m_editor->SendScintilla(SCI::SCI_LINEFROMPOSITION, pos);
-    const long start = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, line);
-    const char *text = static_cast<const char *>(
-        reinterpret_cast<void *>(m_editor->SendScintilla(SCI::SCI_GETRANGEPOINTER, start, pos - start)));
-    // Columns count UTF-16 units, as the reader's do.
-    return text ? int(QString::fromUtf8(text, pos - start).size()) : 0;
-}
-
-long EditorLink::bytePosition(int line, int column) const
-{
-    line = std::clamp(line, 0, lineCount() - 1);
-    const long start = m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, long(line));
-    return start + lineText(line).left(std::max(column, 0)).toUtf8().size();
+    return m_editor->caret().column;
 }
 
 void EditorLink::setCaret(int line, int column)
 {
-    line = std::clamp(line, 0, std::max(lineCount() - 1, 0));
-    m_editor->SendScintilla(SCI::SCI_ENSUREVISIBLE, long(line)); // unfolds, without scrolling
-    const long pos = bytePosition(line, column);
-    // A line off screen comes to the upper third, where a definition is read from its start.
-    const long shown = m_editor->SendScintilla(SCI::SCI_VISIBLEFROMDOCLINE, long(line));
-    const long first = m_editor->SendScintilla(SCI::SCI_GETFIRSTVISIBLELINE);
-    const long rows = m_editor->SendScintilla(SCI::SCI_LINESONSCREEN);
-    if (shown < first || shown >= first + rows)
-        m_editor->SendScintilla(SCI::SCI_SETFIRSTVISIBLELINE, std::max(0L, shown - rows / 3));
-    m_editor->SendScintilla(SCI::SCI_GOTOPOS, pos);
-    m_editor->setFocus();
+    m_editor->jumpTo({line, std::max(column, 0)});
 }
 
 int EditorLink::lineIndentation(int line) const
 {
-    return int(m_editor->SendScintilla(SCI::SCI_GETLINEINDENTATION, long(line)));
+    return m_editor->lineIndentation(line);
 }
 
 void EditorLink::setLineIndentation(int line, int columns)
 {
-    const long caret = m_editor->SendScintilla(SCI::SCI_GETCURRENTPOS);
-    const long indentEnd = m_editor->SendScintilla(SCI::SCI_GETLINEINDENTPOSITION, long(line));
-    const bool inside = caret <= indentEnd && caret >= m_editor->SendScintilla(SCI::SCI_POSITIONFROMLINE, long(line));
-    const long fromEnd = m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, long(line)) - caret;
-    m_editor->SendScintilla(SCI::SCI_SETLINEINDENTATION, long(line), long(std::max(columns, 0)));
-    const long newIndentEnd = m_editor->SendScintilla(SCI::SCI_GETLINEINDENTPOSITION, long(line));
-    m_editor->SendScintilla(SCI::SCI_GOTOPOS,
-                            inside ? newIndentEnd
-                                   : m_editor->SendScintilla(SCI::SCI_GETLINEENDPOSITION, long(line)) - fromEnd);
+    m_editor->setLineIndentation(line, columns);
 }
 
 int EditorLink::indentStep() const
 {
-    const int indent = int(m_editor->SendScintilla(SCI::SCI_GETINDENT));
-    return indent > 0 ? indent : 2; // NSIS scripts mostly indent by two
-}
-
-void EditorLink::modified(int position, int type, int linesAdded)
-{
-    if (!(type & (SCI::SC_MOD_INSERTTEXT | SCI::SC_MOD_DELETETEXT)))
-        return;
-    const int first = int(m_editor->SendScintilla(SCI::SCI_LINEFROMPOSITION, long(position)));
-    const int removed = 1 + std::max(0, -linesAdded);
-    const int added = 1 + std::max(0, linesAdded);
-    if (first <= int(m_levels.size())) {
-        const auto at = m_levels.begin() + first;
-        m_levels.erase(at, m_levels.begin() + std::min<int>(first + removed, int(m_levels.size())));
-        m_levels.insert(m_levels.begin() + first, std::size_t(added), -1);
-    }
-    emit linesChanged(first, removed, added);
+    return m_editor->indentStep();
 }
 
 void EditorLink::applyFolds(const NsisSymbolReader &reader)
 {
-    const int count = std::min(lineCount(), reader.lineCount());
-    m_levels.resize(std::size_t(lineCount()), -1);
+    const int lines = lineCount();
+    const int count = std::min(lines, reader.lineCount());
+    m_levels.resize(std::size_t(lines), -1);
     for (int n = 0; n < count; ++n) {
-        const int level =
-            (SCI::SC_FOLDLEVELBASE + reader.foldDepth(n)) | (reader.isFoldHeader(n) ? SCI::SC_FOLDLEVELHEADERFLAG : 0);
+        const int depth = reader.foldDepth(n);
+        const bool header = reader.isFoldHeader(n);
+        const int level = depth * 2 + (header ? 1 : 0);
         if (m_levels[std::size_t(n)] != level) {
             m_levels[std::size_t(n)] = level;
-            m_editor->SendScintilla(SCI::SCI_SETFOLDLEVEL, long(n), long(level));
+            m_editor->setFoldLevel(n, depth, header);
         }
     }
 }
 
 void EditorLink::foldAll(bool fold)
 {
-    m_editor->SendScintilla(SCI::SCI_FOLDALL, fold ? SCI::SC_FOLDACTION_CONTRACT : SCI::SC_FOLDACTION_EXPAND);
-    if (fold)
-        m_editor->SendScintilla(SCI::SCI_SCROLLCARET);
+    m_editor->foldAll(fold);
 }
 
 bool EditorLink::isLineVisible(int line) const
 {
-    return m_editor->SendScintilla(SCI::SCI_GETLINEVISIBLE, long(line)) != 0;
+    return m_editor->isLineShown(line);
 }
 
 void EditorLink::setMatches(const std::vector<NsisRange> &ranges)
 {
     if (ranges == m_matches)
         return;
-    m_editor->SendScintilla(SCI::SCI_SETINDICATORCURRENT, m_indicator);
-    for (const NsisRange &r : m_matches) {
-        const long start = bytePosition(r.line, r.start);
-        m_editor->SendScintilla(SCI::SCI_INDICATORCLEARRANGE, start, bytePosition(r.line, r.end) - start);
-    }
+    for (const NsisRange &r : m_matches)
+        m_editor->clearIndicator(m_indicator, {{r.line, r.start}, {r.line, r.end}});
     m_matches = ranges;
-    for (const NsisRange &r : m_matches) {
-        const long start = bytePosition(r.line, r.start);
-        m_editor->SendScintilla(SCI::SCI_INDICATORFILLRANGE, start, bytePosition(r.line, r.end) - start);
-    }
-}
-
-bool EditorLink::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
-            const QPoint p = mouse->position().toPoint();
-            const long pos = m_editor->SendScintilla(SCI::SCI_POSITIONFROMPOINTCLOSE, long(p.x()), long(p.y()));
-            if (pos >= 0) {
-                m_editor->SendScintilla(SCI::SCI_GOTOPOS, pos);
-                emit definitionRequested();
-                return true;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    for (const NsisRange &r : m_matches)
+        m_editor->fillIndicator(m_indicator, {{r.line, r.start}, {r.line, r.end}});
 }

@@ -1,25 +1,28 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
 
 #include "nsis/NsisSymbols.h"
 
-class QsciScintilla;
-class QWidget;
+class EditorTheme;
+class ScriptEditor;
 
-// Everything the outline, the jumps, folding and matching need of the editor, in lines and
-// UTF-16 columns from 0. The one place of this feature that knows the QsciScintilla.
+// Everything the outline, the jumps, folding and matching need of the script editor, in lines
+// and UTF-16 columns from 0: the reader's terms on one side, the editor's calls on the other.
 class EditorLink : public QObject
 {
     Q_OBJECT
 public:
-    // foldMargin and matchIndicator: the numbers the editor gave this feature.
-    EditorLink(QsciScintilla *editor, int foldMargin, int matchIndicator, QObject *parent = nullptr);
+    // Takes the editor's "folding" margin and a "matching" indicator.
+    explicit EditorLink(ScriptEditor &editor, QObject *parent = nullptr);
+    ~EditorLink() override;
 
-    QWidget *widget() const;
+    ScriptEditor &editor() const;
     int lineCount() const;
+    QString text() const;
     QString lineText(int line) const; // without its line break
     int caretLine() const;
     int caretColumn() const;
@@ -39,6 +42,8 @@ public:
     // Highlights these ranges as a matching pair or block; empty clears.
     void setMatches(const std::vector<NsisRange> &ranges);
     std::vector<NsisRange> matches() const { return m_matches; }
+    // The matching marks in colours that read on the theme's page.
+    void applyTheme(const EditorTheme &theme);
 
 signals:
     // Lines first..first+removed-1 became `added` lines.
@@ -48,15 +53,11 @@ signals:
     void charAdded(int ch);
     // Ctrl+click: the caret is already there.
     void definitionRequested();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The editor asks for fold levels, soon after an edit.
+    void foldsWanted();
 
 private:
-    void modified(int position, int type, int linesAdded);
-    long bytePosition(int line, int column) const;
-
-    QsciScintilla *m_editor;
+    QPointer<ScriptEditor> m_editor;
     int m_indicator = -1;
     std::vector<int> m_levels; // the levels last sent, -1 unknown
     std::vector<NsisRange> m_matches;

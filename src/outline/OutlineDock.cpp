@@ -1,30 +1,22 @@
 #include "outline/OutlineDock.h"
 
-#include <QMainWindow>
+#include <QDockWidget>
 
-#include "editor/ScriptEditor.h"
 #include "outline/EditorLink.h"
 #include "outline/OutlinePanel.h"
 #include "outline/ScriptNavigator.h"
+#include "ui/WindowHost.h"
 
-OutlineDock::OutlineDock(QWidget *parent)
-    : QDockWidget(QStringLiteral("Outline"), parent)
+std::unique_ptr<ScriptNavigator> installOutline(ScriptEditor &editor, WindowHost &host, Document &document,
+                                                std::shared_ptr<const NsisKeywordTable> keywords)
 {
-    setObjectName(QStringLiteral("OutlineDock"));
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-}
-
-std::unique_ptr<ScriptNavigator> installOutline(QMainWindow *window, ScriptEditor &editor, WindowHost &host,
-                                                Document &document, std::shared_ptr<const NsisKeywordTable> keywords)
-{
-    auto *dock = new OutlineDock(window);
-    auto *panel = new OutlinePanel(dock);
-    dock->setWidget(panel);
-    window->addDockWidget(Qt::RightDockWidgetArea, dock);
-    window->resizeDocks({dock}, {220}, Qt::Horizontal);
-    auto *link = new EditorLink(editor.widget(), editor.margin(QLatin1String(ScriptEditor::FoldingMargin)), editor.indicator(QStringLiteral("matching")));
+    auto *panel = new OutlinePanel;
+    host.addPanel(OutlinePanelId, QStringLiteral("Outline"), panel, Qt::RightDockWidgetArea);
+    host.showPanel(OutlinePanelId);
+    auto *link = new EditorLink(editor);
     auto navigator = std::make_unique<ScriptNavigator>(link, panel, host, document, std::move(keywords));
     link->setParent(navigator.get());
-    navigator->setOutlineDock(dock);
+    // The window made the dock around the panel.
+    navigator->setOutlineDock(qobject_cast<QDockWidget *>(panel->parentWidget()));
     return navigator;
 }

@@ -157,7 +157,8 @@ void OutlinePanel::applyFilter()
         for (int i = 0; i < group->childCount(); ++i) {
             QTreeWidgetItem *child = group->child(i);
             const bool match = text.isEmpty() || child->text(0).contains(text, Qt::CaseInsensitive);
-            child->setHidden(!match);
+            if (child->isHidden() == match) // each change goes to the view: thousands cost
+                child->setHidden(!match);
             shown += match;
         }
         group->setHidden(shown == 0);

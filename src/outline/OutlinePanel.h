@@ -40,6 +40,8 @@ public:
     };
 
     explicit OutlinePanel(QWidget *parent = nullptr);
+    // Beside the editor it starts about a third of a line of script wide.
+    QSize sizeHint() const override { return {220, QWidget::sizeHint().height()}; }
 
     // Rebuilt only when a symbol's kind, name, place or marks changed.
     void setSymbols(const std::vector<NsisSymbol> &symbols);

@@ -37,22 +37,27 @@ ScriptNavigator::ScriptNavigator(EditorLink *editor, OutlinePanel *panel, Window
     })
     , m_read(nsisReadTextFile)
 {
-    // The editor's text as it is now: every line at once.
-    QStringList lines;
-    for (int n = 0; n < editor->lineCount(); ++n)
-        lines << editor->lineText(n);
-    m_reader.setText(lines.join(u'\n'));
+    readWhole();
+    // A whole new text (a script opened) is read once it is painted, not before.
+    m_readTimer.setSingleShot(true);
+    m_readTimer.setInterval(0);
+    connect(&m_readTimer, &QTimer::timeout, this, [this] {
+        if (m_readPending)
+            refreshNow();
+    });
 
-    m_foldTimer.setSingleShot(true);
-    m_foldTimer.setInterval(0);
     m_outlineTimer.setSingleShot(true);
     m_outlineTimer.setInterval(250);
-    connect(&m_foldTimer, &QTimer::timeout, this, [this] {
-        m_editor->applyFolds(m_reader);
+    // Once the edit is done: folds and the matching marks.
+    connect(editor, &EditorLink::foldsWanted, this, [this] {
+        if (m_readPending)
+            return; // the read's timer brings them
+        m_editPending = false;
+        m_editor->applyFolds(reader());
         updateMatches();
     });
     connect(&m_outlineTimer, &QTimer::timeout, this, [this] {
-        m_panel->setSymbols(m_reader.symbols());
+        m_panel->setSymbols(reader().symbols());
         m_panel->followLine(m_editor->caretLine());
     });
     connect(editor, &EditorLink::linesChanged, this, &ScriptNavigator::linesChanged);
@@ -78,11 +83,28 @@ void ScriptNavigator::setOutlineDock(QDockWidget *dock, QAction *toggle)
         // Visibility also changes when the window is minimised; the dock's own state counts.
         toggle->setChecked(!dock->isHidden());
     });
+    // The window's kept state hides it before the window is on screen, when only the dock's own
+    // entry is told.
+    connect(dock->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
+}
+
+void ScriptNavigator::readWhole()
+{
+    m_reader.setText(m_editor->text());
+    m_readPending = false;
+}
+
+const NsisSymbolReader &ScriptNavigator::reader()
+{
+    if (m_readPending)
+        readWhole();
+    return m_reader;
 }
 
 void ScriptNavigator::refreshNow()
 {
-    m_foldTimer.stop();
+    reader();
+    m_editPending = false;
     m_outlineTimer.stop();
     m_editor->applyFolds(m_reader);
     m_panel->setSymbols(m_reader.symbols());
@@ -92,16 +114,23 @@ void ScriptNavigator::refreshNow()
 
 void ScriptNavigator::linesChanged(int first, int removed, int added)
 {
-    m_reader.replaceLines(first, removed, added, [this](int n) { return m_editor->lineText(n); });
-    m_foldTimer.start();
+    if (!m_readPending && added - removed > WholeReadLines) {
+        m_readPending = true;
+        m_readTimer.start();
+    }
+    if (!m_readPending)
+        m_reader.replaceLines(first, removed, added, [this](int n) { return m_editor->lineText(n); });
+    m_editPending = true;
     m_outlineTimer.start();
 }
 
 void ScriptNavigator::caretMoved()
 {
+    if (m_readPending)
+        return; // followed once the text is read
     if (!m_outlineTimer.isActive())
         m_panel->followLine(m_editor->caretLine());
-    if (!m_foldTimer.isActive())
+    if (!m_editPending)
         updateMatches();
 }
 
@@ -114,19 +143,19 @@ void ScriptNavigator::charAdded(int ch)
         if (line == 0 || !m_editor->lineText(line).trimmed().isEmpty())
             return;
         const int above = line - 1;
-        const NsisBlockRole role = m_reader.blockRole(above);
+        const NsisBlockRole role = reader().blockRole(above);
         const int step = role == NsisBlockRole::Open || role == NsisBlockRole::Middle ? m_editor->indentStep() : 0;
         m_editor->setLineIndentation(line, m_editor->lineIndentation(above) + step);
         return;
     }
-    const NsisBlockRole role = m_reader.blockRole(line);
+    const NsisBlockRole role = reader().blockRole(line);
     if (role != NsisBlockRole::Close && role != NsisBlockRole::Middle)
         return;
     NsisRange keyword;
-    const int block = m_reader.blockAtKeyword(line, &keyword);
+    const int block = reader().blockAtKeyword(line, &keyword);
     if (block < 0 || m_editor->caretColumn() != keyword.end) // only as the keyword is typed
         return;
-    const int indent = m_editor->lineIndentation(m_reader.blocks()[std::size_t(block)].startLine);
+    const int indent = m_editor->lineIndentation(reader().blocks()[std::size_t(block)].startLine);
     if (m_editor->lineIndentation(line) != indent)
         m_editor->setLineIndentation(line, indent);
 }
@@ -136,9 +165,9 @@ void ScriptNavigator::updateMatches()
     const int line = m_editor->caretLine();
     const int column = m_editor->caretColumn();
     NsisRange keyword;
-    const int block = m_reader.blockAtKeyword(line, &keyword);
+    const int block = reader().blockAtKeyword(line, &keyword);
     if (block >= 0 && column >= keyword.start && column <= keyword.end) {
-        const std::vector<NsisRange> all = m_reader.blockKeywords(block);
+        const std::vector<NsisRange> all = reader().blockKeywords(block);
         m_editor->setMatches(all.size() > 1 ? all : std::vector<NsisRange>{});
         return;
     }
@@ -148,7 +177,7 @@ void ScriptNavigator::updateMatches()
         return;
     }
     TSynNSISSyn scanner(m_keywords);
-    const NsisMatch m = nsisMatchAt(scanner, text, m_reader.startState(line) & 0xff, column);
+    const NsisMatch m = nsisMatchAt(scanner, text, reader().startState(line) & 0xff, column);
     if (m.at >= 0 && m.partner >= 0)
         m_editor->setMatches({{line, std::min(m.at, m.partner), std::min(m.at, m.partner) + 1},
                               {line, std::max(m.at, m.partner), std::max(m.at, m.partner) + 1}});
@@ -162,7 +191,7 @@ void ScriptNavigator::GotoDefinitionActExecute()
     NsisDefinitionFinder finder(m_read, m_keywords);
     finder.setNsisIncludeDir(m_includeDir ? m_includeDir() : QString());
     const NsisDefinition d =
-        finder.find(m_reader, m_document.scriptFileName(), line, m_editor->lineText(line), m_editor->caretColumn());
+        finder.find(reader(), m_document.scriptFileName(), line, m_editor->lineText(line), m_editor->caretColumn());
     switch (d.status) {
     case NsisDefinition::NoWord: m_host.showStatus(resourceString(ResNoWordHere)); return;
     case NsisDefinition::NotFound: m_host.showStatus(resourceString(ResDefinitionNotFound).arg(d.word)); return;

@@ -25,6 +25,9 @@ class ScriptNavigator : public QObject
     Q_OBJECT
 public:
     static constexpr int MaxHistory = 100;
+    // An edit that adds more lines than this (a script opened, a big paste) is read whole, after
+    // the editor has painted it.
+    static constexpr int WholeReadLines = 2000;
 
     ScriptNavigator(EditorLink *editor, OutlinePanel *panel, WindowHost &host, Document &document,
                     std::shared_ptr<const NsisKeywordTable> keywords, QObject *parent = nullptr);
@@ -36,7 +39,8 @@ public:
     // The dock the outline lives in and the command that shows or hides it (checked while shown).
     void setOutlineDock(QDockWidget *dock, QAction *toggle = nullptr);
 
-    const NsisSymbolReader &symbols() const { return m_reader; }
+    // The reader, brought up to date first.
+    const NsisSymbolReader &symbols() { return reader(); }
     EditorLink *editor() const { return m_editor; }
     OutlinePanel *panel() const { return m_panel; }
     QDockWidget *dock() const { return m_dock; }
@@ -57,6 +61,8 @@ private:
         int line = 0;
         int column = 0;
     };
+    void readWhole();
+    const NsisSymbolReader &reader();
     void linesChanged(int first, int removed, int added);
     void caretMoved();
     void charAdded(int ch);
@@ -74,6 +80,8 @@ private:
     std::vector<Place> m_history;
     QPointer<QDockWidget> m_dock;
     QPointer<QAction> m_toggle;
-    QTimer m_foldTimer;    // folds and matches, as soon as the edit is done
+    bool m_editPending = false; // folds and matches follow once the editor asks for folds
+    bool m_readPending = false; // the editor's lines are to be read whole
+    QTimer m_readTimer;         // a timer, not a posted call: it comes after the paint
     QTimer m_outlineTimer; // the outline, once typing pauses
 };

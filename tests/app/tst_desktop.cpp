@@ -9,9 +9,11 @@
 #include "app/AppSettings.h"
 #include "app/InstanceLink.h"
 #include "app/RecentFiles.h"
+#include "editor/ScriptEditor.h"
 #include "highlighter/EditorTheme.h"
 #include "highlighter/NsisLexer.h"
 #include "lang/Translator.h"
+#include "outline/ScriptNavigator.h"
 
 namespace {
 // A socket file nobody listens on, as a crashed run leaves it.
@@ -70,6 +72,33 @@ Painted painted(QsciScintilla *editor)
     p.caret = fromScintilla(editor->SendScintilla(SCI::SCI_GETCARETFORE));
     return p;
 }
+
+// The fold margin as painted over a block: the average lightness of its pixels (its paper) and
+// the darkest and lightest (its markers).
+struct FoldMarginLook {
+    int average = 0, darkest = 255, lightest = 0;
+};
+FoldMarginLook foldMarginLook(TForm1 *form)
+{
+    QsciScintilla *editor = form->editor();
+    const int margin = form->scriptEditor().margin(QLatin1String(ScriptEditor::FoldingMargin));
+    int left = 0;
+    for (int m = 0; m < margin; ++m)
+        left += editor->marginWidth(m);
+    const QImage shot = editor->grab().toImage();
+    const int rows = 3 * int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    FoldMarginLook look;
+    qint64 sum = 0, count = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = left; x < left + editor->marginWidth(margin); ++x) {
+            const int l = QColor(shot.pixel(x, y)).lightness();
+            sum += l, ++count;
+            look.darkest = qMin(look.darkest, l);
+            look.lightest = qMax(look.lightest, l);
+        }
+    look.average = count ? int(sum / count) : 0;
+    return look;
+}
 } // namespace
 
 // The program as the desktop starts it: files from the command line or from a second start,
@@ -100,8 +129,12 @@ private slots:
     void darkPaletteKeepsTextReadable()
     {
         QVERIFY(!EditorTheme::isDarkPalette(m_lightPalette));
+        m_form->scriptEditor().setText(QStringLiteral("Function a\n  Nop\nFunctionEnd\n"));
+        m_root->navigator().refreshNow();
         const Painted light = painted(editor());
         QCOMPARE(light.page, QColor(Qt::white));
+        const FoldMarginLook lightFolds = foldMarginLook(m_form);
+        QVERIFY2(lightFolds.average > 160 && lightFolds.darkest < 80, qPrintable(QString::number(lightFolds.average)));
 
         QApplication::setPalette(darkPalette());
         QCoreApplication::processEvents();
@@ -110,6 +143,9 @@ private slots:
         QVERIFY2(dark.marginBack.lightness() < 128, qPrintable(dark.marginBack.name()));
         QVERIFY(EditorTheme::contrast(dark.marginText, dark.marginBack) > 4.5);
         QVERIFY(EditorTheme::contrast(dark.caret, dark.page) > 4.5);
+        // The fold margin goes dark with the others, its markers drawn in light lines.
+        const FoldMarginLook darkFolds = foldMarginLook(m_form);
+        QVERIFY2(darkFolds.average < 100 && darkFolds.lightest > 120, qPrintable(QStringLiteral("%1 %2").arg(darkFolds.average).arg(darkFolds.lightest)));
         auto *lexer = static_cast<NsisLexer *>(m_form->lexer());
         for (int s = 0; s < NsisLexer::StyleCount; ++s) {
             if (lexer->description(s).isEmpty())
@@ -125,6 +161,7 @@ private slots:
         QApplication::setPalette(m_lightPalette);
         QCoreApplication::processEvents();
         QVERIFY(painted(editor()) == light);
+        QCOMPARE(foldMarginLook(m_form).average, lightFolds.average);
     }
 
     // Colours the user chose for white paper are lifted on a dark page only as far as needed.

@@ -527,6 +527,12 @@ private slots:
         QCOMPARE(m_form->panel(QStringLiteral("PreprocessedDock"))->isVisible(), visible);
         QCOMPARE(m_form->dockWidgetArea(m_form->panel(QStringLiteral("PreprocessedDock"))), area);
         QCOMPARE(viewEntry(QStringLiteral("Preprocessed"))->isChecked(), visible);
+        // A panel made once the window is up takes its kept place as well.
+        m_form->addPanel(QStringLiteral("LateDock"), QStringLiteral("Late"), new QLabel(QStringLiteral("late")),
+                         Qt::RightDockWidgetArea);
+        QCOMPARE(m_form->panel(QStringLiteral("LateDock"))->isVisible(), visible);
+        QCOMPARE(m_form->dockWidgetArea(m_form->panel(QStringLiteral("LateDock"))), area);
+        QCOMPARE(viewEntry(QStringLiteral("Late"))->isChecked(), visible);
     }
 
     void messagesComeFromCurrentLanguage_data()

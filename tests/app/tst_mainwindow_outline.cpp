@@ -3,6 +3,7 @@
 // matching marks and hiding the outline.
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "MainWindowFixture.h"
@@ -166,6 +167,90 @@ private slots:
         QCOMPARE(m_form->statusPanel(0), QStringLiteral("No jump to go back from"));
     }
 
+    // Scripts and headers that could trap the reader or the include search: each jump ends,
+    // at its definition or with a word in the status bar.
+    void badInputEndsTheJump_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("headers"); // name, bytes, name, bytes...
+        QTest::addColumn<QString>("script");            // main.nsi, "|" the caret
+        QTest::addColumn<QString>("file");              // where the jump lands; empty: it stays
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("functions"); // in the outline after the jump
+
+        QTest::newRow("unbalanced blocks")
+            << QList<QByteArray>{} << "SectionEnd\nFunction f\nSection s\nFunctionEnd\n!endif\n!else\nCall |f"
+            << "main.nsi" << 1 << QString() << 1;
+        QTest::newRow("an include cycle")
+            << QList<QByteArray>{"a.nsh", "!include b.nsh\n", "b.nsh", "!include a.nsh\n!include b.nsh\n"}
+            << "!include a.nsh\nCall Nowh|ere" << QString() << 0
+            << "No definition of \"Nowhere\" in the script or the headers it includes" << 0;
+        QTest::newRow("a header that is a folder")
+            << QList<QByteArray>{"folder.nsh/inside.nsh", "Var x\n"} << "!include fold|er.nsh" << QString() << 0
+            << "Header \"folder.nsh\" not found beside the script, in the !addincludedir folders or in NSIS's "
+               "Include folder"
+            << 0;
+        QList<QByteArray> chain;
+        for (int n = 0; n < 100; ++n)
+            chain << QByteArray("h") + QByteArray::number(n) + ".nsh"
+                  << (n < 99 ? QByteArray("!include h") + QByteArray::number(n + 1) + ".nsh\n"
+                             : QByteArray("; the last\nFunction Deep\nFunctionEnd\n"));
+        QTest::newRow("100 levels of includes") << chain << "!include h0.nsh\nCall De|ep" << "h99.nsh" << 1 << QString() << 1;
+        QTest::newRow("a cp1252 header")
+            << QList<QByteArray>{"latin.nsh", "; caf\xE9 cr\xE8me\r\nVar /GLOBAL \xE9t\xE9\r\nFunction Na\xEFve\r\nFunctionEnd\r\n"}
+            << QString::fromUtf8("!include latin.nsh\nCall Na|ïve") << "latin.nsh" << 2 << QString() << 1;
+        QString big;
+        for (int n = 0; n < 5000; ++n)
+            big += QStringLiteral("Function F%1\n  Push $0\n  Pop $0\n  Nop\n  Nop\n  Nop\n  Nop\nFunctionEnd\n").arg(n);
+        QTest::newRow("40,000 lines, 5,000 functions")
+            << QList<QByteArray>{} << big + "Section\n  Call F49|99\nSectionEnd" << "main.nsi" << 4999 * 8 << QString() << 5000;
+    }
+
+    void badInputEndsTheJump()
+    {
+        QFETCH(QList<QByteArray>, headers);
+        QFETCH(QString, script);
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        QFETCH(QString, status);
+        QFETCH(int, functions);
+        for (qsizetype i = 0; i + 1 < headers.size(); i += 2)
+            write(QString::fromLatin1(headers[i]), headers[i + 1]);
+        openWithCaret("main.nsi", script);
+        const int startLine = caretLine();
+        m_form->showStatus(QString());
+        QTest::keyClick(editor(), Qt::Key_F12);
+        if (file.isEmpty()) {
+            QCOMPARE(m_form->statusPanel(0), status);
+            QCOMPARE(caretLine(), startLine);
+            return;
+        }
+        QCOMPARE(QFileInfo(doc().scriptFileName()).fileName(), file);
+        QCOMPARE(caretLine(), line);
+        // The header's own letters, read as its encoding has them.
+        const QString at = link()->lineText(caretLine()).mid(caretColumn());
+        const QString name = script.section(u'|', 0, 0).section(u' ', -1) + script.section(u'|', 1).section(u'\n', 0, 0);
+        QVERIFY2(at.startsWith(name), qPrintable(at));
+        // The outline of where it landed.
+        m_root->navigator().refreshNow();
+        QCOMPARE(shownChildren(tree(), "Functions").size(), functions);
+    }
+
+    // A long script opened is read after its first paint: the outline and the folds still come,
+    // and a jump made before then finds its definition.
+    void aLongScriptIsReadOnceShown()
+    {
+        QString text;
+        for (int n = 0; n < 1000; ++n)
+            text += QStringLiteral("Function F%1\n  Nop\nFunctionEnd\n").arg(n);
+        openWithCaret("long.nsi", text + "Call F99|9");
+        QTest::keyClick(editor(), Qt::Key_F12);
+        QCOMPARE(caretLine(), 999 * 3);
+        QTRY_COMPARE(shownChildren(tree(), "Functions").size(), 1000);
+        act(Cmd::FoldAllAct)->trigger();
+        QVERIFY(!link()->isLineVisible(1) && !link()->isLineVisible(2998));
+    }
+
     void foldAllAndUnfoldAll()
     {
         openWithCaret("fold.nsi", "|Function a\n  Nop\nFunctionEnd\n!ifdef X\n  Nop\n!endif\nVar last");
@@ -228,17 +313,30 @@ private slots:
         QCOMPARE(editor()->text().replace("\r\n", "\n"), text);
     }
 
+    // One View-menu entry shows and hides the outline, as the Outline command does; hidden, it
+    // stays hidden at the next start.
     void outlineCanBeHidden()
     {
-        auto *dock = m_form->findChild<QDockWidget *>(QStringLiteral("OutlineDock"));
-        QVERIFY(dock->isVisible());
-        QVERIFY(act(Cmd::OutlineAct)->isChecked());
+        const auto dock = [this] { return m_form->findChild<QDockWidget *>(QStringLiteral("OutlineDock")); };
+        QList<QAction *> entries;
+        for (QAction *a : m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"))->actions())
+            if (a->text().remove(u'&') == QStringLiteral("Outline"))
+                entries << a;
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(dock()->isVisible());
+        QVERIFY(entries[0]->isChecked() && act(Cmd::OutlineAct)->isChecked());
         act(Cmd::OutlineAct)->trigger();
-        QVERIFY(!dock->isVisible());
+        QVERIFY(!dock()->isVisible());
+        QVERIFY(!entries[0]->isChecked() && !act(Cmd::OutlineAct)->isChecked());
+        entries[0]->trigger();
+        QVERIFY(dock()->isVisible());
+        QVERIFY(act(Cmd::OutlineAct)->isChecked());
+
+        entries[0]->trigger();
+        QVERIFY(m_form->close());
+        makeForm();
+        QVERIFY(!dock()->isVisible());
         QVERIFY(!act(Cmd::OutlineAct)->isChecked());
-        act(Cmd::OutlineAct)->trigger();
-        QVERIFY(dock->isVisible());
-        QVERIFY(act(Cmd::OutlineAct)->isChecked());
     }
 };
 
