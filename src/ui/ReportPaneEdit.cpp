@@ -204,8 +204,8 @@ void ReportPaneEdit::markVisibleLinks()
     if (!m_links.empty()) {
         const QRect view = viewport()->rect();
         const qsizetype first = paneLineAt(cursorForPosition(view.topLeft()));
-        const qsizetype last = qMin<qsizetype>(paneLineAt(cursorForPosition(view.bottomRight())),
-                                               qsizetype(m_links.size()) - 1);
+        const qsizetype last =
+            qMin<qsizetype>(paneLineAt(cursorForPosition(view.bottomRight())), qsizetype(m_links.size()) - 1);
         for (qsizetype line = qMax<qsizetype>(first, 0); line <= last; ++line) {
             if (!m_links[size_t(line)])
                 continue;

@@ -4,8 +4,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
