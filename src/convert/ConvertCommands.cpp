@@ -19,8 +19,7 @@ ConvertCommands::ConvertCommands(WindowHost &host, Document &document, BuildComm
     , m_host(host)
     , m_document(document)
     , m_build(build)
-{
-}
+{}
 
 ConvertCommands::~ConvertCommands() = default;
 

@@ -204,8 +204,8 @@ void ReportPaneEdit::markVisibleLinks()
     if (!m_links.empty()) {
         const QRect view = viewport()->rect();
         const qsizetype first = paneLineAt(cursorForPosition(view.topLeft()));
-        const qsizetype last = qMin<qsizetype>(paneLineAt(cursorForPosition(view.bottomRight())),
-                                               qsizetype(m_links.size()) - 1);
+        const qsizetype last =
+            qMin<qsizetype>(paneLineAt(cursorForPosition(view.bottomRight())), qsizetype(m_links.size()) - 1);
         for (qsizetype line = qMax<qsizetype>(first, 0); line <= last; ++line) {
             if (!m_links[size_t(line)])
                 continue;
@@ -272,11 +272,12 @@ void ReportPaneEdit::showStopButton(std::function<void()> stop)
     m_stopButton->setText(resourceString(ResStopButton));
     m_stopButton->setToolTip(resourceString(ResStopButtonHint));
     m_stopButton->adjustSize();
-    // A column of its own beside the scroll bar, so the report's text never runs under it.
-    m_margins = contentsMargins();
+    // A column of its own between the text and the scroll bar, so the report's text never runs
+    // under it. Viewport margins, since every layout of the scroll area resets the contents margins.
+    m_margins = viewportMargins();
     QMargins narrowed = m_margins;
     narrowed.setRight(m_margins.right() + m_stopButton->width() + 8);
-    setContentsMargins(narrowed);
+    setViewportMargins(narrowed);
     placeStopButton();
     m_stopButton->show();
     m_stopButton->raise();
@@ -287,13 +288,13 @@ void ReportPaneEdit::hideStopButton()
     if (!m_stopButton)
         return;
     delete m_stopButton.data();
-    setContentsMargins(m_margins);
+    setViewportMargins(m_margins);
 }
 
 void ReportPaneEdit::placeStopButton()
 {
     if (m_stopButton)
-        m_stopButton->move(qMax(0, width() - contentsMargins().right() + 4), 4);
+        m_stopButton->move(viewport()->geometry().right() + 1 + 4, 4);
 }
 
 void ReportPaneEdit::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -228,6 +229,11 @@ private slots:
         key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(m_form->commandGate().isRunning());
         QCOMPARE(startedIds(ids).size(), 2);
+        // The Stop button shows inside the pane, beside the report's text.
+        const auto *stop = m_form->outputPane()->findChild<QPushButton *>("StopButton");
+        QVERIFY(stop && stop->isVisible());
+        QVERIFY(m_form->outputPane()->rect().contains(stop->geometry()));
+        QVERIFY(!stop->geometry().intersects(m_form->outputPane()->viewport()->geometry()));
         key(Qt::Key_S, Qt::ControlModifier);
         m_root->build().CompileActExecute(); // the runner itself refuses a second child too
         QCOMPARE(m_form->editor()->text(), QString("Name demo\n"));
