@@ -1,4 +1,4 @@
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/InstallerReader.h"
 
 namespace {
 // Inno Setup writes "ctrl+alt+k"; CreateShortcut wants "CONTROL|ALT|K".
@@ -77,7 +77,7 @@ QString multiStringHex(const QStringList &strings)
 }
 } // namespace
 
-void ScriptBuilder::convertIcons()
+void InstallerReader::convertIcons()
 {
     static const QStringList known = {
         QStringLiteral("name"),           QStringLiteral("filename"),
@@ -166,9 +166,9 @@ void ScriptBuilder::convertIcons()
             body = guarded;
         }
         // With AllowNoIcons the start menu page has a box that skips the Start menu folder.
-        if (m_setup.allowNoIcons && m_setup.groupPage
+        if (m_model.setup.allowNoIcons && m_model.setup.groupPage
             && e.value(QLatin1StringView("name")).trimmed().startsWith(QLatin1String("{group}"), Qt::CaseInsensitive)) {
-            m_needsNoIconsTest = true;
+            m_model.needs.noIconsTest = true;
             QStringList guarded{QStringLiteral("${IfNot} $NoIcons = 1")};
             for (const QString &l : body)
                 guarded.append(QStringLiteral("  ") + l);
@@ -191,7 +191,7 @@ void ScriptBuilder::convertIcons()
     }
 }
 
-void ScriptBuilder::convertIni()
+void InstallerReader::convertIni()
 {
     for (const IssEntry &e : entries("ini")) {
         checkParams(e,
@@ -247,7 +247,7 @@ void ScriptBuilder::convertIni()
     }
 }
 
-void ScriptBuilder::convertRegistry()
+void InstallerReader::convertRegistry()
 {
     for (const IssEntry &e : entries("registry")) {
         checkParams(e,
@@ -257,7 +257,7 @@ void ScriptBuilder::convertRegistry()
                     "Registry");
         QString view;
         const QString rootText = m_mapper.literal(e.value(QLatin1StringView("root"))).trimmed();
-        const QString root = registryRoot(rootText, m_setup.admin, &view);
+        const QString root = registryRoot(rootText, m_model.setup.admin, &view);
         const QString subkey = m_mapper.map(e.value(QLatin1StringView("subkey")), e.at);
         if (root.isEmpty() || subkey.isEmpty()) {
             m_report.notConverted(e.at, QStringLiteral("[Registry] Root \"%1\" and Subkey are needed").arg(rootText));
