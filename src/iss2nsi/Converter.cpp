@@ -1,16 +1,18 @@
 #include "iss2nsi/Converter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <filesystem>
 
 #include "iss2nsi/ConversionReport.h"
+#include "iss2nsi/InstallerReader.h"
 #include "iss2nsi/IssPreprocessor.h"
 #include "iss2nsi/IssScript.h"
-#include "iss2nsi/InstallerReader.h"
 #include "iss2nsi/NsisWriter.h"
 
 namespace {
@@ -72,7 +74,8 @@ ConversionResult convertInnoScript(const QByteArray &bytes, const ConversionOpti
                                      "section Inno Setup knows."));
 
     InstallerModel model;
-    model.origin = options.issPath.isEmpty() ? QStringLiteral("(standard input)") : QFileInfo(options.issPath).fileName();
+    model.origin =
+        options.issPath.isEmpty() ? QStringLiteral("(standard input)") : QFileInfo(options.issPath).fileName();
     InstallerReader reader(report, pre, script, baseDir, sourcePrefix(options), model);
     reader.read();
     const QString nsis = NsisWriter(model).write();

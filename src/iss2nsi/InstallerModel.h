@@ -45,6 +45,11 @@ struct SetupInfo {
     QString licenseFile, infoBefore, infoAfter;
     QString icon, wizardImage, wizardSmallImage;
     bool admin = true;
+    // PrivilegesRequiredOverridesAllowed: the user may pick all users or the current user, on
+    // the command line (/AllUsers, /CurrentUser) and, with the dialog, on a page of its own.
+    bool multiUser = false;
+    bool multiUserPage = false;
+    QString multiUserInstDir; // DefaultDirName below {autopf}, NSIS content; empty: InstallDir
     bool has64BitMode = false;
     QString minVersion, onlyBelowVersion;         // as in the .iss
     QString minVersionTest, onlyBelowVersionTest; // their WinVer.nsh tests

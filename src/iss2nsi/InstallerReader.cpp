@@ -712,6 +712,21 @@ void InstallerReader::withScope(ShellScope scope, const SourceRef &at, QStringLi
     if (scope == ShellScope::Both)
         m_report.partial(at, QStringLiteral("the entry names a folder of the current user and one of all users; "
                                             "both are the current user's"));
+    if (m_model.setup.multiUser) {
+        // The context is the one the user picked; a folder of the other kind is reached by
+        // switching for this entry only.
+        if (scope == ShellScope::Common)
+            lines->append(QStringLiteral("SetShellVarContext all"));
+        else if (scope == ShellScope::User)
+            lines->append(QStringLiteral("SetShellVarContext current"));
+        lines->append(body);
+        if (scope == ShellScope::Common)
+            lines->append(QStringLiteral("SetShellVarContext current"));
+        if (scope == ShellScope::Common || scope == ShellScope::User)
+            lines->append(
+                QStringLiteral("${IfThen} $MultiUser.InstallMode == \"AllUsers\" ${|} SetShellVarContext all ${|}"));
+        return;
+    }
     if (scope == ShellScope::Common)
         lines->append(QStringLiteral("SetShellVarContext all"));
     lines->append(body);

@@ -58,6 +58,9 @@ public:
     struct Mode {
         bool admin = true;
         bool x64 = false;
+        // The user picks all users or the current user when the installer starts (MultiUser.nsh),
+        // so the "auto" folders follow SetShellVarContext.
+        bool multiUser = false;
         QString uninstallExe = QStringLiteral("$INSTDIR\\Uninstall.exe");
     };
 

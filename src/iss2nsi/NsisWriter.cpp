@@ -146,14 +146,36 @@ void NsisWriter::writeHeader(QStringList &out) const
     if (!defines.isEmpty())
         out << defines << QString();
 
-    out << define(QStringLiteral("UNINSTALL_ROOT"),
-                  m_model.setup.admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU"))
+    // With the install mode picked at run time, SHCTX follows it.
+    out << define(QStringLiteral("UNINSTALL_ROOT"), m_model.setup.multiUser ? QStringLiteral("SHCTX")
+                                                    : m_model.setup.admin   ? QStringLiteral("HKLM")
+                                                                            : QStringLiteral("HKCU"))
         << define(QStringLiteral("UNINSTALL_KEY"),
                   QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + m_model.setup.appId)
         << QString();
 
     out << QStringLiteral("!include \"MUI2.nsh\"") << QStringLiteral("!include \"LogicLib.nsh\"")
         << QStringLiteral("!include \"Sections.nsh\"");
+    if (m_model.setup.multiUser) {
+        out << QStringLiteral("!define MULTIUSER_EXECUTIONLEVEL Highest") << QStringLiteral("!define MULTIUSER_MUI")
+            << QStringLiteral("!define MULTIUSER_INSTALLMODE_COMMANDLINE");
+        if (!m_model.setup.admin)
+            out << QStringLiteral("!define MULTIUSER_INSTALLMODE_DEFAULT_CURRENTUSER");
+        if (!m_model.setup.multiUserInstDir.isEmpty()) {
+            out << define(QStringLiteral("MULTIUSER_INSTALLMODE_INSTDIR"), m_model.setup.multiUserInstDir);
+            if (m_model.setup.has64BitMode)
+                out << QStringLiteral("!define MULTIUSER_USE_PROGRAMFILES64");
+        }
+        if (m_model.setup.uninstallable) {
+            // An installation found in either place sets the mode and the folder it was made with.
+            out << QStringLiteral("!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY \"${UNINSTALL_KEY}\"")
+                << QStringLiteral("!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME \"InstallLocation\"");
+            if (m_model.setup.usePreviousAppDir)
+                out << QStringLiteral("!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY \"${UNINSTALL_KEY}\"")
+                    << QStringLiteral("!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME \"InstallLocation\"");
+        }
+        out << QStringLiteral("!include \"MultiUser.nsh\"");
+    }
     if (m_model.needs.x64)
         out << QStringLiteral("!include \"x64.nsh\"");
     if (needsFileFunc())
@@ -178,10 +200,12 @@ void NsisWriter::writeHeader(QStringList &out) const
                .arg(quoted((outDir.isEmpty() ? QString() : outDir + QLatin1Char('\\')) + m_model.setup.outFile
                            + QStringLiteral(".exe")));
     out << QStringLiteral("InstallDir %1").arg(quoted(m_model.setup.installDir));
-    if (m_model.setup.uninstallable && m_model.setup.usePreviousAppDir)
+    // MultiUser.nsh asks for its own execution level and reads the previous folder by mode.
+    if (m_model.setup.uninstallable && m_model.setup.usePreviousAppDir && !m_model.setup.multiUser)
         out << QStringLiteral("InstallDirRegKey ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"InstallLocation\"");
-    out << QStringLiteral("RequestExecutionLevel %1")
-               .arg(m_model.setup.admin ? QStringLiteral("admin") : QStringLiteral("user"));
+    if (!m_model.setup.multiUser)
+        out << QStringLiteral("RequestExecutionLevel %1")
+                   .arg(m_model.setup.admin ? QStringLiteral("admin") : QStringLiteral("user"));
     out << m_model.setup.compressor << QString();
 
     QStringList vars;
@@ -248,6 +272,8 @@ void NsisWriter::writePages(QStringList &out) const
         wizardDefine("welcomelabel2", "MUI_WELCOMEPAGE_TEXT");
         out << QStringLiteral("!insertmacro MUI_PAGE_WELCOME");
     }
+    if (m_model.setup.multiUserPage)
+        out << QStringLiteral("!insertmacro MULTIUSER_PAGE_INSTALLMODE");
     const bool ownLicenses = anyLanguageHas(m_model.languages, &LanguageInfo::licenseFile);
     if (ownLicenses)
         out << QStringLiteral("!insertmacro MUI_PAGE_LICENSE \"$(LicenseFile)\"");

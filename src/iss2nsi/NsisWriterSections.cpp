@@ -204,6 +204,8 @@ void NsisWriter::writeFunctions(QStringList &out) const
             lines << QStringLiteral("UserInfo::GetAccountType") << QStringLiteral("Pop $IsAdminLoggedOn");
     };
     QStringList init;
+    if (m_model.setup.multiUser)
+        init << QStringLiteral("!insertmacro MULTIUSER_INIT");
     if (!m_model.architecturesBlock.isEmpty()) {
         init << m_model.architecturesBlock
              << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program can only be installed on: %1\" /SD IDOK")
@@ -245,6 +247,8 @@ void NsisWriter::writeFunctions(QStringList &out) const
 
     if (m_model.setup.uninstallable) {
         QStringList unInit;
+        if (m_model.setup.multiUser)
+            unInit << QStringLiteral("!insertmacro MULTIUSER_UNINIT");
         common(unInit);
         // The uninstaller lives in its own folder; the installation folder comes from the registry.
         if (m_model.setup.uninstallDir != QLatin1String("$INSTDIR"))

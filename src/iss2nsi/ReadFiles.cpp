@@ -406,12 +406,11 @@ void InstallerReader::convertDirs()
         withScope(scope, e.at, &wrapped, body);
         emitInstall(p, wrapped);
         if (!keep && !fl.contains(QLatin1String("deleteafterinstall"))) {
-            if (scope == ShellScope::Common)
-                emitUninstall(p,
-                              {QStringLiteral("SetShellVarContext all"), QStringLiteral("RMDir %1").arg(quoted(dir)),
-                               QStringLiteral("SetShellVarContext current")},
-                              false);
-            else
+            if (scope == ShellScope::Common) {
+                QStringList undo;
+                withScope(scope, e.at, &undo, {QStringLiteral("RMDir %1").arg(quoted(dir))});
+                emitUninstall(p, undo, false);
+            }            else
                 noteDir(dir);
         }
         m_report.countConverted();

@@ -140,6 +140,20 @@ void InstallerReader::readSetup()
             m_report.notConverted(
                 d.at, QStringLiteral("[Setup] PrivilegesRequired=%1: expected admin or lowest").arg(d.value));
     }
+    if (m_directives.contains(QStringLiteral("privilegesrequiredoverridesallowed"))) {
+        const IssDirective &d = m_directives[QStringLiteral("privilegesrequiredoverridesallowed")];
+        const QStringList ways =
+            m_mapper.literal(d.value).trimmed().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &w : ways) {
+            if (w != QLatin1String("dialog") && w != QLatin1String("commandline"))
+                m_report.notConverted(d.at, QStringLiteral("[Setup] PrivilegesRequiredOverridesAllowed: %1: expected "
+                                                           "dialog or commandline")
+                                                .arg(w));
+        }
+        m_model.setup.multiUserPage = ways.contains(QLatin1String("dialog"));
+        m_model.setup.multiUser = m_model.setup.multiUserPage || ways.contains(QLatin1String("commandline"));
+        mode.multiUser = m_model.setup.multiUser;
+    }
     if (m_directives.contains(QStringLiteral("architecturesinstallin64bitmode"))) {
         const IssDirective &d = m_directives[QStringLiteral("architecturesinstallin64bitmode")];
         const QString v = m_mapper.literal(d.value).trimmed();
@@ -215,6 +229,12 @@ void InstallerReader::setupDirective(const IssDirective &d)
         m_model.setup.appId = text();
     } else if (key == QLatin1String("defaultdirname")) {
         m_model.setup.installDir = text();
+        // MultiUser.nsh puts the folder below the chosen mode's program files.
+        static const QRegularExpression autopf(QStringLiteral("^\\{autopf\\}\\\\(.+)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = autopf.match(d.value.trimmed());
+        if (m_model.setup.multiUser && m.hasMatch())
+            m_model.setup.multiUserInstDir = m_mapper.map(m.captured(1), d.at);
     } else if (key == QLatin1String("defaultgroupname")) {
         m_model.setup.groupName = text();
     } else if (key == QLatin1String("disableprogramgrouppage")) {
@@ -279,10 +299,7 @@ void InstallerReader::setupDirective(const IssDirective &d)
                || key == QLatin1String("sourcedir") || key == QLatin1String("uninstallfilesdir")) {
         // Read first, in readSetup().
     } else if (key == QLatin1String("privilegesrequiredoverridesallowed")) {
-        m_report.partial(
-            d.at,
-            QStringLiteral("[Setup] PrivilegesRequiredOverridesAllowed: the installer always installs %1")
-                .arg(m_model.setup.admin ? QStringLiteral("for all users") : QStringLiteral("for the current user")));
+        // Read first, in readSetup().
     } else if (key == QLatin1String("architecturesallowed")) {
         const QString v = m_mapper.literal(d.value).trimmed();
         QString error;

@@ -36,7 +36,7 @@ QString parentOf(const QString &path)
 }
 
 // Registry roots; HKA is the install mode's root.
-QString registryRoot(QString root, bool admin, QString *view)
+QString registryRoot(QString root, const SetupInfo &setup, QString *view)
 {
     root = root.toUpper();
     view->clear();
@@ -52,7 +52,9 @@ QString registryRoot(QString root, bool admin, QString *view)
                                                   {QStringLiteral("HKEY_AUTO"), QStringLiteral("HKA")}};
     root = names.value(root, root);
     if (root == QLatin1String("HKA"))
-        return admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
+        return setup.multiUser ? QStringLiteral("SHCTX")
+               : setup.admin   ? QStringLiteral("HKLM")
+                               : QStringLiteral("HKCU");
     static const QStringList known = {QStringLiteral("HKLM"), QStringLiteral("HKCU"), QStringLiteral("HKCR"),
                                       QStringLiteral("HKU"), QStringLiteral("HKCC")};
     return known.contains(root) ? root : QString();
@@ -257,7 +259,7 @@ void InstallerReader::convertRegistry()
                     "Registry");
         QString view;
         const QString rootText = m_mapper.literal(e.value(QLatin1StringView("root"))).trimmed();
-        const QString root = registryRoot(rootText, m_model.setup.admin, &view);
+        const QString root = registryRoot(rootText, m_model.setup, &view);
         const QString subkey = m_mapper.map(e.value(QLatin1StringView("subkey")), e.at);
         if (root.isEmpty() || subkey.isEmpty()) {
             m_report.notConverted(e.at, QStringLiteral("[Registry] Root \"%1\" and Subkey are needed").arg(rootText));
