@@ -4,7 +4,8 @@
     devtools/iss2nsi/run_corpus.py BUILD/bin/iss2nsi/iss2nsi [tests/iss2nsi/corpus]
 
 Each project is copied to a scratch folder first. Names the report says only the compiler's command
-line defines are given the value "standin" (makensis -DName=standin). Files the installer packs are not in the corpus:
+line defines are given the value "standin" (makensis -DName=standin), environment variables the
+script reads that are not set here the value ".". Files the installer packs are not in the corpus:
 whenever makensis stops on a missing file, a stand-in is made (NSIS's own icon or bitmap, or a
 versioned executable, where makensis reads the file) and the compile is tried again.
 
@@ -70,7 +71,9 @@ def make_standin(name, nsi_dir, scratch, kind):
     rel = name.replace("\\", "/")
     if rel.startswith("/"):
         rel = rel.lstrip("/")
-    rel = rel.replace("*", "standin").replace("?", "x")
+    # makensis's wildcards do not backtrack: "*nn-NO*" misses "standinnn-NOstandin", so a wildcard
+    # becomes one character that no pattern repeats.
+    rel = rel.replace("*", "_").replace("?", "x")
     target = os.path.normpath(os.path.join(nsi_dir, rel))
     if not target.startswith(scratch):
         return False
@@ -96,9 +99,16 @@ def make_standin(name, nsi_dir, scratch, kind):
 def compile_nsi(nsi, scratch, defines=()):
     nsi_dir = os.path.dirname(nsi)
     last = ""
-    for _ in range(300):
+    # Environment variables makensis reads ($%NAME%) that this machine lacks get ".": it serves
+    # as a folder (a Windows USERPROFILE as the output folder) and in a file name alike.
+    env = dict(os.environ)
+    with open(nsi, encoding="utf-8", errors="replace") as f:
+        for name in set(re.findall(r"\$%(\w+)%", f.read())):
+            env.setdefault(name, ".")
+    # One stand-in per round; the largest scripts pack several hundred files.
+    for _ in range(1500):
         p = subprocess.run(["makensis", "-V1", "-NOCD"] + ["-D%s=standin" % d for d in defines]
-                           + [os.path.basename(nsi)], cwd=nsi_dir,
+                           + [os.path.basename(nsi)], cwd=nsi_dir, env=env,
                            capture_output=True, text=True, errors="replace")
         if p.returncode == 0:
             return True, ""

@@ -130,6 +130,7 @@ private:
     QSet<QString> m_remembered; // components and tasks whose choice the uninstaller reads
     QList<FinishAction> m_finish;
     QSet<QString> m_reportedLeaves;
+    QSet<QString> m_reportedForeignPaths;          // lower case
     SourceRef m_conditionAt;                       // the entry whose condition is being turned into code
     QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list
 };

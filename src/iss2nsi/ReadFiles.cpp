@@ -410,7 +410,7 @@ void InstallerReader::convertDirs()
                 QStringList undo;
                 withScope(scope, e.at, &undo, {QStringLiteral("RMDir %1").arg(quoted(dir))});
                 emitUninstall(p, undo, false);
-            }            else
+            } else
                 noteDir(dir);
         }
         m_report.countConverted();

@@ -107,6 +107,16 @@ QString InstallerReader::compileTimePath(const QString &inno, const SourceRef &a
                || (p.size() > 1 && p[1] == QLatin1Char(':')) || p.startsWith(QLatin1String("${"));
     };
     QString path = m_mapper.mapCompileTime(text, at);
+    // A drive or a network share of the machine the script was written on: makensis elsewhere
+    // cannot find it, which the user learns here rather than from the compiler.
+    const bool foreign = (path.size() > 2 && path[0].isLetter() && path[1] == QLatin1Char(':'))
+                         || path.startsWith(QLatin1String("\\\\"));
+    if (foreign && !m_reportedForeignPaths.contains(path.toLower())) {
+        m_reportedForeignPaths.insert(path.toLower());
+        m_report.partial(at, QStringLiteral("\"%1\" is a path on the machine the script was written on; makensis "
+                                            "finds it only where the same path exists")
+                                 .arg(ConversionReport::excerpt(path)));
+    }
     if (!absolute(path) && !m_model.setup.sourceDir.isEmpty())
         path = m_model.setup.sourceDir + QLatin1Char('\\') + path;
     if (!absolute(path) && !m_sourcePrefix.isEmpty())
@@ -262,6 +272,7 @@ void InstallerReader::setupDirective(const IssDirective &d)
                              QStringLiteral("[Setup] OutputDir: \"userdocs:\" is not known to makensis; the folder "
                                             "is taken beside the script"));
         }
+        m_reportedForeignPaths.insert(m_mapper.mapCompileTime(v.trimmed(), d.at).toLower());
         m_model.setup.outputDir = compileTimePath(v, d.at);
         m_outputDirLiteral = m_mapper.literal(v).trimmed();
         m_outputDirAt = d.at;
@@ -470,6 +481,15 @@ QString InstallerReader::resolveOutputFolder()
         return p.startsWith(QLatin1Char('\\')) || p.startsWith(QLatin1Char('/'))
                || (p.size() > 1 && p[1] == QLatin1Char(':'));
     };
+    // A value makensis reads (an environment variable) is a folder of its own, not one below
+    // SourceDir.
+    if (dir.startsWith(QLatin1String("{#"))) {
+        m_report.partial(m_outputDirAt,
+                         QStringLiteral("[Setup] OutputDir=%1: the folder is known when makensis runs (%2); it "
+                                        "must exist then, as makensis does not make it")
+                             .arg(ConversionReport::excerpt(dir), ConversionReport::excerpt(m_model.setup.outputDir)));
+        return {};
+    }
     if (!absolute(dir) && !m_sourceDirLiteral.isEmpty())
         dir = m_sourceDirLiteral + QLatin1Char('\\') + dir;
     if (!absolute(dir) && !m_sourcePrefix.isEmpty())

@@ -238,6 +238,17 @@ void TstIss2nsiInstalls::installs_data()
         << QStringList{"File \"file0.txt\"", "File \"file1.txt\"", "File \"file2.txt\"",
                        "File \"file7.txt\"", "File \"file9.txt\"", "not: File \"file3.txt\""}
         << QStringList{"#expr Undefined(1): the function Undefined()", "#expr Undefined(I)"} << true;
+    QTest::newRow("paths of the machine the script was written on")
+        << "#define Profile GetEnv(\"USERPROFILE\")\n" + h
+               + "SourceDir=src\nOutputDir={#Profile}\nLicenseFile=C:\\Work\\license.txt\n"
+                 "[Files]\nSource: \"C:\\Work\\app.exe\"; DestDir: \"{app}\"\n"
+                 "Source: \"\\\\server\\share\\tool.exe\"; DestDir: \"{app}\"\n"
+        << QStringList{"src/"} << QStringList{"OutFile \"${Profile}\\demo-setup.exe\"", "File \"C:\\Work\\app.exe\""}
+        << QStringList{"OutputDir={#Profile}: the folder is known when makensis runs",
+                       "\"C:\\Work\\license.txt\" is a path on the machine the script was written on",
+                       "\"C:\\Work\\app.exe\" is a path on the machine the script was written on",
+                       "\"\\\\server\\share\\tool.exe\" is a path on the machine", "not: src\\{#"}
+        << false;
     QTest::newRow("version parts read from the file by makensis")
         << "#define Major\n#define Minor\n#define Rev\n#define Build\n"
            "#expr GetVersionComponents(\"app.dll\", Major, Minor, Rev, Build)\n"
