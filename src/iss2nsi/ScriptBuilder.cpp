@@ -98,6 +98,8 @@ QString ScriptBuilder::windowsAtLeastTest(const QString &innoVersion)
 
 QString ScriptBuilder::selectionValue(const QString &name)
 {
+    if (name.startsWith(QLatin1String("p:")))
+        return QStringLiteral("Check ") + name.mid(2);
     return (name.startsWith(QLatin1String("c:")) ? QStringLiteral("Component ") : QStringLiteral("Task "))
            + nsisEscape(name.mid(2).toLower());
 }
@@ -116,6 +118,7 @@ QString ScriptBuilder::build()
 {
     // The main section starts by setting the installation folder.
     m_outPath.insert(&m_mainCode, QStringLiteral("$INSTDIR"));
+    readCode();
     readSetup();
     readLanguages();
     readMessages();
@@ -149,6 +152,7 @@ QString ScriptBuilder::build()
     for (const IssSourceLine &l : m_script.outside)
         m_report.notConverted(l.at,
                               QStringLiteral("\"%1\" is outside any section").arg(ConversionReport::excerpt(l.text)));
+    finishCode();
     return write();
 }
 
@@ -217,7 +221,7 @@ bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, con
             continue;
         Condition builtin;
         if (p.name == QLatin1String("check") && placed.contains(QLatin1String(section))
-            && builtinCheck(m_mapper.literal(p.value), &builtin))
+            && (builtinCheck(m_mapper.literal(p.value), &builtin) || codeCheck(m_mapper.literal(p.value), &builtin)))
             continue;
         if ((p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion"))
             && placed.contains(QLatin1String(section)) && !windowsAtLeast(m_mapper.literal(p.value)).isEmpty())
@@ -286,7 +290,8 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
         parts.append(qstrcmp(param, "minversion") == 0 ? atLeast : Condition{Condition::Kind::Not, {}, {atLeast}});
     }
     Condition check;
-    if (builtinCheck(m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed(), &check))
+    const QString checkText = m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed();
+    if (builtinCheck(checkText, &check) || codeCheck(checkText, &check))
         parts.append(check);
     if (parts.isEmpty()) {
         p.code = post ? &m_postCode : &m_mainCode;
@@ -367,7 +372,9 @@ LeafTest ScriptBuilder::uninstallLeaves()
 {
     return {[](const QString &) { return QString(); },
             [this](const QString &name, const QString &reg) {
-                if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))) {
+                // [Code]'s checks too are read as the installer answered them.
+                if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))
+                    || name.startsWith(QLatin1String("p:"))) {
                     return QStringList{QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
                                            .arg(reg, selectionValue(name)),
                                        QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
@@ -380,6 +387,8 @@ QString ScriptBuilder::leafTest(const QString &name)
 {
     const QString kind = name.left(2);
     const QString bare = name.mid(2);
+    if (kind == QLatin1String("p:"))
+        return {}; // evaluated by codeCheckEvaluate
     if (kind == QLatin1String("c:") || kind == QLatin1String("t:")) {
         const SectionNode *node = findNode(name);
         if (!node) {
@@ -464,6 +473,8 @@ QString ScriptBuilder::leafTest(const QString &name)
 
 QStringList ScriptBuilder::leafEvaluate(const QString &name, const QString &reg)
 {
+    if (name.startsWith(QLatin1String("p:")))
+        return codeCheckEvaluate(name, reg);
     const QString test = leafTest(name);
     if (test.isEmpty()) {
         const SectionNode *node = findNode(name);

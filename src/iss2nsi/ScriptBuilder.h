@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "iss2nsi/CodeTranslator.h"
 #include "iss2nsi/Conditions.h"
 #include "iss2nsi/ConversionReport.h"
 #include "iss2nsi/IssPreprocessor.h"
@@ -188,6 +191,19 @@ private:
     void writeUninstaller(QStringList &out);
     void writeCode(QStringList &out);
 
+    // BuildCode.cpp: [Code]'s functions, where the installer calls them.
+    enum class CodePoint { OnInit, InstallStart, InstallEnd, UnOnInit, UninstallStart, UninstallEnd };
+    void readCode();
+    // A Check: that needs [Code]: a condition leaf "p:N" evaluated by codeCheckEvaluate.
+    bool codeCheck(const QString &check, Condition *out);
+    QStringList codeCheckEvaluate(const QString &name, const QString &reg) const;
+    void finishCode();
+    QStringList codeCalls(CodePoint point) const;
+    // The pages' pre and leave functions that call ShouldSkipPage and NextButtonClick, tied to
+    // the page lines written from index from on.
+    void attachPageFunctions(QStringList &out, qsizetype from);
+    void writeCodeFunctions(QStringList &out);
+
     ConversionReport &m_report;
     QString m_origin;
     const PreprocessedIss &m_pre;
@@ -232,4 +248,10 @@ private:
     QSet<QString> m_reportedLeaves;
     SourceRef m_conditionAt;                       // the entry whose condition is being turned into code
     QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list
+
+    std::unique_ptr<CodeTranslator> m_codeTranslator;
+    CodeTranslation m_code;
+    QHash<QString, QString> m_codeCheckNames;   // Check: text -> "p:N"
+    QHash<QString, QStringList> m_codeChecks;   // "p:N" -> lines leaving 1 or 0 in the variable of its last line
+    QStringList m_codePageFunctions;
 };

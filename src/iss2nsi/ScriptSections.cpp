@@ -67,6 +67,7 @@ void ScriptBuilder::writeSections(QStringList &out)
     }
     if (m_setup.extraDiskKb > 0)
         main << QStringLiteral("AddSize %1").arg(m_setup.extraDiskKb);
+    main << codeCalls(CodePoint::InstallStart);
     main << m_mainCode;
     out << QStringLiteral("Section \"-Install\"") << QStringLiteral("  SectionIn RO") << indent(main)
         << QStringLiteral("SectionEnd") << QString();
@@ -135,6 +136,7 @@ void ScriptBuilder::writeSections(QStringList &out)
     }
     if (m_setup.alwaysRestart)
         post << QStringLiteral("SetRebootFlag true");
+    post << codeCalls(CodePoint::InstallEnd);
     out << QStringLiteral("Section \"-Finish\"") << QStringLiteral("  SectionIn RO") << indent(post)
         << QStringLiteral("SectionEnd") << QString();
 }
@@ -250,6 +252,7 @@ void ScriptBuilder::writeFunctions(QStringList &out)
         init << QStringLiteral("!insertmacro MUI_LANGDLL_DISPLAY");
     if (m_mapper.usesGroup() && !m_setup.groupPage)
         init << QStringLiteral("StrCpy $StartMenuFolder %1").arg(quoted(m_setup.groupName));
+    init << codeCalls(CodePoint::OnInit);
     if (!init.isEmpty())
         out << QStringLiteral("Function .onInit") << indent(init) << QStringLiteral("FunctionEnd") << QString();
 
@@ -287,6 +290,7 @@ void ScriptBuilder::writeFunctions(QStringList &out)
             unInit << QStringLiteral("ReadRegStr $INSTDIR ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"InstallLocation\"");
         if (m_languages.size() > 1 && m_setup.languageDialog)
             unInit << QStringLiteral("!insertmacro MUI_UNGETLANGUAGE");
+        unInit << codeCalls(CodePoint::UnOnInit);
         if (!unInit.isEmpty())
             out << QStringLiteral("Function un.onInit") << indent(unInit) << QStringLiteral("FunctionEnd") << QString();
     }
@@ -303,6 +307,7 @@ void ScriptBuilder::writeUninstaller(QStringList &out)
     if (m_mapper.usesGroup())
         body << QStringLiteral(
             "ReadRegStr $StartMenuFolder ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"StartMenuFolder\"");
+    body << codeCalls(CodePoint::UninstallStart);
     body << m_uninstallRun;
     for (qsizetype i = m_uninstallBlocks.size() - 1; i >= 0; --i)
         body << m_uninstallBlocks[i];
@@ -322,11 +327,16 @@ void ScriptBuilder::writeUninstaller(QStringList &out)
         body << QStringLiteral("System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'");
     if (m_setup.changesEnvironment)
         body << QStringLiteral("SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 \"STR:Environment\" /TIMEOUT=5000");
+    body << codeCalls(CodePoint::UninstallEnd);
     out << QStringLiteral("Section \"Uninstall\"") << indent(body) << QStringLiteral("SectionEnd") << QString();
 }
 
 void ScriptBuilder::writeCode(QStringList &out)
 {
+    if (m_codeTranslator) {
+        writeCodeFunctions(out);
+        return;
+    }
     for (const IssSection *s : sections("code")) {
         m_report.notConverted(s->at,
                               QStringLiteral("[Code]: %1 lines of Pascal script, kept as a comment at the end of "

@@ -193,6 +193,7 @@ void ScriptBuilder::writeHeader(QStringList &out)
         vars << QStringLiteral("Var NoIcons");
     for (const RuntimeVar &v : m_mapper.runtimeVars())
         vars << QStringLiteral("Var %1").arg(v.var);
+    vars << m_code.vars;
     if (!vars.isEmpty())
         out << vars << QString();
 
@@ -232,6 +233,7 @@ QString ScriptBuilder::wizardText(const QString &name) const
 
 void ScriptBuilder::writePages(QStringList &out)
 {
+    const qsizetype pagesFrom = out.size();
     const auto wizardDefine = [&](const char *message, const char *muiName) {
         if (m_wizardTexts.contains(QLatin1String(message)))
             out << define(QLatin1String(muiName), wizardText(QLatin1String(message)));
@@ -318,6 +320,7 @@ void ScriptBuilder::writePages(QStringList &out)
     }
     if (m_setup.uninstallable)
         out << QStringLiteral("!insertmacro MUI_UNPAGE_CONFIRM") << QStringLiteral("!insertmacro MUI_UNPAGE_INSTFILES");
+    attachPageFunctions(out, pagesFrom);
     out << QString();
 }
 
