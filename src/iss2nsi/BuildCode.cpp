@@ -65,8 +65,32 @@ QStringList ScriptBuilder::codeCheckEvaluate(const QString &name, const QString 
     return lines << QStringLiteral("StrCpy %1 %2").arg(reg, var);
 }
 
+bool ScriptBuilder::offeredWhen(const QString &check, const char *section)
+{
+    Condition c;
+    return (qstrcmp(section, "Components") == 0 || qstrcmp(section, "Tasks") == 0)
+           && (builtinCheck(check, &c) || codeCheck(check, &c));
+}
+
+void ScriptBuilder::offerWhen(const IssEntry &e, const QString &sectionId)
+{
+    const QString check = m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed();
+    Condition c;
+    if (!check.isEmpty() && (builtinCheck(check, &c) || codeCheck(check, &c)))
+        m_offers.append({sectionId, c, e.at});
+}
+
 void ScriptBuilder::finishCode()
 {
+    // Taken before the script is written: the tests may need headers of their own.
+    for (const Offer &o : m_offers) {
+        m_conditionAt = o.at;
+        QStringList open;
+        if (!openCondition(Condition{Condition::Kind::Not, {}, {o.condition}}, installLeaves(), &open))
+            continue;
+        m_offerCode << open << QStringLiteral("  SectionSetText ${%1} \"\"").arg(o.sectionId)
+                    << QStringLiteral("  !insertmacro UnselectSection ${%1}").arg(o.sectionId) << QStringLiteral("${EndIf}");
+    }
     if (!m_codeTranslator)
         return;
     m_code = m_codeTranslator->finish(m_setup.uninstallable);
@@ -84,6 +108,7 @@ QStringList ScriptBuilder::codeCalls(CodePoint point) const
     switch (point) {
     case CodePoint::OnInit: {
         out << m_code.initializeSetup.call(-1, 0);
+        out << m_offerCode;
         if (m_code.values.isEmpty())
             break;
         // An installation folder made by [Code] is set once the function can run, unless the

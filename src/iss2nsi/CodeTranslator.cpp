@@ -345,7 +345,7 @@ struct CodeTranslator::Impl {
         QString out;
         qsizetype pos = 0;
         for (qsizetype open = text.indexOf(QLatin1String("{#")); open >= 0;
-             open = text.indexOf(QLatin1String("{#"), pos)) {
+             open = text.indexOf(QLatin1String("{#"), open + 2)) {
             const qsizetype close = text.indexOf(QLatin1Char('}'), open);
             if (close < 0)
                 break;
@@ -534,9 +534,12 @@ struct CodeTranslator::Impl {
                 return T::Bool;
             if (op == QLatin1String("and") || op == QLatin1String("or") || op == QLatin1String("xor"))
                 return guessType(c, e.args[0]) == T::Int ? T::Int : T::Bool;
-            if (op == QLatin1String("+")
-                && (guessType(c, e.args[0]) == T::Str || guessType(c, e.args[1]) == T::Str))
-                return T::Str;
+            if (op == QLatin1String("+")) {
+                const T left = guessType(c, e.args[0]);
+                if (left == T::Str || left == T::Other)
+                    return left;
+                return guessType(c, e.args[1]) == T::Str ? T::Str : T::Int;
+            }
             return T::Int;
         }
         case PasExpr::Kind::Name:
@@ -1780,14 +1783,22 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
         QStringLiteral("deinitializeuninstall"), QStringLiteral("initializeuninstallprogressform"),
         QStringLiteral("curinstallprogresschanged"), QStringLiteral("uninstallneedrestart"),
         QStringLiteral("getcustomsetupexitcode"), QStringLiteral("checkserial"), QStringLiteral("onedownloadprogress")};
+    QStringList noCounterpart;
+    int firstNoCounterpart = -1;
     for (const QString &ev : otherEvents) {
         for (const QString &name : m.eventRoutines.value(ev)) {
             eventRoutines.insert(name);
-            m.notes.append({m.at(m.routines[name].r->first), ConversionReport::Kind::NotConverted,
-                            QStringLiteral("[Code] the event function %1 has no NSIS counterpart here; kept as a comment")
-                                .arg(m.routines[name].r->name)});
+            noCounterpart << m.routines[name].r->name;
+            if (firstNoCounterpart < 0 || m.routines[name].r->first < firstNoCounterpart)
+                firstNoCounterpart = m.routines[name].r->first;
         }
     }
+    if (!noCounterpart.isEmpty())
+        m.notes.append({m.at(firstNoCounterpart), ConversionReport::Kind::NotConverted,
+                        QStringLiteral("[Code] the event %1 %2 %3 no NSIS counterpart here; kept as a comment")
+                            .arg(noCounterpart.size() == 1 ? QStringLiteral("function") : QStringLiteral("functions"),
+                                 noCounterpart.join(QStringLiteral(", ")),
+                                 noCounterpart.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"))});
 
     QSet<QString> install, uninstall;
     for (const QString &n : m.usedInstall)

@@ -223,6 +223,8 @@ bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, con
         if (p.name == QLatin1String("check") && placed.contains(QLatin1String(section))
             && (builtinCheck(m_mapper.literal(p.value), &builtin) || codeCheck(m_mapper.literal(p.value), &builtin)))
             continue;
+        if (p.name == QLatin1String("check") && offeredWhen(m_mapper.literal(p.value), section))
+            continue;
         if ((p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion"))
             && placed.contains(QLatin1String(section)) && !windowsAtLeast(m_mapper.literal(p.value)).isEmpty())
             continue;

@@ -203,6 +203,9 @@ private:
     // the page lines written from index from on.
     void attachPageFunctions(QStringList &out, qsizetype from);
     void writeCodeFunctions(QStringList &out);
+    // A component or task with a Check: is offered only when it holds, which .onInit tests.
+    bool offeredWhen(const QString &check, const char *section);
+    void offerWhen(const IssEntry &e, const QString &sectionId);
 
     ConversionReport &m_report;
     QString m_origin;
@@ -254,4 +257,11 @@ private:
     QHash<QString, QString> m_codeCheckNames;   // Check: text -> "p:N"
     QHash<QString, QStringList> m_codeChecks;   // "p:N" -> lines leaving 1 or 0 in the variable of its last line
     QStringList m_codePageFunctions;
+    struct Offer {
+        QString sectionId;
+        Condition condition;
+        SourceRef at;
+    };
+    QList<Offer> m_offers;
+    QStringList m_offerCode; // .onInit's lines that withdraw what is not offered
 };
