@@ -261,6 +261,7 @@ struct CodeTranslator::Impl {
         QList<ConversionReport::Note> notes;
         int temps = 0;
         QString why; // set when translated: a part of it no statement can do without
+        QString firstFailure; // the first statement kept as a comment and why
     };
     struct Ctx {
         Routine *routine = nullptr; // null: a Check: expression
@@ -281,6 +282,7 @@ struct CodeTranslator::Impl {
     QStringList usedInstall, usedUninstall; // roots, lower-case routine names
     int checkTemps = 0;
     QStringList checkLines;
+    QSet<QString> namedByEntries; // routines a Check: or {code:} names, converted or not
     QSet<QString> checkCallees;
     QStringList valueLines;
     QHash<QString, QString> valueVars; // body -> variable
@@ -336,7 +338,8 @@ struct CodeTranslator::Impl {
         ++c.temp;
         if (c.temp > *c.maxTemp)
             *c.maxTemp = c.temp;
-        return QStringLiteral("%1t%2").arg(c.tempPrefix).arg(c.temp);
+        // No Pascal name starts with a digit: the temporaries cannot meet a variable of the script.
+        return c.tempPrefix + QStringLiteral("0t") + QString::number(c.temp);
     }
 
     // A string literal's text as NSIS content: {#Name} of the preprocessor becomes its define.
@@ -1336,6 +1339,9 @@ struct CodeTranslator::Impl {
         for (int l = s.first; l <= s.last && l < lines.size(); ++l)
             text << lines[l].text.trimmed();
         if (c.routine) {
+            if (c.routine->firstFailure.isEmpty())
+                c.routine->firstFailure = QStringLiteral("\"%1\": %2")
+                                              .arg(ConversionReport::excerpt(text.join(QLatin1Char(' '))), why);
             c.routine->failed += countStatements(s);
             c.routine->failedSpans.append({s.first, s.last});
             if (mentions(s, QStringLiteral("result")) || mentions(s, c.routine->r->name.toLower()))
@@ -1484,7 +1490,7 @@ struct CodeTranslator::Impl {
             const Value from = intValue(c, s.exprs[1], out);
             Value to = intValue(c, s.exprs[2], out);
             // The bound is taken once, as Pascal does.
-            if (!isNumber(to.content))
+            if (!isNumber(to.content) && !to.content.startsWith(c.tempPrefix + QLatin1Char('0')))
                 to = inTemp(c, to, out);
             QStringList body;
             ++c.loops;
@@ -1666,6 +1672,19 @@ bool CodeTranslator::check(const QString &expression, const SourceRef &at, QStri
     PasExpr e;
     if (d->routines.isEmpty() || !parsePascalExpression(expression, &e))
         return false;
+    QSet<QString> names;
+    collectNames(e, &names);
+    std::function<void(const PasExpr &)> calls = [&](const PasExpr &x) {
+        if (x.callOnName())
+            names.insert(x.text.toLower());
+        for (const PasExpr &a : x.args)
+            calls(a);
+    };
+    calls(e);
+    for (const QString &n : names) {
+        if (d->routines.contains(n))
+            d->namedByEntries.insert(n);
+    }
     Impl::Ctx c;
     c.tempPrefix = QStringLiteral("$pas_check_");
     c.maxTemp = &d->checkTemps;
@@ -1702,6 +1721,8 @@ QString CodeTranslator::value(const QString &body, const SourceRef &at)
     const QString name = body.mid(5, bar < 0 ? -1 : bar - 5).trimmed().toLower();
     const QString param = bar < 0 ? QString() : body.mid(bar + 1);
     const auto it = d->routines.find(name);
+    if (it != d->routines.end())
+        d->namedByEntries.insert(name);
     if (it == d->routines.end() || !it->r->function || it->r->params.size() > 1 || !d->usable(*it, true))
         return {};
     const Impl::Sym result = it->locals.value(QStringLiteral("result"));
@@ -1817,8 +1838,18 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
             continue;
         const bool used = install.contains(key) || uninstall.contains(key);
         if (!used) {
-            if (!eventRoutines.contains(key) && !pr.declarationOnly)
+            if (m.namedByEntries.contains(key) && !eventRoutines.contains(key)) {
+                // Named by a Check: or {code:}, which stay as they were.
+                QString why = m.translate(r) ? m.why(r) : QStringLiteral("not understood (%1)").arg(pr.why);
+                if (why.isEmpty() && !r.firstFailure.isEmpty())
+                    why = r.firstFailure;
+                if (why.isEmpty())
+                    why = QStringLiteral("it calls a routine that is not converted");
+                m.notes.append({m.at(pr.first), ConversionReport::Kind::NotConverted,
+                                QStringLiteral("[Code] %1 is not converted: %2; kept as a comment").arg(pr.name, why)});
+            } else if (!eventRoutines.contains(key) && !pr.declarationOnly) {
                 leftOut.append(pr.name);
+            }
             continue;
         }
         out.notes += r.notes;
