@@ -565,6 +565,7 @@ struct CodeTranslator::Impl {
         if (r != routines.cend())
             return r->r->function ? typeOf(r->r->returnType) : T::Other;
         static const QSet<QString> ints = {QStringLiteral("msgbox"), QStringLiteral("suppressiblemsgbox"),
+                                           QStringLiteral("paramcount"),
                                            QStringLiteral("length"), QStringLiteral("pos"),
                                            QStringLiteral("strtoint"), QStringLiteral("ord")};
         static const QSet<QString> strs = {
@@ -573,7 +574,7 @@ struct CodeTranslator::Impl {
             QStringLiteral("ansiuppercase"),  QStringLiteral("inttostr"),        QStringLiteral("extractfilepath"),
             QStringLiteral("extractfiledir"), QStringLiteral("extractfilename"), QStringLiteral("addbackslash"),
             QStringLiteral("removebackslash"), QStringLiteral("removebackslashunlessroot"), QStringLiteral("getenv"),
-            QStringLiteral("wizarddirvalue")};
+            QStringLiteral("wizarddirvalue"), QStringLiteral("paramstr")};
         if (ints.contains(lower))
             return T::Int;
         if (strs.contains(lower))
@@ -1155,6 +1156,20 @@ struct CodeTranslator::Impl {
             out << QStringLiteral("ReadEnvStr %1 %2").arg(t, n.arg());
             return {t, T::Str};
         }
+        if (f == QLatin1String("paramcount") || f == QLatin1String("paramstr")) {
+            needArgs(e, f == QLatin1String("paramstr") ? 1 : 0);
+            const QString index = f == QLatin1String("paramstr") ? intValue(c, e.args[0], out).content : QStringLiteral("-1");
+            out << QStringLiteral("StrCpy $pas_argi %1").arg(index) << QStringLiteral("Call Pas_0CmdLine");
+            c.callees->insert(QStringLiteral("#cmdline"));
+            const QString t = newTemp(c);
+            out << QStringLiteral("StrCpy %1 $pas_arg").arg(t);
+            return {t, f == QLatin1String("paramstr") ? T::Str : T::Int};
+        }
+        if (f == QLatin1String("bringtofrontandrestore")) {
+            needArgs(e, 0);
+            out << QStringLiteral("BringToFront");
+            return {QString(), T::Str};
+        }
         if (f == QLatin1String("wizarddirvalue")) {
             needArgs(e, 0);
             return {QStringLiteral("$INSTDIR"), T::Str};
@@ -1633,7 +1648,7 @@ struct CodeTranslator::Impl {
         QSet<QString> &visited = seen ? *seen : local;
         visited.insert(r.r->name.toLower());
         for (const QString &callee : r.callees) {
-            if (visited.contains(callee))
+            if (visited.contains(callee) || callee.startsWith(QLatin1Char('#')))
                 continue;
             if (!usable(routines[callee], true, &visited))
                 return false;
@@ -1646,6 +1661,8 @@ struct CodeTranslator::Impl {
         if (out->contains(name))
             return;
         out->insert(name);
+        if (name.startsWith(QLatin1Char('#'))) // a helper of ours, calling nothing
+            return;
         for (const QString &callee : routines[name].callees)
             reach(callee, out);
     }
@@ -1695,7 +1712,7 @@ bool CodeTranslator::check(const QString &expression, const SourceRef &at, QStri
         const Cond k = d->cond(c, e, out);
         const Value v = d->fromCond(c, k, out);
         for (const QString &callee : callees) {
-            if (!d->usable(d->routines[callee], true))
+            if (!callee.startsWith(QLatin1Char('#')) && !d->usable(d->routines[callee], true))
                 return false;
         }
         for (const QString &callee : callees) {
@@ -1874,6 +1891,33 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
                 functions << l;
             }
         }
+    }
+    // The command line split as programs see it, for ParamStr and ParamCount: $pas_argi is the
+    // index (-1: the count), $pas_arg the answer.
+    static const QStringList cmdLine = {
+        QStringLiteral("Function Pas_0CmdLine"), QStringLiteral("  StrCpy $pas_argn 0"), QStringLiteral("  StrCpy $pas_arg \"\""),
+        QStringLiteral("  StrCpy $pas_argp 0"), QStringLiteral("  StrLen $pas_argl $CMDLINE"), QStringLiteral("  ${Do}"),
+        QStringLiteral("    ${Do}"), QStringLiteral("      StrCpy $pas_argc $CMDLINE 1 $pas_argp"),
+        QStringLiteral("      ${If} $pas_argc != \" \""), QStringLiteral("      ${AndIf} $pas_argc != \"$\\t\""),
+        QStringLiteral("        ${ExitDo}"), QStringLiteral("      ${EndIf}"), QStringLiteral("      IntOp $pas_argp $pas_argp + 1"),
+        QStringLiteral("    ${Loop}"), QStringLiteral("    ${If} $pas_argp >= $pas_argl"), QStringLiteral("      ${ExitDo}"),
+        QStringLiteral("    ${EndIf}"), QStringLiteral("    StrCpy $pas_argv \"\""), QStringLiteral("    StrCpy $pas_argq 0"),
+        QStringLiteral("    ${Do}"), QStringLiteral("      StrCpy $pas_argc $CMDLINE 1 $pas_argp"),
+        QStringLiteral("      ${If} $pas_argc == \"\""), QStringLiteral("        ${ExitDo}"),
+        QStringLiteral("      ${ElseIf} $pas_argc == '\"'"), QStringLiteral("        IntOp $pas_argq $pas_argq ^ 1"),
+        QStringLiteral("      ${ElseIf} $pas_argq = 0"), QStringLiteral("      ${AndIf} $pas_argc == \" \""),
+        QStringLiteral("        ${ExitDo}"), QStringLiteral("      ${ElseIf} $pas_argq = 0"),
+        QStringLiteral("      ${AndIf} $pas_argc == \"$\\t\""), QStringLiteral("        ${ExitDo}"), QStringLiteral("      ${Else}"),
+        QStringLiteral("        StrCpy $pas_argv \"$pas_argv$pas_argc\""), QStringLiteral("      ${EndIf}"),
+        QStringLiteral("      IntOp $pas_argp $pas_argp + 1"), QStringLiteral("    ${Loop}"),
+        QStringLiteral("    ${If} $pas_argn = $pas_argi"), QStringLiteral("      StrCpy $pas_arg $pas_argv"),
+        QStringLiteral("    ${EndIf}"), QStringLiteral("    IntOp $pas_argn $pas_argn + 1"), QStringLiteral("  ${Loop}"),
+        QStringLiteral("  ${If} $pas_argi < 0"), QStringLiteral("    IntOp $pas_arg $pas_argn - 1"), QStringLiteral("  ${EndIf}"),
+        QStringLiteral("FunctionEnd"), QString()};
+    if (install.contains(QStringLiteral("#cmdline")))
+        functions << cmdLine;
+    if (uninstall.contains(QStringLiteral("#cmdline"))) {
+        functions << QStringLiteral("Function un.Pas_0CmdLine") << cmdLine.mid(1);
     }
     if (!leftOut.isEmpty())
         m.notes.append({m.at(0), ConversionReport::Kind::NotConverted,

@@ -149,6 +149,16 @@ void TstIss2nsiCode::code_data()
                        "${If} $IsAdminLoggedOn == \"Admin\"",
                        "MessageBox MB_OK|MB_ICONINFORMATION \"It's$\\r$\\ndone\""}
         << QStringList{"not: [Code]"};
+    QTest::newRow("the command line's parameters")
+        << h
+               + "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: not HasParam('/UPDATE')\n[Code]\n"
+                 "function HasParam(const Value: String): Boolean;\nvar\n  I: Integer;\nbegin\n"
+                 "  for I := 1 to ParamCount do\n    if CompareText(ParamStr(I), Value) = 0 then begin\n"
+                 "      Result := True;\n      Exit;\n    end;\nend;\n"
+        << QStringList{"Function Pas_0CmdLine", "StrCpy $pas_argi -1", "StrCpy $pas_argi $pasl_HasParam_I",
+                       "${If} \"$pasl_HasParam_0t2\" == \"$pasl_HasParam_Value\"", "Return",
+                       "StrCpy $pasl_HasParam_Value \"/UPDATE\""}
+        << QStringList{"not: Pascal script", "not: [Code]"};
     QTest::newRow("a function beyond translation stays a comment, its Check: as before")
         << h
                + "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: HasOldConfig\n[Code]\n"
