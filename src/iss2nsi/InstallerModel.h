@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "iss2nsi/CodeModel.h"
 #include "iss2nsi/Conditions.h"
 #include "iss2nsi/ConversionReport.h"
 #include "iss2nsi/NsisText.h"
@@ -118,19 +119,13 @@ struct FinishBoxes {
     FinishAction second; // its code includes the further entries'
 };
 
-// [Code] as the installer gets it.
+// [Code] as the installer gets it: the translation, which the writer calls at the points the
+// events stand for, and keeps as a comment where it is not converted.
 struct CodeModel {
-    // Pascal script kept as a comment, one block per [Code] section.
-    struct Kept {
-        SourceRef at;
-        QStringList lines;
-    };
-    QList<Kept> kept;
-    // NSIS functions made from Pascal script, each a whole Function ... FunctionEnd.
-    QList<QStringList> functions;
-    // Lines to call from the installer's own places, by place: ".onInit", ".onGUIInit",
-    // "un.onInit", or a page's "pre"/"leave" callback name.
-    QHash<QString, QStringList> hooks;
+    bool present = false; // the script has [Code] with lines in it
+    CodeTranslation translation;
+    // .onInit's lines that withdraw a component or task whose Check: does not hold.
+    QStringList offers;
 };
 
 // Lines of install code: where each entry goes, in the order Inno Setup carries them out.

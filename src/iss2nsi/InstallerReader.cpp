@@ -102,6 +102,8 @@ QString InstallerReader::windowsAtLeastTest(const QString &innoVersion)
 
 QString InstallerReader::selectionValue(const QString &name)
 {
+    if (name.startsWith(QLatin1String("p:")))
+        return QStringLiteral("Check ") + name.mid(2);
     return (name.startsWith(QLatin1String("c:")) ? QStringLiteral("Component ") : QStringLiteral("Task "))
            + nsisEscape(name.mid(2).toLower());
 }
@@ -121,6 +123,7 @@ void InstallerReader::read()
 {
     // The main section starts by setting the installation folder.
     m_outPath.insert(&m_model.install.main, QStringLiteral("$INSTDIR"));
+    readCode();
     readSetup();
     readLanguages();
     readMessages();
@@ -154,6 +157,8 @@ void InstallerReader::read()
     for (const IssSourceLine &l : m_script.outside)
         m_report.notConverted(l.at,
                               QStringLiteral("\"%1\" is outside any section").arg(ConversionReport::excerpt(l.text)));
+    // Before the model is finished: the translation may still map constants and messages.
+    finishCode();
     finishModel();
 }
 
@@ -202,7 +207,6 @@ void InstallerReader::finishModel()
     m_model.runtimeVars = m_mapper.runtimeVars();
     m_model.needs.startMenuFolder = m_mapper.usesGroup();
     m_model.needs.pluginsDir = m_mapper.usesPluginsDir();
-    readCode();
 }
 
 void InstallerReader::readDefines()
@@ -339,21 +343,6 @@ void InstallerReader::readLanguageTexts()
     }
 }
 
-void InstallerReader::readCode()
-{
-    for (const IssSection *s : sections("code")) {
-        m_report.notConverted(s->at,
-                              QStringLiteral("[Code]: %1 lines of Pascal script, kept as a comment at the end of "
-                                             "the NSIS script")
-                                  .arg(s->lines.size()));
-        CodeModel::Kept kept;
-        kept.at = s->at;
-        for (const IssSourceLine &l : s->lines)
-            kept.lines.append(l.text);
-        m_model.code.kept.append(kept);
-    }
-}
-
 QList<const IssSection *> InstallerReader::sections(const char *key) const
 {
     QList<const IssSection *> out;
@@ -419,7 +408,9 @@ bool InstallerReader::checkParams(const IssEntry &e, const QStringList &known, c
             continue;
         Condition builtin;
         if (p.name == QLatin1String("check") && placed.contains(QLatin1String(section))
-            && builtinCheck(m_mapper.literal(p.value), &builtin))
+            && (builtinCheck(m_mapper.literal(p.value), &builtin) || codeCheck(m_mapper.literal(p.value), &builtin)))
+            continue;
+        if (p.name == QLatin1String("check") && offeredWhen(m_mapper.literal(p.value), section))
             continue;
         if ((p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion"))
             && placed.contains(QLatin1String(section)) && !windowsAtLeast(m_mapper.literal(p.value)).isEmpty())
@@ -488,7 +479,8 @@ InstallerReader::Placement InstallerReader::place(const IssEntry &e, bool intoSe
         parts.append(qstrcmp(param, "minversion") == 0 ? atLeast : Condition{Condition::Kind::Not, {}, {atLeast}});
     }
     Condition check;
-    if (builtinCheck(m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed(), &check))
+    const QString checkText = m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed();
+    if (builtinCheck(checkText, &check) || codeCheck(checkText, &check))
         parts.append(check);
     if (parts.isEmpty()) {
         p.code = post ? &m_model.install.post : &m_model.install.main;
@@ -569,7 +561,9 @@ LeafTest InstallerReader::uninstallLeaves()
 {
     return {[](const QString &) { return QString(); },
             [this](const QString &name, const QString &reg) {
-                if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))) {
+                // [Code]'s checks too are read as the installer answered them.
+                if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))
+                    || name.startsWith(QLatin1String("p:"))) {
                     return QStringList{QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
                                            .arg(reg, selectionValue(name)),
                                        QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
@@ -582,6 +576,8 @@ QString InstallerReader::leafTest(const QString &name)
 {
     const QString kind = name.left(2);
     const QString bare = name.mid(2);
+    if (kind == QLatin1String("p:"))
+        return {}; // evaluated by codeCheckEvaluate
     if (kind == QLatin1String("c:") || kind == QLatin1String("t:")) {
         const SectionNode *node = findNode(name);
         if (!node) {
@@ -666,6 +662,8 @@ QString InstallerReader::leafTest(const QString &name)
 
 QStringList InstallerReader::leafEvaluate(const QString &name, const QString &reg)
 {
+    if (name.startsWith(QLatin1String("p:")))
+        return codeCheckEvaluate(name, reg);
     const QString test = leafTest(name);
     if (test.isEmpty()) {
         const SectionNode *node = findNode(name);

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "iss2nsi/CodeTranslator.h"
 #include "iss2nsi/Conditions.h"
 #include "iss2nsi/ConversionReport.h"
 #include "iss2nsi/InstallerModel.h"
@@ -106,8 +109,17 @@ private:
     void readDefines();
     void readLanguageTexts();
     void decideFinishBoxes();
-    // [Code]: Pascal script the installer gets, or keeps as a comment.
+
+    // ReadCode.cpp: [Code] translated into the model.
     void readCode();
+    // A Check: that needs [Code]: a condition leaf "p:N" evaluated by codeCheckEvaluate.
+    bool codeCheck(const QString &check, Condition *out);
+    QStringList codeCheckEvaluate(const QString &name, const QString &reg) const;
+    // The translation and the offers' tests, into the model once every entry is read.
+    void finishCode();
+    // A component or task with a Check: is offered only when it holds, which .onInit tests.
+    bool offeredWhen(const QString &check, const char *section);
+    void offerWhen(const IssEntry &e, const QString &sectionId);
 
     ConversionReport &m_report;
     const PreprocessedIss &m_pre;
@@ -133,4 +145,14 @@ private:
     QSet<QString> m_reportedForeignPaths;          // lower case
     SourceRef m_conditionAt;                       // the entry whose condition is being turned into code
     QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list
+
+    std::unique_ptr<CodeTranslator> m_codeTranslator;
+    QHash<QString, QString> m_codeCheckNames;   // Check: text -> "p:N"
+    QHash<QString, QStringList> m_codeChecks;   // "p:N" -> lines leaving 1 or 0 in the variable of its last line
+    struct Offer {
+        QString sectionId;
+        Condition condition;
+        SourceRef at;
+    };
+    QList<Offer> m_offers;
 };

@@ -488,6 +488,9 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
         return {};
     }
     if (kind == QLatin1String("code")) {
+        const QString var = m_codeValues ? m_codeValues(body, at) : QString();
+        if (!var.isEmpty())
+            return var;
         m_report.notConverted(at, QStringLiteral("{%1}: a value from Pascal script; left empty").arg(body));
         return {};
     }

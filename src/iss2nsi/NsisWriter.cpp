@@ -87,13 +87,14 @@ QString NsisWriter::write() const
     // The header's includes depend on what the sections will need.
     QStringList out;
     writeHeader(out);
-    writePages(out);
+    QStringList pageFunctions;
+    writePages(out, &pageFunctions);
     writeLanguages(out);
     writeSections(out);
     writeDescriptions(out);
     writeFunctions(out);
     writeUninstaller(out);
-    writeCode(out);
+    writeCode(out, pageFunctions);
     // Paths built on the script's folder (SourcePath) name it from the NSIS script's folder, so
     // the script compiles wherever it is.
     const QString &base = m_model.sourceBase;
@@ -219,6 +220,7 @@ void NsisWriter::writeHeader(QStringList &out) const
         vars << QStringLiteral("Var NoIcons");
     for (const RuntimeVar &v : m_model.runtimeVars)
         vars << QStringLiteral("Var %1").arg(v.var);
+    vars << m_model.code.translation.vars;
     if (!vars.isEmpty())
         out << vars << QString();
 
@@ -258,8 +260,9 @@ QString NsisWriter::wizardText(const QString &name) const
     return out + messageContent(text.mid(pos), {});
 }
 
-void NsisWriter::writePages(QStringList &out) const
+void NsisWriter::writePages(QStringList &out, QStringList *pageFunctions) const
 {
+    const qsizetype pagesFrom = out.size();
     const auto wizardDefine = [&](const char *message, const char *muiName) {
         if (m_model.wizardTexts.contains(QLatin1String(message)))
             out << define(QLatin1String(muiName), wizardText(QLatin1String(message)));
@@ -330,6 +333,7 @@ void NsisWriter::writePages(QStringList &out) const
     }
     if (m_model.setup.uninstallable)
         out << QStringLiteral("!insertmacro MUI_UNPAGE_CONFIRM") << QStringLiteral("!insertmacro MUI_UNPAGE_INSTFILES");
+    attachPageFunctions(out, pagesFrom, pageFunctions);
     out << QString();
 }
 

@@ -54,6 +54,7 @@ void NsisWriter::writeSections(QStringList &out) const
     }
     if (m_model.setup.extraDiskKb > 0)
         main << QStringLiteral("AddSize %1").arg(m_model.setup.extraDiskKb);
+    main << codeCalls(CodePoint::InstallStart);
     main << m_model.install.main;
     out << QStringLiteral("Section \"-Install\"") << QStringLiteral("  SectionIn RO") << indent(main)
         << QStringLiteral("SectionEnd") << QString();
@@ -119,6 +120,7 @@ void NsisWriter::writeSections(QStringList &out) const
         post << QStringLiteral("SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 \"STR:Environment\" /TIMEOUT=5000");
     if (m_model.setup.alwaysRestart)
         post << QStringLiteral("SetRebootFlag true");
+    post << codeCalls(CodePoint::InstallEnd);
     out << QStringLiteral("Section \"-Finish\"") << QStringLiteral("  SectionIn RO") << indent(post)
         << QStringLiteral("SectionEnd") << QString();
 }
@@ -228,13 +230,9 @@ void NsisWriter::writeFunctions(QStringList &out) const
         init << QStringLiteral("!insertmacro MUI_LANGDLL_DISPLAY");
     if (m_model.needs.startMenuFolder && !m_model.setup.groupPage)
         init << QStringLiteral("StrCpy $StartMenuFolder %1").arg(quoted(m_model.setup.groupName));
-    init << m_model.code.hooks.value(QStringLiteral(".onInit"));
+    init << codeCalls(CodePoint::OnInit);
     if (!init.isEmpty())
         out << QStringLiteral("Function .onInit") << indent(init) << QStringLiteral("FunctionEnd") << QString();
-
-    const QStringList guiInit = m_model.code.hooks.value(QStringLiteral(".onGUIInit"));
-    if (!guiInit.isEmpty())
-        out << QStringLiteral("Function .onGUIInit") << indent(guiInit) << QStringLiteral("FunctionEnd") << QString();
 
     if (m_model.setup.finishPage) {
         if (m_model.finish.hasRun)
@@ -255,7 +253,7 @@ void NsisWriter::writeFunctions(QStringList &out) const
             unInit << QStringLiteral("ReadRegStr $INSTDIR ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"InstallLocation\"");
         if (m_model.languages.size() > 1 && m_model.setup.languageDialog)
             unInit << QStringLiteral("!insertmacro MUI_UNGETLANGUAGE");
-        unInit << m_model.code.hooks.value(QStringLiteral("un.onInit"));
+        unInit << codeCalls(CodePoint::UnOnInit);
         if (!unInit.isEmpty())
             out << QStringLiteral("Function un.onInit") << indent(unInit) << QStringLiteral("FunctionEnd") << QString();
     }
@@ -272,6 +270,7 @@ void NsisWriter::writeUninstaller(QStringList &out) const
     if (m_model.needs.startMenuFolder)
         body << QStringLiteral(
             "ReadRegStr $StartMenuFolder ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"StartMenuFolder\"");
+    body << codeCalls(CodePoint::UninstallStart);
     body << m_model.uninstall.run;
     for (qsizetype i = m_model.uninstall.undo.size() - 1; i >= 0; --i)
         body << m_model.uninstall.undo[i];
@@ -291,22 +290,6 @@ void NsisWriter::writeUninstaller(QStringList &out) const
         body << QStringLiteral("System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'");
     if (m_model.setup.changesEnvironment)
         body << QStringLiteral("SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 \"STR:Environment\" /TIMEOUT=5000");
+    body << codeCalls(CodePoint::UninstallEnd);
     out << QStringLiteral("Section \"Uninstall\"") << indent(body) << QStringLiteral("SectionEnd") << QString();
-}
-
-void NsisWriter::writeCode(QStringList &out) const
-{
-    for (const QStringList &function : m_model.code.functions)
-        out << function << QString();
-    for (const CodeModel::Kept &kept : m_model.code.kept) {
-        out << QStringLiteral("; [Code] of the Inno Setup script, line %1: Pascal script is not converted.")
-                   .arg(kept.at.line);
-        for (QString text : kept.lines) {
-            // A backslash at the end would join the next line to this comment.
-            if (text.endsWith(QLatin1Char('\\')))
-                text += QLatin1Char(' ');
-            out << (text.isEmpty() ? QStringLiteral(";") : QStringLiteral("; ") + text);
-        }
-        out << QString();
-    }
 }

@@ -276,6 +276,7 @@ void InstallerReader::readComponents()
         }
         node.at = e.at;
         node.id = sectionId(QStringLiteral("SEC_"), node.issName);
+        offerWhen(e, node.id);
         node.title = sectionTitle(m_mapper.map(e.value(QLatin1StringView("description")), e.at));
         const QStringList types =
             m_mapper.literal(e.value(QLatin1StringView("types"))).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -345,6 +346,7 @@ void InstallerReader::readTasks()
         }
         node.at = e.at;
         node.id = sectionId(QStringLiteral("TASK_"), node.issName);
+        offerWhen(e, node.id);
         node.title = sectionTitle(m_mapper.map(e.value(QLatin1StringView("description")), e.at));
         for (const QString &f : flags(e)) {
             if (f == QLatin1String("unchecked"))

@@ -374,10 +374,11 @@ void TstIss2nsiConvert::convert_data()
                        "SW_SHOWNORMAL \"\" \"\""}
         << QStringList{"NSIS has no language for", "[Messages] ButtonNext",
                        "de: the standard messages UninstallProgram are in English"};
-    QTest::newRow("pascal script kept as a comment")
-        << s + "[Code]\nfunction InitializeSetup(): Boolean;\nbegin\n  Result := True; // ends in \\\nend;\n"
-        << QStringList{"; function InitializeSetup(): Boolean;", ";   Result := True; // ends in \\", "; end;"}
-        << QStringList{"[Code]: 4 lines of Pascal script"};
+    QTest::newRow("pascal script beyond translation kept as a comment")
+        << s + "[Code]\nfunction InitializeSetup(): Boolean;\nbegin\n  Result := WizardForm.Visible; // ends in \\\nend;\n"
+        << QStringList{"; function InitializeSetup(): Boolean;", ";   Result := WizardForm.Visible; // ends in \\", "; end;",
+                       "not: Function Pas_InitializeSetup"}
+        << QStringList{"[Code] the event function InitializeSetup is not converted"};
     QTest::newRow("unknown section and stray lines")
         << "stray text\n" + s + "[Extras]\nOne=1\nTwo=2\n"
         << QStringList{}
