@@ -150,7 +150,7 @@ void TstIss2nsiConvert::convert_data()
                                              << QStringList{};
     QTest::newRow("preprocessor what is not evaluated")
         << "#define Odd(x) x\n#if Foo(1)\n#endif\n#for {i = 0; i < 2; i++} Emit\n" + s << QStringList{}
-        << QStringList{"a preprocessor macro with parameters", "#if Foo(1)", "the preprocessor directive #for"};
+        << QStringList{"a preprocessor macro with parameters", "#if Foo(1)", "#expr Emit: the undefined name Emit"};
     QTest::newRow("files")
         << s
                + "[Files]\nSource: \"bin\\app.exe\"; DestDir: \"{app}\\bin\"; DestName: \"my app.exe\"\n"
