@@ -34,7 +34,7 @@ private:
         bool hasCondition = false;
     };
 
-    // ScriptBuilder.cpp
+    // InstallerReader.cpp
     QList<const IssSection *> sections(const char *key) const;
     QList<IssEntry> entries(const char *key);
     Placement place(const IssEntry &e, bool intoSections, bool post);
@@ -63,7 +63,7 @@ private:
     static QString selectionValue(const QString &name);
     void withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body);
 
-    // BuildSetup.cpp
+    // ReadSetup.cpp
     void readSetup();
     void setupDirective(const IssDirective &d);
     bool yesNo(const IssDirective &d, bool *value);
@@ -71,7 +71,7 @@ private:
     void finishSetup();
     QString resolveOutputFolder();
 
-    // BuildComponents.cpp
+    // ReadComponents.cpp
     void readLanguages();
     void readMessages();
     void readTypes();
@@ -83,7 +83,7 @@ private:
     void indexNodes(QList<SectionNode> &nodes, const QString &prefix);
     QString messageText(const QString &language, const QString &name, bool *fallback) const;
 
-    // BuildFiles.cpp
+    // ReadFiles.cpp
     void convertFiles();
     void convertDirs();
     void convertDeletes(const char *key, bool uninstall);
@@ -91,12 +91,12 @@ private:
                      QStringList *files, QStringList *dirs) const;
     void setOutPath(QStringList &lines, const Placement &p, const QString &dir);
 
-    // BuildShell.cpp
+    // ReadShell.cpp
     void convertIcons();
     void convertIni();
     void convertRegistry();
 
-    // BuildRun.cpp
+    // ReadRun.cpp
     void convertRun();
     void convertUninstallRun();
     QStringList runCode(const IssEntry &e, const QStringList &fl, const char *section);
