@@ -455,9 +455,9 @@ bool IssPreprocessor::statement(const QString &text, const SourceRef &at, const 
     // Counting: the define's value and the step are numbers.
     const auto number = [this](const QString &expression, qint64 *out) {
         const IsppValue v = m_eval.evaluate(expression);
-        QString text;
-        bool ok = v.type == IsppValue::Type::Text && m_eval.expand(v.text, &text);
-        *out = ok ? text.trimmed().toLongLong(&ok) : 0;
+        QString expanded;
+        bool ok = v.type == IsppValue::Type::Text && m_eval.expand(v.text, &expanded);
+        *out = ok ? expanded.trimmed().toLongLong(&ok) : 0;
         return ok;
     };
     qint64 n = 0;
