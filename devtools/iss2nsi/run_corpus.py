@@ -4,13 +4,15 @@
     devtools/iss2nsi/run_corpus.py BUILD/bin/iss2nsi/iss2nsi [tests/iss2nsi/corpus]
 
 Each project is copied to a scratch folder first. Names the report says only the compiler's command
-line defines are given the value "standin" (makensis -DName=standin). Files the installer packs are not in the corpus:
+line defines are given the value "standin" (makensis -DName=standin), environment variables the
+script reads that are not set here the value ".". Files the installer packs are not in the corpus:
 whenever makensis stops on a missing file, a stand-in is made (NSIS's own icon or bitmap, or a
 versioned executable, where makensis reads the file) and the compile is tried again.
 
 Prints per script: meaningful lines (not blank, not a comment; the script and the .iss files of its
-project it may include), report lines, report lines per 100 meaningful lines, whether it compiled and
-the first compile error; then the totals and the median.
+project it may include), report lines, report lines per 100 meaningful lines, the lines of [Code] that
+hold code and how many of them became NSIS, whether it compiled and the first compile error; then the
+totals, the median and the share of [Code] lines converted.
 """
 import os
 import re
@@ -37,6 +39,20 @@ MISSING = [
     re.compile(r'^[A-Za-z]+: (?:open failed|error opening file) "(.+)"'),
     re.compile(r'^Error: Unable to open file "(.+)"'),
 ]
+# The line the converter writes where [Code] went.
+CODE_SHARE = re.compile(r"^; \[Code\] of the Inno Setup script: (\d+) of (\d+) lines of Pascal script converted")
+
+
+def code_share(nsi):
+    try:
+        with open(nsi, encoding="utf-8-sig", errors="replace") as f:
+            for line in f:
+                m = CODE_SHARE.match(line)
+                if m:
+                    return int(m.group(1)), int(m.group(2))
+    except OSError:
+        pass
+    return 0, 0
 
 
 def meaningful(path):
@@ -70,7 +86,9 @@ def make_standin(name, nsi_dir, scratch, kind):
     rel = name.replace("\\", "/")
     if rel.startswith("/"):
         rel = rel.lstrip("/")
-    rel = rel.replace("*", "standin").replace("?", "x")
+    # makensis's wildcards do not backtrack: "*nn-NO*" misses "standinnn-NOstandin", so a wildcard
+    # becomes one character that no pattern repeats.
+    rel = rel.replace("*", "_").replace("?", "x")
     target = os.path.normpath(os.path.join(nsi_dir, rel))
     if not target.startswith(scratch):
         return False
@@ -96,9 +114,16 @@ def make_standin(name, nsi_dir, scratch, kind):
 def compile_nsi(nsi, scratch, defines=()):
     nsi_dir = os.path.dirname(nsi)
     last = ""
-    for _ in range(300):
+    # Environment variables makensis reads ($%NAME%) that this machine lacks get ".": it serves
+    # as a folder (a Windows USERPROFILE as the output folder) and in a file name alike.
+    env = dict(os.environ)
+    with open(nsi, encoding="utf-8", errors="replace") as f:
+        for name in set(re.findall(r"\$%(\w+)%", f.read())):
+            env.setdefault(name, ".")
+    # One stand-in per round; the largest scripts pack several hundred files.
+    for _ in range(1500):
         p = subprocess.run(["makensis", "-V1", "-NOCD"] + ["-D%s=standin" % d for d in defines]
-                           + [os.path.basename(nsi)], cwd=nsi_dir,
+                           + [os.path.basename(nsi)], cwd=nsi_dir, env=env,
                            capture_output=True, text=True, errors="replace")
         if p.returncode == 0:
             return True, ""
@@ -152,18 +177,21 @@ def main():
                 notes = [l for l in report[7:] if not l.startswith("Summary:")]
                 if p.returncode != 0:
                     rows.append((project + "/" + main, lines, len(notes), False, "not converted: "
-                                 + " ".join(report[7:8]), ms))
+                                 + " ".join(report[7:8]), ms, (0, 0)))
                     continue
+                share = code_share(nsi)
                 # Names only the compiler's command line gives get a stand-in value, as a build would.
                 defines = sorted(set(re.findall(r"makensis /D(\w+)=\.\.\.", p.stdout)))
                 ok, why = compile_nsi(nsi, scratch, defines)
-                rows.append((project + "/" + main, lines, len(notes), ok, why, ms))
+                rows.append((project + "/" + main, lines, len(notes), ok, why, ms, share))
             finally:
                 shutil.rmtree(scratch, ignore_errors=True)
-    print(f"{'script':60} {'lines':>6} {'notes':>6} {'/100':>6} {'ms':>6}  compiles")
-    for name, lines, notes, ok, why, ms in rows:
+    print(f"{'script':60} {'lines':>6} {'notes':>6} {'/100':>6} {'ms':>6} {'[Code]':>11}  compiles")
+    for name, lines, notes, ok, why, ms, (done, code) in rows:
         per = 100.0 * notes / lines if lines else 0
-        print(f"{name[:60]:60} {lines:6} {notes:6} {per:6.1f} {ms:6.0f}  {'yes' if ok else 'NO: ' + why[:90]}")
+        shown = f"{done}/{code}" if code else "-"
+        print(f"{name[:60]:60} {lines:6} {notes:6} {per:6.1f} {ms:6.0f} {shown:>11}  "
+              f"{'yes' if ok else 'NO: ' + why[:90]}")
     per100 = [100.0 * r[2] / r[1] for r in rows if r[1]]
     total_lines = sum(r[1] for r in rows)
     total_notes = sum(r[2] for r in rows)
@@ -173,6 +201,13 @@ def main():
     print(f"{len(rows)} scripts, {sum(1 for r in rows if r[3])} compile; {total_notes} report lines for "
           f"{total_lines} meaningful lines = {100.0 * total_notes / max(total_lines, 1):.1f} per 100 "
           f"(median per script {statistics.median(per100):.1f})")
+    code_done = sum(r[6][0] for r in rows)
+    code_all = sum(r[6][1] for r in rows)
+    with_code = [r for r in rows if r[6][1]]
+    if code_all:
+        print(f"[Code]: {code_done} of {code_all} lines with code converted = {100.0 * code_done / code_all:.1f}% "
+              f"({len(with_code)} scripts with [Code]; median share per script "
+              f"{statistics.median(100.0 * r[6][0] / r[6][1] for r in with_code):.1f}%)")
     return 0
 
 

@@ -1,16 +1,19 @@
 #include "iss2nsi/Converter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <filesystem>
 
 #include "iss2nsi/ConversionReport.h"
+#include "iss2nsi/InstallerReader.h"
 #include "iss2nsi/IssPreprocessor.h"
 #include "iss2nsi/IssScript.h"
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/NsisWriter.h"
 
 namespace {
 constexpr qint64 maxInputBytes = 64 * 1024 * 1024;
@@ -70,15 +73,17 @@ ConversionResult convertInnoScript(const QByteArray &bytes, const ConversionOpti
         return failed(QStringLiteral("It is not an Inno Setup script: it has no [Setup] section nor any other "
                                      "section Inno Setup knows."));
 
-    ScriptBuilder builder(report, pre, script, baseDir, sourcePrefix(options));
-    builder.setOrigin(options.issPath.isEmpty() ? QStringLiteral("(standard input)")
-                                                : QFileInfo(options.issPath).fileName());
-    const QString nsis = builder.build();
+    InstallerModel model;
+    model.origin =
+        options.issPath.isEmpty() ? QStringLiteral("(standard input)") : QFileInfo(options.issPath).fileName();
+    InstallerReader reader(report, pre, script, baseDir, sourcePrefix(options), model);
+    reader.read();
+    const QString nsis = NsisWriter(model).write();
 
     ConversionResult r;
     r.converted = true;
     r.script = QByteArray("\xEF\xBB\xBF") + nsis.toUtf8();
-    r.outputFolder = builder.outputFolder();
+    r.outputFolder = reader.outputFolder();
     r.notes = report.lines(maxReportNotes);
     r.linesRead = countLines(decoded.text);
     r.convertedCount = report.converted();

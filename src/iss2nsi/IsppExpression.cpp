@@ -437,6 +437,9 @@ private:
             return textValue(QStringLiteral("{#%1}").arg(make(hint, def)), false);
         }
         QStringList lit;
+        // A number makensis reads (a part of a file's version) stays a reference.
+        if (f == QLatin1String("str") && args.size() == 1 && args[0].type == IsppValue::Type::Text)
+            return args[0];
         for (const IsppValue &a : args) {
             QString t;
             if (!literalOf(a, &t))

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <filesystem>
 
@@ -16,6 +17,8 @@ constexpr int maxIncludeDepth = 16;
 constexpr qint64 maxIncludeBytes = 8 * 1024 * 1024;
 constexpr int maxIncludes = 256;
 constexpr qint64 maxExpandedChars = 32 * 1024 * 1024;
+constexpr qint64 maxLoopSteps = 10000;
+constexpr int maxCallDepth = 16;
 
 // The directive word and what follows it, from a line starting with '#'.
 void splitDirective(const QString &body, QString *word, QString *rest)
@@ -159,20 +162,25 @@ PreprocessedIss IssPreprocessor::run(const QString &text)
         m_namedInScript = first.m_namedInScript;
     }
     processText(text, QString(), SourceRef(), 0);
+    if (!m_subName.isEmpty())
+        m_report.notConverted(m_subAt, QStringLiteral("#sub %1 without #endsub").arg(m_subName));
     for (const Frame &f : m_frames)
         m_report.notConverted(f.at, QStringLiteral("#if without #endif"));
     m_frames.clear();
     return std::move(m_out);
 }
 
-void IssPreprocessor::processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth)
+void IssPreprocessor::processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth,
+                                  const SourceRef *callAt, const QString &callDir)
 {
-    const QString dir = fileName.isEmpty() ? m_baseDir : QFileInfo(fileName).absolutePath();
+    const QString dir = callAt ? callDir : fileName.isEmpty() ? m_baseDir : QFileInfo(fileName).absolutePath();
     const QStringList lines = splitLines(text);
     const qsizetype framesAtStart = m_frames.size();
     for (qsizetype i = 0; i < lines.size() && !m_stopped; ++i) {
         SourceRef at;
-        if (fileName.isEmpty()) {
+        if (callAt) {
+            at = *callAt;
+        } else if (fileName.isEmpty()) {
             at.line = int(i + 1);
         } else {
             at = includedAt;
@@ -187,6 +195,19 @@ void IssPreprocessor::processText(const QString &text, const QString &fileName, 
             line += lines[++i].trimmed();
         }
         const QString trimmed = line.trimmed();
+        // A #sub's lines are kept as they are until #endsub, and run where it is called.
+        if (!m_subName.isEmpty()) {
+            QString word, rest;
+            splitDirective(trimmed.mid(1), &word, &rest);
+            if (trimmed.startsWith(QLatin1Char('#')) && word == QLatin1String("endsub")) {
+                m_subs.insert(m_subName, m_subLines);
+                m_subName.clear();
+                m_subLines.clear();
+            } else {
+                m_subLines.append(line);
+            }
+            continue;
+        }
         if (trimmed.startsWith(QLatin1Char('#'))) {
             QString body = trimmed.mid(1);
             // A directive goes on over lines ending in a backslash.
@@ -328,12 +349,168 @@ void IssPreprocessor::directive(const QString &body, const SourceRef &at, const 
         m_executed[rest.trimmed().toLower()] += 2;
     } else if (word == QLatin1String("include")) {
         include(rest, at, dir, depth);
+    } else if (word == QLatin1String("sub")) {
+        const QString name = rest.trimmed();
+        if (!IsppEvaluator::isName(name)) {
+            m_report.notConverted(at, QStringLiteral("#sub %1: not a name").arg(ConversionReport::excerpt(rest)));
+            return;
+        }
+        m_subName = name.toLower();
+        m_subAt = at;
+    } else if (word == QLatin1String("endsub")) {
+        m_report.notConverted(at, QStringLiteral("#endsub without #sub"));
+    } else if (word == QLatin1String("expr")) {
+        statement(rest, at, dir, depth);
+    } else if (word == QLatin1String("for")) {
+        forLoop(rest, at, dir, depth);
     } else if (word == QLatin1String("pragma") || word == QLatin1String("preproc")) {
         // Options of the preprocessor itself: nothing in the installer depends on them.
     } else if (word == QLatin1String("error")) {
         m_report.notConverted(at, QStringLiteral("#error %1").arg(rest));
     } else {
         m_report.notConverted(at, QStringLiteral("the preprocessor directive #%1").arg(word.isEmpty() ? body : word));
+    }
+}
+
+QString IssPreprocessor::versionCall(const QString &expression, const SourceRef &at, bool *matched)
+{
+    static const QRegularExpression call(
+        QStringLiteral("^(GetVersionComponents|ParseVersion)\\s*\\((.+),\\s*([A-Za-z_]\\w*)\\s*,\\s*([A-Za-z_]\\w*)"
+                       "\\s*,\\s*([A-Za-z_]\\w*)\\s*,\\s*([A-Za-z_]\\w*)\\s*\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = call.match(expression.trimmed());
+    *matched = m.hasMatch();
+    if (!m.hasMatch())
+        return {};
+    const IsppValue file = m_eval.evaluate(m.captured(2));
+    if (file.type != IsppValue::Type::Text) {
+        m_report.notConverted(at, QStringLiteral("%1: %2").arg(ConversionReport::excerpt(expression), file.why));
+        return {};
+    }
+    IssDefine version;
+    version.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, file.text, {}, false, false});
+    // !getdllversion defines <name>_1 to _4, so no name here ends in "_<digit>".
+    QString name = QStringLiteral("ISS_FILEVERSION");
+    for (int n = 2; m_out.defines.contains(name.toLower()); ++n)
+        name = QStringLiteral("ISS_FILEVERSION%1").arg(n);
+    addDefine(name, version);
+    for (int part = 1; part <= 4; ++part) {
+        // Each part is defined again after the version it is read from.
+        const QString component = m.captured(2 + part);
+        const QString key = component.toLower();
+        m_out.defineOrder.removeAll(key);
+        m_namedInScript.insert(key);
+        IssDefine def;
+        def.nsisValue = QStringLiteral("${%1_%2}").arg(name).arg(part);
+        addDefine(component, def);
+    }
+    return name;
+}
+
+bool IssPreprocessor::statement(const QString &text, const SourceRef &at, const QString &dir, int depth)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(QLatin1String("()")))
+        t.chop(2);
+    const auto sub = m_subs.constFind(t.toLower());
+    if (sub != m_subs.cend()) {
+        if (m_callDepth >= maxCallDepth) {
+            m_report.notConverted(
+                at, QStringLiteral("#sub %1 calls itself more than %2 deep; not run further").arg(t).arg(maxCallDepth));
+            return false;
+        }
+        ++m_callDepth;
+        const QStringList lines = *sub; // a body may define another #sub
+        processText(lines.join(QLatin1Char('\n')), QString(), SourceRef(), depth, &at, dir);
+        --m_callDepth;
+        return true;
+    }
+    static const QRegularExpression assign(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*(\\+\\+|--|\\+=|-=|=(?!=))\\s*(.*)$"));
+    static const QRegularExpression preIncrement(QStringLiteral("^(\\+\\+|--)\\s*([A-Za-z_][A-Za-z0-9_]*)$"));
+    QRegularExpressionMatch m = assign.match(t);
+    QString name, op, value;
+    if (m.hasMatch()) {
+        name = m.captured(1);
+        op = m.captured(2);
+        value = m.captured(3).trimmed();
+    } else if ((m = preIncrement.match(t)).hasMatch()) {
+        name = m.captured(2);
+        op = m.captured(1);
+    }
+    bool versionMatched = false;
+    versionCall(t, at, &versionMatched);
+    if (versionMatched)
+        return true;
+    if (name.isEmpty() || ((op == QLatin1String("++") || op == QLatin1String("--")) && !value.isEmpty())) {
+        const IsppValue v = m_eval.evaluate(t);
+        if (v.type == IsppValue::Type::Unknown)
+            m_report.notConverted(at, QStringLiteral("#expr %1: %2").arg(ConversionReport::excerpt(t), v.why));
+        return v.type != IsppValue::Type::Unknown;
+    }
+    if (op == QLatin1String("=")) {
+        define(name + QLatin1Char(' ') + value, at);
+        return true;
+    }
+    // Counting: the define's value and the step are numbers.
+    const auto number = [this](const QString &expression, qint64 *out) {
+        const IsppValue v = m_eval.evaluate(expression);
+        QString expanded;
+        bool ok = v.type == IsppValue::Type::Text && m_eval.expand(v.text, &expanded);
+        *out = ok ? expanded.trimmed().toLongLong(&ok) : 0;
+        return ok;
+    };
+    qint64 n = 0;
+    qint64 step = 1;
+    bool ok = number(name, &n);
+    if (ok && (op == QLatin1String("+=") || op == QLatin1String("-=")))
+        ok = number(value, &step);
+    if (!ok) {
+        m_report.notConverted(
+            at, QStringLiteral("#expr %1: not a number the converter knows").arg(ConversionReport::excerpt(t)));
+        return false;
+    }
+    const bool down = op == QLatin1String("--") || op == QLatin1String("-=");
+    define(name + QLatin1Char(' ') + QString::number(down ? n - step : n + step), at);
+    return true;
+}
+
+void IssPreprocessor::forLoop(const QString &rest, const SourceRef &at, const QString &dir, int depth)
+{
+    // #for {init; condition; step} statement
+    const QString t = rest.trimmed();
+    const qsizetype close = t.indexOf(QLatin1Char('}'));
+    const QStringList parts = close > 0 ? t.mid(1, close - 1).split(QLatin1Char(';')) : QStringList();
+    if (!t.startsWith(QLatin1Char('{')) || parts.size() != 3) {
+        m_report.notConverted(at, QStringLiteral("#for %1: expected {init; condition; step} and a statement")
+                                      .arg(ConversionReport::excerpt(rest)));
+        return;
+    }
+    const QString body = t.mid(close + 1).trimmed();
+    if (!parts[0].trimmed().isEmpty() && !statement(parts[0], at, dir, depth))
+        return;
+    while (!m_stopped) {
+        bool known = false;
+        QString why;
+        const bool go = parts[1].trimmed().isEmpty() || m_eval.truth(parts[1], &known, &why);
+        if (!parts[1].trimmed().isEmpty() && !known) {
+            m_report.notConverted(
+                at, QStringLiteral("#for: %1: %2; the loop was not run").arg(ConversionReport::excerpt(parts[1]), why));
+            return;
+        }
+        if (!go)
+            return;
+        if (++m_loopSteps > maxLoopSteps) {
+            if (!m_loopLimitReported)
+                m_report.notConverted(at, QStringLiteral("#for ran %1 rounds; the rest was not run").arg(maxLoopSteps));
+            m_loopLimitReported = true;
+            return;
+        }
+        // A step that fails would repeat the round forever.
+        if (!body.isEmpty() && !statement(body, at, dir, depth))
+            return;
+        if (!parts[2].trimmed().isEmpty() && !statement(parts[2], at, dir, depth))
+            return;
     }
 }
 
@@ -360,7 +537,14 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
         expression = expression.mid(1).trimmed();
 
     IssDefine def;
-    if (!expression.isEmpty()) {
+    bool versionMatched = false;
+    const QString version = versionCall(expression, at, &versionMatched);
+    if (versionMatched) {
+        // ParseVersion's value is the whole version; GetVersionComponents' the same, near enough.
+        if (version.isEmpty())
+            return;
+        def.nsisValue = QStringLiteral("${%1}").arg(version);
+    } else if (!expression.isEmpty()) {
         const IsppValue v = m_eval.evaluate(expression);
         if (v.type == IsppValue::Type::FileVersion) {
             def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});

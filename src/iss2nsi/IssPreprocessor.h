@@ -38,10 +38,21 @@ private:
         SourceRef at;
     };
 
-    void processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth);
+    // callAt: the lines are a #sub's body run from that line, each reported there.
+    void processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth,
+                     const SourceRef *callAt = nullptr, const QString &callDir = {});
     void directive(const QString &body, const SourceRef &at, const QString &dir, int depth);
     void define(const QString &rest, const SourceRef &at);
     void include(const QString &rest, const SourceRef &at, const QString &dir, int depth);
+    // #expr and the parts of #for: a #sub's name runs it; Name = value, Name++, Name += n set a
+    // define; anything else is evaluated for nothing but its report.
+    // False, reported, when it could not be carried out.
+    bool statement(const QString &text, const SourceRef &at, const QString &dir, int depth);
+    void forLoop(const QString &rest, const SourceRef &at, const QString &dir, int depth);
+    // GetVersionComponents(file, Major, Minor, Rev, Build) and ParseVersion(...): the four
+    // names get the parts makensis reads from the file (!getdllversion). Returns the define of
+    // the whole version, "" when the expression is no such call or the file is not known.
+    QString versionCall(const QString &expression, const SourceRef &at, bool *matched);
     QString expandInline(const QString &line, const SourceRef &at);
     QString stableTemplate(const IsppValue &value) const;
     // The length of a value with every {#Name} replaced, from the lengths of the defines before it.
@@ -70,6 +81,13 @@ private:
     QStringList m_includeStack; // canonical paths of the files being read
     bool m_includeLimitReported = false;
     qint64 m_expandedChars = 0;
-    bool m_stopped = false; // the expanded text grew too large
+    bool m_stopped = false;             // the expanded text grew too large
+    QHash<QString, QStringList> m_subs; // #sub name in lower case -> its lines
+    QString m_subName;                  // the #sub being read, "" outside one
+    QStringList m_subLines;
+    SourceRef m_subAt;
+    int m_callDepth = 0;
+    qint64 m_loopSteps = 0; // #for rounds in this run, bounded
+    bool m_loopLimitReported = false;
     IsppEvaluator m_eval;
 };

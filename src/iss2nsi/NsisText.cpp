@@ -99,6 +99,16 @@ QHash<QString, Known> constantTable(const ConstantMapper::Mode &m)
         {QStringLiteral("\\"), {QStringLiteral("\\")}},
         {QStringLiteral("uninstallexe"), {m.uninstallExe}},
     };
+    if (m.multiUser) {
+        t.insert(QStringLiteral("autoappdata"), {QStringLiteral("$APPDATA")});
+        t.insert(QStringLiteral("autodesktop"), {QStringLiteral("$DESKTOP")});
+        t.insert(QStringLiteral("autoprograms"), {QStringLiteral("$SMPROGRAMS")});
+        t.insert(QStringLiteral("autostartmenu"), {QStringLiteral("$STARTMENU")});
+        t.insert(QStringLiteral("autotemplates"), {QStringLiteral("$TEMPLATES")});
+        t.insert(QStringLiteral("autodocs"), {QStringLiteral("$DOCUMENTS")});
+        t.insert(QStringLiteral("autostartup"), {QStringLiteral("$SMSTARTUP")});
+        t.insert(QStringLiteral("autofavorites"), {QStringLiteral("$FAVORITES")});
+    }
     return t;
 }
 
@@ -478,6 +488,9 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
         return {};
     }
     if (kind == QLatin1String("code")) {
+        const QString var = m_codeValues ? m_codeValues(body, at) : QString();
+        if (!var.isEmpty())
+            return var;
         m_report.notConverted(at, QStringLiteral("{%1}: a value from Pascal script; left empty").arg(body));
         return {};
     }

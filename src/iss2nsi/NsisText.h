@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "iss2nsi/ConversionReport.h"
 #include "iss2nsi/IsppExpression.h"
 
@@ -58,6 +60,9 @@ public:
     struct Mode {
         bool admin = true;
         bool x64 = false;
+        // The user picks all users or the current user when the installer starts (MultiUser.nsh),
+        // so the "auto" folders follow SetShellVarContext.
+        bool multiUser = false;
         QString uninstallExe = QStringLiteral("$INSTDIR\\Uninstall.exe");
     };
 
@@ -84,6 +89,12 @@ public:
     // ${Name} for a define of the script by its .iss name, empty when there is none.
     QString define(const QString &name) const;
 
+    // Where {code:Name|Param} gets its value: a variable, or empty when it cannot.
+    void setCodeValues(std::function<QString(const QString &body, const SourceRef &at)> values)
+    {
+        m_codeValues = std::move(values);
+    }
+
     const QList<MessageUse> &messageUses() const { return m_messages; }
     const QList<RuntimeVar> &runtimeVars() const { return m_runtime; }
     bool usesGroup() const { return m_usesGroup; }
@@ -105,4 +116,5 @@ private:
     int m_depth = 0; // constants inside constants, e.g. {%A|{%B|x}}
     bool m_usesGroup = false;
     bool m_usesTmp = false;
+    std::function<QString(const QString &body, const SourceRef &at)> m_codeValues;
 };

@@ -179,7 +179,7 @@ private slots:
         const QStringList pane = m_host->pane()->toPlainText().split('\n');
         QVERIFY2(pane.first().contains("Demo App.iss"), qPrintable(pane.first()));
         // Right after the first line come the converter's notes: here the [Code] section.
-        QVERIFY2(pane.value(1).startsWith("Line 7: not converted: [Code]"), qPrintable(pane.join('\n')));
+        QVERIFY2(pane.value(1).startsWith("Line 8: not converted: [Code]"), qPrintable(pane.join('\n')));
         QVERIFY(pane.last().startsWith("Summary:"));
     }
 

@@ -150,7 +150,7 @@ void TstIss2nsiConvert::convert_data()
                                              << QStringList{};
     QTest::newRow("preprocessor what is not evaluated")
         << "#define Odd(x) x\n#if Foo(1)\n#endif\n#for {i = 0; i < 2; i++} Emit\n" + s << QStringList{}
-        << QStringList{"a preprocessor macro with parameters", "#if Foo(1)", "the preprocessor directive #for"};
+        << QStringList{"a preprocessor macro with parameters", "#if Foo(1)", "#expr Emit: the undefined name Emit"};
     QTest::newRow("files")
         << s
                + "[Files]\nSource: \"bin\\app.exe\"; DestDir: \"{app}\\bin\"; DestName: \"my app.exe\"\n"
@@ -374,10 +374,11 @@ void TstIss2nsiConvert::convert_data()
                        "SW_SHOWNORMAL \"\" \"\""}
         << QStringList{"NSIS has no language for", "[Messages] ButtonNext",
                        "de: the standard messages UninstallProgram are in English"};
-    QTest::newRow("pascal script kept as a comment")
-        << s + "[Code]\nfunction InitializeSetup(): Boolean;\nbegin\n  Result := True; // ends in \\\nend;\n"
-        << QStringList{"; function InitializeSetup(): Boolean;", ";   Result := True; // ends in \\", "; end;"}
-        << QStringList{"[Code]: 4 lines of Pascal script"};
+    QTest::newRow("pascal script beyond translation kept as a comment")
+        << s + "[Code]\nfunction InitializeSetup(): Boolean;\nbegin\n  Result := WizardForm.Visible; // ends in \\\nend;\n"
+        << QStringList{"; function InitializeSetup(): Boolean;", ";   Result := WizardForm.Visible; // ends in \\", "; end;",
+                       "not: Function Pas_InitializeSetup"}
+        << QStringList{"[Code] the event function InitializeSetup is not converted"};
     QTest::newRow("unknown section and stray lines")
         << "stray text\n" + s + "[Extras]\nOne=1\nTwo=2\n"
         << QStringList{}

@@ -32,8 +32,8 @@ private slots:
 void TstIss2nsiInstalls::installs_data()
 {
     QTest::addColumn<QString>("iss");
-    // Files beside the script (a trailing '/' makes a folder); the first may name the script's
-    // own path when it is not demo.iss, as "script:sub/demo.iss".
+    // Files beside the script (a trailing '/' makes a folder, "name<path" copies a real file);
+    // the first may name the script's own path when it is not demo.iss, as "script:sub/demo.iss".
     QTest::addColumn<QStringList>("files");
     // Lines the script must hold (trimmed); "not: " in front: the line must be absent.
     QTest::addColumn<QStringList>("lines");
@@ -208,6 +208,63 @@ void TstIss2nsiInstalls::installs_data()
                        "programs first.\"",
                        "!define MUI_FINISHPAGE_TITLE \"Done with Demo\""}
         << QStringList{"[Messages] ButtonNext: the wizard's texts are NSIS's own", "not: WelcomeLabel"} << true;
+    QTest::newRow("the user picks all users or the current user")
+        << "[Setup]\nAppName=Demo\nAppVersion=1.2\nDefaultDirName={autopf}\\Demo\nOutputBaseFilename=demo-setup\n"
+           "PrivilegesRequired=lowest\nPrivilegesRequiredOverridesAllowed=dialog\n"
+           "[Icons]\nName: \"{autoprograms}\\Demo\"; Filename: \"{app}\\demo.exe\"\n"
+           "[Dirs]\nName: \"{commondocs}\\Demo\"\n"
+           "[Registry]\nRoot: HKA; Subkey: \"Software\\Demo\"; ValueType: string; ValueName: \"Path\"; "
+           "ValueData: \"{app}\"\n"
+        << QStringList{}
+        << QStringList{"!define MULTIUSER_EXECUTIONLEVEL Highest",
+                       "!define MULTIUSER_INSTALLMODE_DEFAULT_CURRENTUSER",
+                       "!define MULTIUSER_INSTALLMODE_INSTDIR \"Demo\"",
+                       "!include \"MultiUser.nsh\"",
+                       "!insertmacro MULTIUSER_PAGE_INSTALLMODE",
+                       "!insertmacro MULTIUSER_INIT",
+                       "!insertmacro MULTIUSER_UNINIT",
+                       "!define UNINSTALL_ROOT \"SHCTX\"",
+                       "CreateShortcut \"$SMPROGRAMS\\Demo.lnk\" \"$INSTDIR\\demo.exe\" \"\" \"\" 0 SW_SHOWNORMAL \"\" "
+                       "\"\"",
+                       "WriteRegStr SHCTX \"Software\\Demo\" \"Path\" \"$INSTDIR\"",
+                       "${IfThen} $MultiUser.InstallMode == \"AllUsers\" ${|} SetShellVarContext all ${|}",
+                       "not: RequestExecutionLevel user"}
+        << QStringList{"not: PrivilegesRequiredOverridesAllowed"} << true;
+    QTest::newRow("preprocessor subroutines, loops and statements")
+        << "#define Count 3\n#define I\n#sub AddFile\nSource: \"file{#I}.txt\"; DestDir: \"{app}\"\n#endsub\n" + h
+               + "[Files]\n#for {I = 0; I < Count; I++} AddFile\n#expr I = 7\n#expr AddFile\n#expr I += 2\n"
+                 "#expr AddFile()\n#expr Undefined(1)\n#for {I = 0; I < 5; Undefined(I)} AddFile\n"
+        << QStringList{"file0.txt", "file1.txt", "file2.txt", "file7.txt", "file9.txt"}
+        << QStringList{"File \"file0.txt\"", "File \"file1.txt\"", "File \"file2.txt\"",
+                       "File \"file7.txt\"", "File \"file9.txt\"", "not: File \"file3.txt\""}
+        << QStringList{"#expr Undefined(1): the function Undefined()", "#expr Undefined(I)"} << true;
+    QTest::newRow("paths of the machine the script was written on")
+        << "#define Profile GetEnv(\"USERPROFILE\")\n" + h
+               + "SourceDir=src\nOutputDir={#Profile}\nLicenseFile=C:\\Work\\license.txt\n"
+                 "[Files]\nSource: \"C:\\Work\\app.exe\"; DestDir: \"{app}\"\n"
+                 "Source: \"\\\\server\\share\\tool.exe\"; DestDir: \"{app}\"\n"
+        << QStringList{"src/"} << QStringList{"OutFile \"${Profile}\\demo-setup.exe\"", "File \"C:\\Work\\app.exe\""}
+        << QStringList{"OutputDir={#Profile}: the folder is known when makensis runs",
+                       "\"C:\\Work\\license.txt\" is a path on the machine the script was written on",
+                       "\"C:\\Work\\app.exe\" is a path on the machine the script was written on",
+                       "\"\\\\server\\share\\tool.exe\" is a path on the machine", "not: src\\{#"}
+        << false;
+    QTest::newRow("version parts read from the file by makensis")
+        << "#define Major\n#define Minor\n#define Rev\n#define Build\n"
+           "#expr GetVersionComponents(\"app.dll\", Major, Minor, Rev, Build)\n"
+           "#define Short Str(Major) + \".\" + Str(Minor)\n#define Full ParseVersion(\"app.dll\", A, B, C, D)\n"
+               + h + "AppVerName=Demo {#Short} ({#Full}, build {#Build})\n"
+        << QStringList{"app.dll</usr/share/nsis/Plugins/x86-unicode/System.dll"}
+        << QStringList{"!getdllversion \"app.dll\" ISS_FILEVERSION_",
+                       "!define Major \"${ISS_FILEVERSION_1}\"",
+                       "!define Build \"${ISS_FILEVERSION_4}\"",
+                       "!define Short \"${Major}.${Minor}\"",
+                       "!getdllversion \"app.dll\" ISS_FILEVERSION2_",
+                       "!define Full \"${ISS_FILEVERSION2}\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"DisplayName\" \"Demo ${Short} (${Full}, "
+                       "build "
+                       "${Build})\""}
+        << QStringList{"not: GetVersionComponents", "not: ParseVersion"} << true;
 }
 
 void TstIss2nsiInstalls::installs()
@@ -221,12 +278,19 @@ void TstIss2nsiInstalls::installs()
     QTemporaryDir dir;
     QString issName = QStringLiteral("demo.iss");
     for (const QString &f : files) {
-        if (f.startsWith(QLatin1String("script:")))
+        if (f.startsWith(QLatin1String("script:"))) {
             issName = f.mid(7);
-        else if (f.endsWith(QLatin1Char('/')))
+        } else if (f.contains(QLatin1Char('<'))) {
+            // name<path: a copy of a real file, for makensis to read
+            const QString from = f.section(QLatin1Char('<'), 1);
+            if (!QFileInfo::exists(from))
+                QSKIP(qPrintable(from + QStringLiteral(" is not installed")));
+            QVERIFY(QFile::copy(from, dir.filePath(f.section(QLatin1Char('<'), 0, 0))));
+        } else if (f.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir().mkpath(dir.filePath(f)));
-        else
+        } else {
             writeFile(dir.filePath(f), QByteArray("x"));
+        }
     }
     ConversionOptions options;
     options.issPath = dir.filePath(issName);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/InstallerReader.h"
 
 namespace {
 constexpr int maxListedFiles = 20000;
@@ -47,8 +47,8 @@ QString fileAttributes(const QString &attribs, QStringList *unknown)
 }
 } // namespace
 
-bool ScriptBuilder::listSources(const QString &source, bool recurse, bool emptyDirs, const QStringList &excludes,
-                                QStringList *files, QStringList *dirs) const
+bool InstallerReader::listSources(const QString &source, bool recurse, bool emptyDirs, const QStringList &excludes,
+                                  QStringList *files, QStringList *dirs) const
 {
     QString path = m_sourceDirLiteral.isEmpty() ? source : m_sourceDirLiteral + QLatin1Char('\\') + source;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -110,7 +110,7 @@ bool ScriptBuilder::listSources(const QString &source, bool recurse, bool emptyD
     return true;
 }
 
-void ScriptBuilder::convertFiles()
+void InstallerReader::convertFiles()
 {
     static const QStringList known = {QStringLiteral("source"),      QStringLiteral("destdir"),
                                       QStringLiteral("destname"),    QStringLiteral("excludes"),
@@ -285,7 +285,7 @@ void ScriptBuilder::convertFiles()
         QStringList undo;
         const QString fontName = e.value(QLatin1StringView("fontinstall"));
         if (!fontName.isEmpty()) {
-            const QString root = m_setup.admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
+            const QString root = m_model.setup.admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
             const QString valueName =
                 m_mapper.map(fontName, e.at)
                 + (fl.contains(QLatin1String("fontisnttruetype")) ? QString() : QStringLiteral(" (TrueType)"));
@@ -309,8 +309,9 @@ void ScriptBuilder::convertFiles()
         emitInstall(p, wrapped);
 
         if (fl.contains(QLatin1String("deleteafterinstall"))) {
-            m_cleanupCode.append(QStringLiteral("Delete %1")
-                                     .arg(quoted(wild ? dest + QLatin1Char('\\') + nsisEscape(sourceName) : target)));
+            m_model.install.cleanup.append(
+                QStringLiteral("Delete %1")
+                    .arg(quoted(wild ? dest + QLatin1Char('\\') + nsisEscape(sourceName) : target)));
         } else if (!fl.contains(QLatin1String("uninsneveruninstall"))) {
             const QString del = fl.contains(QLatin1String("uninsrestartdelete")) ? QStringLiteral("Delete /REBOOTOK ")
                                                                                  : QStringLiteral("Delete ");
@@ -325,7 +326,8 @@ void ScriptBuilder::convertFiles()
             } else if (!external
                        && listSources(sourceLiteral, recurse, fl.contains(QLatin1String("createallsubdirs")), excludes,
                                       &files, &dirs)) {
-            } else if (recurse && dest.startsWith(m_setup.uninstallDir + QLatin1Char('\\'), Qt::CaseInsensitive)) {
+            } else if (recurse
+                       && dest.startsWith(m_model.setup.uninstallDir + QLatin1Char('\\'), Qt::CaseInsensitive)) {
                 undo.append(QStringLiteral("RMDir /r %1").arg(quoted(dest)));
                 m_report.partial(e.at,
                                  QStringLiteral("[Files] %1: the source files could not be listed; the uninstaller "
@@ -358,7 +360,7 @@ void ScriptBuilder::convertFiles()
     }
 }
 
-void ScriptBuilder::convertDirs()
+void InstallerReader::convertDirs()
 {
     for (const IssEntry &e : entries("dirs")) {
         checkParams(
@@ -393,7 +395,7 @@ void ScriptBuilder::convertDirs()
             if (f == QLatin1String("uninsneveruninstall"))
                 keep = true;
             else if (f == QLatin1String("deleteafterinstall"))
-                m_cleanupCode.append(QStringLiteral("RMDir %1").arg(quoted(dir)));
+                m_model.install.cleanup.append(QStringLiteral("RMDir %1").arg(quoted(dir)));
             else if (f == QLatin1String("setntfscompression") || f == QLatin1String("unsetntfscompression"))
                 reportFlag(e, f, "Dirs", QStringLiteral("NTFS compression is not changed"));
             else if (f != QLatin1String("uninsalwaysuninstall"))
@@ -404,19 +406,18 @@ void ScriptBuilder::convertDirs()
         withScope(scope, e.at, &wrapped, body);
         emitInstall(p, wrapped);
         if (!keep && !fl.contains(QLatin1String("deleteafterinstall"))) {
-            if (scope == ShellScope::Common)
-                emitUninstall(p,
-                              {QStringLiteral("SetShellVarContext all"), QStringLiteral("RMDir %1").arg(quoted(dir)),
-                               QStringLiteral("SetShellVarContext current")},
-                              false);
-            else
+            if (scope == ShellScope::Common) {
+                QStringList undo;
+                withScope(scope, e.at, &undo, {QStringLiteral("RMDir %1").arg(quoted(dir))});
+                emitUninstall(p, undo, false);
+            } else
                 noteDir(dir);
         }
         m_report.countConverted();
     }
 }
 
-void ScriptBuilder::convertDeletes(const char *key, bool uninstall)
+void InstallerReader::convertDeletes(const char *key, bool uninstall)
 {
     const char *shown = uninstall ? "UninstallDelete" : "InstallDelete";
     for (const IssEntry &e : entries(key)) {
@@ -450,7 +451,7 @@ void ScriptBuilder::convertDeletes(const char *key, bool uninstall)
         QStringList wrapped;
         withScope(scope, e.at, &wrapped, body);
         if (uninstall) {
-            m_uninstallDelete.append(uninstallGuarded(place(e, false, true), wrapped));
+            m_model.uninstall.deletes.append(uninstallGuarded(place(e, false, true), wrapped));
         } else {
             emitInstall(place(e, true, false), wrapped);
         }

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/InstallerReader.h"
 
 namespace {
 // The NSIS language files (Contrib/Language files/*.nlf) of NSIS 3.
@@ -107,7 +107,7 @@ QString sectionTitle(QString title)
 }
 } // namespace
 
-void ScriptBuilder::readLanguages()
+void InstallerReader::readLanguages()
 {
     for (const IssEntry &e : entries("languages")) {
         checkParams(e,
@@ -124,7 +124,7 @@ void ScriptBuilder::readLanguages()
                 e.at, QStringLiteral("[Languages] %1: NSIS has no language for \"%2\"").arg(l.issName, file));
             continue;
         }
-        const bool duplicate = std::any_of(m_languages.cbegin(), m_languages.cend(),
+        const bool duplicate = std::any_of(m_model.languages.cbegin(), m_model.languages.cend(),
                                            [&](const LanguageInfo &o) { return o.nsisName == l.nsisName; });
         if (duplicate) {
             m_report.partial(e.at, QStringLiteral("[Languages] %1: NSIS's %2 is already used by another entry")
@@ -134,14 +134,14 @@ void ScriptBuilder::readLanguages()
         l.licenseFile = compileTimePath(e.value(QLatin1StringView("licensefile")), e.at);
         l.infoBefore = compileTimePath(e.value(QLatin1StringView("infobeforefile")), e.at);
         l.infoAfter = compileTimePath(e.value(QLatin1StringView("infoafterfile")), e.at);
-        m_languages.append(l);
+        m_model.languages.append(l);
         m_report.countConverted();
     }
-    if (m_languages.isEmpty())
-        m_languages.append({QStringLiteral("english"), QStringLiteral("English"), {}, {}, {}, {}});
+    if (m_model.languages.isEmpty())
+        m_model.languages.append({QStringLiteral("english"), QStringLiteral("English"), {}, {}, {}, {}});
 }
 
-void ScriptBuilder::readMessages()
+void InstallerReader::readMessages()
 {
     for (const IssSection *s : sections("custommessages")) {
         for (const IssSourceLine &line : s->lines) {
@@ -168,7 +168,7 @@ void ScriptBuilder::readMessages()
             QString error;
             const QString key = parseDirective(line, &d, &error) ? d.key.toLower() : QString();
             if (wizardTexts.contains(key)) {
-                m_wizardTexts.insert(key, d.value);
+                m_model.wizardTexts.insert(key, d.value);
                 m_report.countConverted();
                 continue;
             }
@@ -178,7 +178,7 @@ void ScriptBuilder::readMessages()
     }
 }
 
-QString ScriptBuilder::messageText(const QString &language, const QString &name, bool *fallback) const
+QString InstallerReader::messageText(const QString &language, const QString &name, bool *fallback) const
 {
     const QString key = name.toLower();
     *fallback = false;
@@ -192,7 +192,7 @@ QString ScriptBuilder::messageText(const QString &language, const QString &name,
     return standardMessages().value(key);
 }
 
-void ScriptBuilder::readTypes()
+void InstallerReader::readTypes()
 {
     for (const IssEntry &e : entries("types")) {
         checkParams(e, {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("flags")}, "Types");
@@ -204,12 +204,12 @@ void ScriptBuilder::readTypes()
                 reportFlag(e, f, "Types");
         }
         m_typeNames.append(m_mapper.literal(e.value(QLatin1StringView("name"))).trimmed().toLower());
-        m_types.append({sectionTitle(m_mapper.map(e.value(QLatin1StringView("description")), e.at)), custom});
+        m_model.types.append({sectionTitle(m_mapper.map(e.value(QLatin1StringView("description")), e.at)), custom});
         m_report.countConverted();
     }
 }
 
-QString ScriptBuilder::sectionId(const QString &prefix, const QString &name)
+QString InstallerReader::sectionId(const QString &prefix, const QString &name)
 {
     QString id = prefix;
     for (const QChar c : name)
@@ -221,7 +221,7 @@ QString ScriptBuilder::sectionId(const QString &prefix, const QString &name)
     return unique;
 }
 
-SectionNode *ScriptBuilder::findNode(QList<SectionNode> &nodes, const QString &name)
+SectionNode *InstallerReader::findNode(QList<SectionNode> &nodes, const QString &name)
 {
     for (SectionNode &n : nodes) {
         if (!n.issName.isEmpty() && n.issName.compare(name, Qt::CaseInsensitive) == 0)
@@ -232,12 +232,12 @@ SectionNode *ScriptBuilder::findNode(QList<SectionNode> &nodes, const QString &n
     return nullptr;
 }
 
-SectionNode *ScriptBuilder::findNode(const QString &prefixedName) const
+SectionNode *InstallerReader::findNode(const QString &prefixedName) const
 {
     return m_nodeIndex.value(prefixedName.left(2) + prefixedName.mid(2).toLower());
 }
 
-void ScriptBuilder::indexNodes(QList<SectionNode> &nodes, const QString &prefix)
+void InstallerReader::indexNodes(QList<SectionNode> &nodes, const QString &prefix)
 {
     for (SectionNode &n : nodes) {
         if (!n.issName.isEmpty())
@@ -246,18 +246,18 @@ void ScriptBuilder::indexNodes(QList<SectionNode> &nodes, const QString &prefix)
     }
 }
 
-void ScriptBuilder::readComponents()
+void InstallerReader::readComponents()
 {
     // Without [Types], Inno Setup offers these three, the wizard starting with the first.
     const auto hasComponents = [this] {
         const QList<const IssSection *> found = sections("components");
         return std::any_of(found.cbegin(), found.cend(), [](const IssSection *s) { return !s->lines.isEmpty(); });
     };
-    if (m_types.isEmpty() && hasComponents()) {
+    if (m_model.types.isEmpty() && hasComponents()) {
         m_typeNames = {QStringLiteral("full"), QStringLiteral("compact"), QStringLiteral("custom")};
-        m_types = {{QStringLiteral("Full installation"), false},
-                   {QStringLiteral("Compact installation"), false},
-                   {QStringLiteral("Custom installation"), true}};
+        m_model.types = {{QStringLiteral("Full installation"), false},
+                         {QStringLiteral("Compact installation"), false},
+                         {QStringLiteral("Custom installation"), true}};
     }
     const QString firstType = m_typeNames.value(0);
     for (const IssEntry &e : entries("components")) {
@@ -276,6 +276,7 @@ void ScriptBuilder::readComponents()
         }
         node.at = e.at;
         node.id = sectionId(QStringLiteral("SEC_"), node.issName);
+        offerWhen(e, node.id);
         node.title = sectionTitle(m_mapper.map(e.value(QLatin1StringView("description")), e.at));
         const QStringList types =
             m_mapper.literal(e.value(QLatin1StringView("types"))).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -283,9 +284,9 @@ void ScriptBuilder::readComponents()
         node.optional = !m_typeNames.isEmpty() && !types.contains(firstType);
         int number = 0;
         for (qsizetype i = 0; i < m_typeNames.size(); ++i) {
-            if (!m_types[i].second)
+            if (!m_model.types[i].second)
                 ++number;
-            if (types.contains(m_typeNames[i]) && !m_types[i].second)
+            if (types.contains(m_typeNames[i]) && !m_model.types[i].second)
                 node.types.append(number);
         }
         for (const QString &t : types) {
@@ -313,17 +314,17 @@ void ScriptBuilder::readComponents()
                 reportFlag(e, f, "Components");
         }
         const qsizetype cut = node.issName.lastIndexOf(QLatin1Char('\\'));
-        SectionNode *parent = cut < 0 ? nullptr : findNode(m_components, node.issName.left(cut));
+        SectionNode *parent = cut < 0 ? nullptr : findNode(m_model.components, node.issName.left(cut));
         if (cut >= 0 && !parent)
             m_report.notConverted(
                 e.at, QStringLiteral("[Components] %1: its parent is not defined before it").arg(node.issName));
-        (parent ? parent->children : m_components).append(node);
+        (parent ? parent->children : m_model.components).append(node);
         m_report.countConverted();
     }
-    indexNodes(m_components, QStringLiteral("c:"));
+    indexNodes(m_model.components, QStringLiteral("c:"));
 }
 
-void ScriptBuilder::readTasks()
+void InstallerReader::readTasks()
 {
     QString lastGroup;
     for (const IssEntry &e : entries("tasks")) {
@@ -345,6 +346,7 @@ void ScriptBuilder::readTasks()
         }
         node.at = e.at;
         node.id = sectionId(QStringLiteral("TASK_"), node.issName);
+        offerWhen(e, node.id);
         node.title = sectionTitle(m_mapper.map(e.value(QLatin1StringView("description")), e.at));
         for (const QString &f : flags(e)) {
             if (f == QLatin1String("unchecked"))
@@ -363,7 +365,7 @@ void ScriptBuilder::readTasks()
         }
         const qsizetype cut = node.issName.lastIndexOf(QLatin1Char('\\'));
         if (cut >= 0) {
-            SectionNode *parent = findNode(m_tasks, node.issName.left(cut));
+            SectionNode *parent = findNode(m_model.tasks, node.issName.left(cut));
             if (parent) {
                 parent->children.append(node);
                 m_report.countConverted();
@@ -375,20 +377,20 @@ void ScriptBuilder::readTasks()
         // Tasks under one group description are shown together, as the wizard does.
         const QString group = m_mapper.map(e.value(QLatin1StringView("groupdescription")), e.at);
         if (!group.isEmpty()) {
-            if (group != lastGroup || m_tasks.isEmpty() || !m_tasks.last().issName.isEmpty()) {
+            if (group != lastGroup || m_model.tasks.isEmpty() || !m_model.tasks.last().issName.isEmpty()) {
                 SectionNode heading;
                 heading.task = true;
-                heading.id = sectionId(QStringLiteral("TASKGROUP_"), QString::number(m_tasks.size() + 1));
+                heading.id = sectionId(QStringLiteral("TASKGROUP_"), QString::number(m_model.tasks.size() + 1));
                 heading.title = sectionTitle(group);
                 heading.at = e.at;
-                m_tasks.append(heading);
+                m_model.tasks.append(heading);
             }
-            m_tasks.last().children.append(node);
+            m_model.tasks.last().children.append(node);
         } else {
-            m_tasks.append(node);
+            m_model.tasks.append(node);
         }
         lastGroup = group;
         m_report.countConverted();
     }
-    indexNodes(m_tasks, QStringLiteral("t:"));
+    indexNodes(m_model.tasks, QStringLiteral("t:"));
 }

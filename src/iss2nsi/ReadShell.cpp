@@ -1,4 +1,4 @@
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/InstallerReader.h"
 
 namespace {
 // Inno Setup writes "ctrl+alt+k"; CreateShortcut wants "CONTROL|ALT|K".
@@ -36,7 +36,7 @@ QString parentOf(const QString &path)
 }
 
 // Registry roots; HKA is the install mode's root.
-QString registryRoot(QString root, bool admin, QString *view)
+QString registryRoot(QString root, const SetupInfo &setup, QString *view)
 {
     root = root.toUpper();
     view->clear();
@@ -52,7 +52,9 @@ QString registryRoot(QString root, bool admin, QString *view)
                                                   {QStringLiteral("HKEY_AUTO"), QStringLiteral("HKA")}};
     root = names.value(root, root);
     if (root == QLatin1String("HKA"))
-        return admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
+        return setup.multiUser ? QStringLiteral("SHCTX")
+               : setup.admin   ? QStringLiteral("HKLM")
+                               : QStringLiteral("HKCU");
     static const QStringList known = {QStringLiteral("HKLM"), QStringLiteral("HKCU"), QStringLiteral("HKCR"),
                                       QStringLiteral("HKU"), QStringLiteral("HKCC")};
     return known.contains(root) ? root : QString();
@@ -77,7 +79,7 @@ QString multiStringHex(const QStringList &strings)
 }
 } // namespace
 
-void ScriptBuilder::convertIcons()
+void InstallerReader::convertIcons()
 {
     static const QStringList known = {
         QStringLiteral("name"),           QStringLiteral("filename"),
@@ -166,9 +168,9 @@ void ScriptBuilder::convertIcons()
             body = guarded;
         }
         // With AllowNoIcons the start menu page has a box that skips the Start menu folder.
-        if (m_setup.allowNoIcons && m_setup.groupPage
+        if (m_model.setup.allowNoIcons && m_model.setup.groupPage
             && e.value(QLatin1StringView("name")).trimmed().startsWith(QLatin1String("{group}"), Qt::CaseInsensitive)) {
-            m_needsNoIconsTest = true;
+            m_model.needs.noIconsTest = true;
             QStringList guarded{QStringLiteral("${IfNot} $NoIcons = 1")};
             for (const QString &l : body)
                 guarded.append(QStringLiteral("  ") + l);
@@ -191,7 +193,7 @@ void ScriptBuilder::convertIcons()
     }
 }
 
-void ScriptBuilder::convertIni()
+void InstallerReader::convertIni()
 {
     for (const IssEntry &e : entries("ini")) {
         checkParams(e,
@@ -247,7 +249,7 @@ void ScriptBuilder::convertIni()
     }
 }
 
-void ScriptBuilder::convertRegistry()
+void InstallerReader::convertRegistry()
 {
     for (const IssEntry &e : entries("registry")) {
         checkParams(e,
@@ -257,7 +259,7 @@ void ScriptBuilder::convertRegistry()
                     "Registry");
         QString view;
         const QString rootText = m_mapper.literal(e.value(QLatin1StringView("root"))).trimmed();
-        const QString root = registryRoot(rootText, m_setup.admin, &view);
+        const QString root = registryRoot(rootText, m_model.setup, &view);
         const QString subkey = m_mapper.map(e.value(QLatin1StringView("subkey")), e.at);
         if (root.isEmpty() || subkey.isEmpty()) {
             m_report.notConverted(e.at, QStringLiteral("[Registry] Root \"%1\" and Subkey are needed").arg(rootText));

@@ -1,4 +1,4 @@
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/InstallerReader.h"
 
 namespace {
 const QStringList runParams = {QStringLiteral("filename"),  QStringLiteral("parameters"),  QStringLiteral("workingdir"),
@@ -26,7 +26,7 @@ QStringList wrap(const QString &open, const QStringList &body)
 }
 } // namespace
 
-QStringList ScriptBuilder::runCode(const IssEntry &e, const QStringList &fl, const char *section)
+QStringList InstallerReader::runCode(const IssEntry &e, const QStringList &fl, const char *section)
 {
     for (const QString &f : fl) {
         if (f == QLatin1String("hidewizard"))
@@ -95,7 +95,7 @@ QStringList ScriptBuilder::runCode(const IssEntry &e, const QStringList &fl, con
     return wrapped;
 }
 
-void ScriptBuilder::convertRun()
+void InstallerReader::convertRun()
 {
     for (const IssEntry &e : entries("run")) {
         checkParams(e, runParams, "Run");
@@ -106,7 +106,7 @@ void ScriptBuilder::convertRun()
         const QStringList fl = flags(e);
         QStringList code = runCode(e, fl, "Run");
         const Placement p = place(e, false, true);
-        if (fl.contains(QLatin1String("postinstall")) && m_setup.finishPage) {
+        if (fl.contains(QLatin1String("postinstall")) && m_model.setup.finishPage) {
             FinishAction a;
             a.text = m_mapper.map(e.value(QLatin1StringView("description")), e.at);
             a.unchecked = fl.contains(QLatin1String("unchecked"));
@@ -133,14 +133,14 @@ void ScriptBuilder::convertRun()
                                  QStringLiteral("[Run] without the finish page the post-install entry always runs"));
             }
             Placement run = p;
-            run.code = &m_runCode;
+            run.code = &m_model.install.run;
             emitInstall(run, code);
         }
         m_report.countConverted();
     }
 }
 
-void ScriptBuilder::convertUninstallRun()
+void InstallerReader::convertUninstallRun()
 {
     for (const IssEntry &e : entries("uninstallrun")) {
         checkParams(e, runParams, "UninstallRun");
@@ -150,7 +150,7 @@ void ScriptBuilder::convertUninstallRun()
         }
         const QStringList fl = flags(e);
         const QStringList code = runCode(e, fl, "UninstallRun");
-        m_uninstallRun.append(uninstallGuarded(place(e, false, true), code));
+        m_model.uninstall.run.append(uninstallGuarded(place(e, false, true), code));
         m_report.countConverted();
     }
 }

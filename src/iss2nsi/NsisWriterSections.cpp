@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/NsisWriter.h"
 
 namespace {
 QStringList indent(const QStringList &lines, int depth = 1)
@@ -24,10 +24,10 @@ QString sectionIn(const SectionNode &node)
 }
 } // namespace
 
-void ScriptBuilder::writeSections(QStringList &out)
+void NsisWriter::writeSections(QStringList &out) const
 {
     int customTypes = 0;
-    for (const auto &t : m_types) {
+    for (const auto &t : m_model.types) {
         if (t.second) {
             ++customTypes;
             if (customTypes == 1)
@@ -36,74 +36,60 @@ void ScriptBuilder::writeSections(QStringList &out)
             out << QStringLiteral("InstType %1").arg(quoted(t.first));
         }
     }
-    if (!m_types.isEmpty()) {
+    if (!m_model.types.isEmpty()) {
         if (customTypes == 0)
             out << QStringLiteral("InstType /NOCUSTOM");
         out << QString();
     }
-    // Tasks are in every install type unless they start unchecked, so choosing a type keeps them.
-    QList<int> allTypes;
-    for (int i = 1; i <= int(m_types.size()) - customTypes; ++i)
-        allTypes.append(i);
-    const std::function<void(QList<SectionNode> &)> typeTasks = [&](QList<SectionNode> &nodes) {
-        for (SectionNode &n : nodes) {
-            if (!n.optional)
-                n.types = allTypes;
-            typeTasks(n.children);
-        }
-    };
-    typeTasks(m_tasks);
-
     QStringList main;
-    if (m_setup.has64BitMode)
+    if (m_model.setup.has64BitMode)
         main << QStringLiteral("${If} $Is64BitMode == 1") << QStringLiteral("  ${DisableX64FSRedirection}")
              << QStringLiteral("${EndIf}");
     main << QStringLiteral("SetOutPath \"$INSTDIR\"");
-    if (m_needsNoIconsTest) {
+    if (m_model.needs.noIconsTest) {
         main << QStringLiteral("StrCpy $NoIcons 0");
-        if (m_mapper.usesGroup() && m_setup.groupPage)
+        if (m_model.needs.startMenuFolder && m_model.setup.groupPage)
             main << QStringLiteral("StrCpy $0 $StartMenuFolder 1") << QStringLiteral("${If} $0 == \">\"")
                  << QStringLiteral("  StrCpy $NoIcons 1") << QStringLiteral("${EndIf}");
     }
-    if (m_setup.extraDiskKb > 0)
-        main << QStringLiteral("AddSize %1").arg(m_setup.extraDiskKb);
-    main << m_mainCode;
+    if (m_model.setup.extraDiskKb > 0)
+        main << QStringLiteral("AddSize %1").arg(m_model.setup.extraDiskKb);
+    main << codeCalls(CodePoint::InstallStart);
+    main << m_model.install.main;
     out << QStringLiteral("Section \"-Install\"") << QStringLiteral("  SectionIn RO") << indent(main)
         << QStringLiteral("SectionEnd") << QString();
 
-    for (const SectionNode &n : m_components)
+    for (const SectionNode &n : m_model.components)
         writeSectionNode(out, n, 0);
-    for (const SectionNode &n : m_tasks)
+    for (const SectionNode &n : m_model.tasks)
         writeSectionNode(out, n, 0);
 
-    QStringList post = m_postCode;
-    QStringList remembered(m_remembered.cbegin(), m_remembered.cend());
-    remembered.sort();
-    for (const QString &name : remembered) {
+    QStringList post = m_model.install.post;
+    for (const auto &choice : m_model.uninstall.remembered) {
         // The uninstaller undoes an entry that depended on a choice only if it was made.
-        post << leafEvaluate(name, QStringLiteral("$R0"))
-             << QStringLiteral("WriteRegDWORD ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%1\" $R0")
-                    .arg(selectionValue(name));
+        post << choice.second
+             << QStringLiteral("WriteRegDWORD ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%1\" $R0").arg(choice.first);
     }
-    if (m_setup.uninstallable) {
-        const QString exe = m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
-        post << QStringLiteral("CreateDirectory %1").arg(quoted(m_setup.uninstallDir))
+    if (m_model.setup.uninstallable) {
+        const QString exe = m_model.setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
+        post << QStringLiteral("CreateDirectory %1").arg(quoted(m_model.setup.uninstallDir))
              << QStringLiteral("WriteUninstaller %1").arg(quoted(exe));
         const QString key = QStringLiteral("${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\"");
         const auto value = [&](const QString &name, const QString &content) {
             post << QStringLiteral("WriteRegStr %1 %2 %3").arg(key, quoted(name), quoted(content));
         };
-        if (m_setup.uninstallRegKey) {
-            QList<QPair<QString, QString>> values = m_setup.uninstallValues;
+        if (m_model.setup.uninstallRegKey) {
+            QList<QPair<QString, QString>> values = m_model.setup.uninstallValues;
             const auto has = [&](const char *name) {
                 return std::any_of(values.cbegin(), values.cend(),
                                    [&](const auto &v) { return v.first == QLatin1String(name); });
             };
             if (!has("DisplayName")) {
-                QString shown = m_setup.verName;
+                QString shown = m_model.setup.verName;
                 if (shown.isEmpty())
-                    shown = m_setup.appVersion.isEmpty() ? m_setup.appName
-                                                         : m_setup.appName + QLatin1Char(' ') + m_setup.appVersion;
+                    shown = m_model.setup.appVersion.isEmpty()
+                                ? m_model.setup.appName
+                                : m_model.setup.appName + QLatin1Char(' ') + m_model.setup.appVersion;
                 values.prepend({QStringLiteral("DisplayName"), shown});
             }
             if (!has("DisplayIcon"))
@@ -114,32 +100,32 @@ void ScriptBuilder::writeSections(QStringList &out)
             value(QStringLiteral("QuietUninstallString"), QLatin1Char('"') + exe + QStringLiteral("\" /S"));
             post << QStringLiteral("WriteRegDWORD %1 \"NoModify\" 1").arg(key)
                  << QStringLiteral("WriteRegDWORD %1 \"NoRepair\" 1").arg(key);
-            if (m_setup.estimatedSizeKb >= 0) {
-                post << QStringLiteral("WriteRegDWORD %1 \"EstimatedSize\" %2").arg(key).arg(m_setup.estimatedSizeKb);
+            if (m_model.setup.estimatedSizeKb >= 0) {
+                post << QStringLiteral("WriteRegDWORD %1 \"EstimatedSize\" %2")
+                            .arg(key)
+                            .arg(m_model.setup.estimatedSizeKb);
             } else {
-                m_needsFileFunc = true;
                 post << QStringLiteral("${GetSize} \"$INSTDIR\" \"/S=0K\" $R0 $R1 $R2")
                      << QStringLiteral("WriteRegDWORD %1 \"EstimatedSize\" $R0").arg(key);
             }
         }
         value(QStringLiteral("InstallLocation"), QStringLiteral("$INSTDIR"));
-        if (m_mapper.usesGroup())
+        if (m_model.needs.startMenuFolder)
             value(QStringLiteral("StartMenuFolder"), QStringLiteral("$StartMenuFolder"));
     }
-    post << m_runCode << m_cleanupCode;
-    if (m_setup.changesAssociations)
+    post << m_model.install.run << m_model.install.cleanup;
+    if (m_model.setup.changesAssociations)
         post << QStringLiteral("System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'");
-    if (m_setup.changesEnvironment) {
-        m_needsWinMessages = true;
+    if (m_model.setup.changesEnvironment)
         post << QStringLiteral("SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 \"STR:Environment\" /TIMEOUT=5000");
-    }
-    if (m_setup.alwaysRestart)
+    if (m_model.setup.alwaysRestart)
         post << QStringLiteral("SetRebootFlag true");
+    post << codeCalls(CodePoint::InstallEnd);
     out << QStringLiteral("Section \"-Finish\"") << QStringLiteral("  SectionIn RO") << indent(post)
         << QStringLiteral("SectionEnd") << QString();
 }
 
-void ScriptBuilder::writeSectionNode(QStringList &out, const SectionNode &node, int depth)
+void NsisWriter::writeSectionNode(QStringList &out, const SectionNode &node, int depth) const
 {
     const QString pad(depth * 2, QLatin1Char(' '));
     const auto body = [&](const SectionNode &n) {
@@ -173,7 +159,7 @@ void ScriptBuilder::writeSectionNode(QStringList &out, const SectionNode &node, 
         out << QString();
 }
 
-void ScriptBuilder::writeDescription(QStringList &out, const SectionNode &node)
+void NsisWriter::writeDescription(QStringList &out, const SectionNode &node) const
 {
     out << QStringLiteral("  !insertmacro MUI_DESCRIPTION_TEXT ${%1} %2").arg(node.id, defineValue(node.title));
     if (!node.children.isEmpty() && (!node.code.isEmpty() || node.readOnly))
@@ -183,31 +169,28 @@ void ScriptBuilder::writeDescription(QStringList &out, const SectionNode &node)
         writeDescription(out, child);
 }
 
-void ScriptBuilder::writeDescriptions(QStringList &out)
+void NsisWriter::writeDescriptions(QStringList &out) const
 {
-    if (m_components.isEmpty() && m_tasks.isEmpty())
+    if (m_model.components.isEmpty() && m_model.tasks.isEmpty())
         return;
     out << QStringLiteral("!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN");
-    for (const SectionNode &n : m_components)
+    for (const SectionNode &n : m_model.components)
         writeDescription(out, n);
-    for (const SectionNode &n : m_tasks)
+    for (const SectionNode &n : m_model.tasks)
         writeDescription(out, n);
     out << QStringLiteral("!insertmacro MUI_FUNCTION_DESCRIPTION_END") << QString();
 }
 
-void ScriptBuilder::writeFunctions(QStringList &out)
+void NsisWriter::writeFunctions(QStringList &out) const
 {
     // Set-up both the installer and the uninstaller do first: registry view, run-time values.
     const auto common = [&](QStringList &lines) {
-        if (m_setup.has64BitMode) {
-            m_conditionAt = m_directives.value(QStringLiteral("architecturesinstallin64bitmode")).at;
-            QStringList open;
-            if (openCondition(m_setup.x64Mode, installLeaves(), &open))
-                lines << open << QStringLiteral("  StrCpy $Is64BitMode 1") << QStringLiteral("  SetRegView 64")
-                      << QStringLiteral("${Else}") << QStringLiteral("  StrCpy $Is64BitMode 0")
-                      << QStringLiteral("${EndIf}");
+        if (!m_model.x64ModeOpen.isEmpty()) {
+            lines << m_model.x64ModeOpen << QStringLiteral("  StrCpy $Is64BitMode 1")
+                  << QStringLiteral("  SetRegView 64") << QStringLiteral("${Else}")
+                  << QStringLiteral("  StrCpy $Is64BitMode 0") << QStringLiteral("${EndIf}");
         }
-        for (const RuntimeVar &v : m_mapper.runtimeVars()) {
+        for (const RuntimeVar &v : m_model.runtimeVars) {
             if (v.environmentName.isEmpty()) {
                 lines << QStringLiteral("StrCpy $%1 $WINDIR 2").arg(v.var);
                 continue;
@@ -217,130 +200,96 @@ void ScriptBuilder::writeFunctions(QStringList &out)
                 lines << QStringLiteral("${If} $%1 == \"\"").arg(v.var)
                       << QStringLiteral("  StrCpy $%1 %2").arg(v.var, quoted(v.fallback)) << QStringLiteral("${EndIf}");
         }
-        if (m_mapper.usesPluginsDir())
+        if (m_model.needs.pluginsDir)
             lines << QStringLiteral("InitPluginsDir");
-        if (m_needsAdminTest)
+        if (m_model.needs.adminTest)
             lines << QStringLiteral("UserInfo::GetAccountType") << QStringLiteral("Pop $IsAdminLoggedOn");
     };
     QStringList init;
-    if (m_setup.hasArchitectures) {
-        m_conditionAt = m_directives.value(QStringLiteral("architecturesallowed")).at;
-        QStringList open;
-        Condition notAllowed{Condition::Kind::Not, {}, {m_setup.architectures}};
-        if (openCondition(notAllowed, installLeaves(), &open))
-            init << open
-                 << QStringLiteral(
-                        "  MessageBox MB_OK|MB_ICONSTOP \"This program can only be installed on: %1\" /SD IDOK")
-                        .arg(m_setup.architecturesText)
-                 << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
-    }
-    if (!m_setup.minVersion.isEmpty())
-        init << QStringLiteral("${IfNot} %1").arg(windowsAtLeastTest(m_setup.minVersion))
-             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program requires Windows %1 or later.\" /SD IDOK")
-                    .arg(nsisEscape(m_setup.minVersion))
+    if (m_model.setup.multiUser)
+        init << QStringLiteral("!insertmacro MULTIUSER_INIT");
+    if (!m_model.architecturesBlock.isEmpty()) {
+        init << m_model.architecturesBlock
+             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program can only be installed on: %1\" /SD IDOK")
+                    .arg(m_model.setup.architecturesText)
              << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
-    if (!m_setup.onlyBelowVersion.isEmpty())
-        init << QStringLiteral("${If} %1").arg(windowsAtLeastTest(m_setup.onlyBelowVersion))
+    }
+    if (!m_model.setup.minVersion.isEmpty())
+        init << QStringLiteral("${IfNot} %1").arg(m_model.setup.minVersionTest)
+             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program requires Windows %1 or later.\" /SD IDOK")
+                    .arg(nsisEscape(m_model.setup.minVersion))
+             << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
+    if (!m_model.setup.onlyBelowVersion.isEmpty())
+        init << QStringLiteral("${If} %1").arg(m_model.setup.onlyBelowVersionTest)
              << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program cannot be installed on Windows %1 or "
                                "later.\" /SD IDOK")
-                    .arg(nsisEscape(m_setup.onlyBelowVersion))
+                    .arg(nsisEscape(m_model.setup.onlyBelowVersion))
              << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     common(init);
-    if (m_languages.size() > 1 && m_setup.languageDialog)
+    if (m_model.languages.size() > 1 && m_model.setup.languageDialog)
         init << QStringLiteral("!insertmacro MUI_LANGDLL_DISPLAY");
-    if (m_mapper.usesGroup() && !m_setup.groupPage)
-        init << QStringLiteral("StrCpy $StartMenuFolder %1").arg(quoted(m_setup.groupName));
+    if (m_model.needs.startMenuFolder && !m_model.setup.groupPage)
+        init << QStringLiteral("StrCpy $StartMenuFolder %1").arg(quoted(m_model.setup.groupName));
+    init << codeCalls(CodePoint::OnInit);
     if (!init.isEmpty())
         out << QStringLiteral("Function .onInit") << indent(init) << QStringLiteral("FunctionEnd") << QString();
 
-    if (m_setup.finishPage) {
-        const FinishAction *run = nullptr;
-        const FinishAction *second = nullptr;
-        QStringList extra;
-        for (const FinishAction &a : m_finish) {
-            if (a.readme && !second)
-                second = &a;
-        }
-        for (const FinishAction &a : m_finish) {
-            if (&a == second)
-                continue;
-            if (!run)
-                run = &a;
-            else if (!second)
-                second = &a;
-            else
-                extra << a.code;
-        }
-        if (run)
-            out << QStringLiteral("Function FinishRun") << indent(run->code) << QStringLiteral("FunctionEnd")
-                << QString();
-        if (second)
-            out << QStringLiteral("Function FinishSecond") << indent(second->code + extra)
+    if (m_model.setup.finishPage) {
+        if (m_model.finish.hasRun)
+            out << QStringLiteral("Function FinishRun") << indent(m_model.finish.run.code)
+                << QStringLiteral("FunctionEnd") << QString();
+        if (m_model.finish.hasSecond)
+            out << QStringLiteral("Function FinishSecond") << indent(m_model.finish.second.code)
                 << QStringLiteral("FunctionEnd") << QString();
     }
 
-    if (m_setup.uninstallable) {
+    if (m_model.setup.uninstallable) {
         QStringList unInit;
+        if (m_model.setup.multiUser)
+            unInit << QStringLiteral("!insertmacro MULTIUSER_UNINIT");
         common(unInit);
         // The uninstaller lives in its own folder; the installation folder comes from the registry.
-        if (m_setup.uninstallDir != QLatin1String("$INSTDIR"))
+        if (m_model.setup.uninstallDir != QLatin1String("$INSTDIR"))
             unInit << QStringLiteral("ReadRegStr $INSTDIR ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"InstallLocation\"");
-        if (m_languages.size() > 1 && m_setup.languageDialog)
+        if (m_model.languages.size() > 1 && m_model.setup.languageDialog)
             unInit << QStringLiteral("!insertmacro MUI_UNGETLANGUAGE");
+        unInit << codeCalls(CodePoint::UnOnInit);
         if (!unInit.isEmpty())
             out << QStringLiteral("Function un.onInit") << indent(unInit) << QStringLiteral("FunctionEnd") << QString();
     }
 }
 
-void ScriptBuilder::writeUninstaller(QStringList &out)
+void NsisWriter::writeUninstaller(QStringList &out) const
 {
-    if (!m_setup.uninstallable)
+    if (!m_model.setup.uninstallable)
         return;
     QStringList body;
-    if (m_setup.has64BitMode)
+    if (m_model.setup.has64BitMode)
         body << QStringLiteral("${If} $Is64BitMode == 1") << QStringLiteral("  ${DisableX64FSRedirection}")
              << QStringLiteral("${EndIf}");
-    if (m_mapper.usesGroup())
+    if (m_model.needs.startMenuFolder)
         body << QStringLiteral(
             "ReadRegStr $StartMenuFolder ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"StartMenuFolder\"");
-    body << m_uninstallRun;
-    for (qsizetype i = m_uninstallBlocks.size() - 1; i >= 0; --i)
-        body << m_uninstallBlocks[i];
-    body << m_uninstallDelete;
-    QStringList dirs = m_uninstallDirs;
+    body << codeCalls(CodePoint::UninstallStart);
+    body << m_model.uninstall.run;
+    for (qsizetype i = m_model.uninstall.undo.size() - 1; i >= 0; --i)
+        body << m_model.uninstall.undo[i];
+    body << m_model.uninstall.deletes;
+    QStringList dirs = m_model.uninstall.dirs;
     std::stable_sort(dirs.begin(), dirs.end(), [](const QString &a, const QString &b) {
         return a.count(QLatin1Char('\\')) > b.count(QLatin1Char('\\'));
     });
     for (const QString &d : dirs)
         body << QStringLiteral("RMDir %1").arg(quoted(d));
-    body << QStringLiteral("Delete %1").arg(quoted(m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe")));
-    if (m_setup.uninstallDir != QLatin1String("$INSTDIR"))
-        body << QStringLiteral("RMDir %1").arg(quoted(m_setup.uninstallDir));
+    body << QStringLiteral("Delete %1").arg(quoted(m_model.setup.uninstallDir + QStringLiteral("\\Uninstall.exe")));
+    if (m_model.setup.uninstallDir != QLatin1String("$INSTDIR"))
+        body << QStringLiteral("RMDir %1").arg(quoted(m_model.setup.uninstallDir));
     body << QStringLiteral("RMDir \"$INSTDIR\"")
          << QStringLiteral("DeleteRegKey ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\"");
-    if (m_setup.changesAssociations)
+    if (m_model.setup.changesAssociations)
         body << QStringLiteral("System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'");
-    if (m_setup.changesEnvironment)
+    if (m_model.setup.changesEnvironment)
         body << QStringLiteral("SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 \"STR:Environment\" /TIMEOUT=5000");
+    body << codeCalls(CodePoint::UninstallEnd);
     out << QStringLiteral("Section \"Uninstall\"") << indent(body) << QStringLiteral("SectionEnd") << QString();
-}
-
-void ScriptBuilder::writeCode(QStringList &out)
-{
-    for (const IssSection *s : sections("code")) {
-        m_report.notConverted(s->at,
-                              QStringLiteral("[Code]: %1 lines of Pascal script, kept as a comment at the end of "
-                                             "the NSIS script")
-                                  .arg(s->lines.size()));
-        out << QStringLiteral("; [Code] of the Inno Setup script, line %1: Pascal script is not converted.")
-                   .arg(s->at.line);
-        for (const IssSourceLine &l : s->lines) {
-            QString text = l.text;
-            // A backslash at the end would join the next line to this comment.
-            if (text.endsWith(QLatin1Char('\\')))
-                text += QLatin1Char(' ');
-            out << (text.isEmpty() ? QStringLiteral(";") : QStringLiteral("; ") + text);
-        }
-        out << QString();
-    }
 }

@@ -1,6 +1,10 @@
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/InstallerReader.h"
 
+#include <QDir>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 // Parameters every entry section accepts besides its own (conditions are handled by place()).
@@ -91,31 +95,35 @@ int depthOf(const QString &dir)
 }
 } // namespace
 
-QString ScriptBuilder::windowsAtLeastTest(const QString &innoVersion)
+QString InstallerReader::windowsAtLeastTest(const QString &innoVersion)
 {
     return windowsAtLeast(innoVersion);
 }
 
-QString ScriptBuilder::selectionValue(const QString &name)
+QString InstallerReader::selectionValue(const QString &name)
 {
+    if (name.startsWith(QLatin1String("p:")))
+        return QStringLiteral("Check ") + name.mid(2);
     return (name.startsWith(QLatin1String("c:")) ? QStringLiteral("Component ") : QStringLiteral("Task "))
            + nsisEscape(name.mid(2).toLower());
 }
 
-ScriptBuilder::ScriptBuilder(ConversionReport &report, const PreprocessedIss &pre, const IssScript &script,
-                             const QString &baseDir, const QString &sourcePrefix)
+InstallerReader::InstallerReader(ConversionReport &report, const PreprocessedIss &pre, const IssScript &script,
+                                 const QString &baseDir, const QString &sourcePrefix, InstallerModel &model)
     : m_report(report)
     , m_pre(pre)
     , m_script(script)
     , m_baseDir(baseDir)
     , m_sourcePrefix(sourcePrefix)
+    , m_model(model)
     , m_mapper(report, pre.defines)
 {}
 
-QString ScriptBuilder::build()
+void InstallerReader::read()
 {
     // The main section starts by setting the installation folder.
-    m_outPath.insert(&m_mainCode, QStringLiteral("$INSTDIR"));
+    m_outPath.insert(&m_model.install.main, QStringLiteral("$INSTDIR"));
+    readCode();
     readSetup();
     readLanguages();
     readMessages();
@@ -149,10 +157,193 @@ QString ScriptBuilder::build()
     for (const IssSourceLine &l : m_script.outside)
         m_report.notConverted(l.at,
                               QStringLiteral("\"%1\" is outside any section").arg(ConversionReport::excerpt(l.text)));
-    return write();
+    // Before the model is finished: the translation may still map constants and messages.
+    finishCode();
+    finishModel();
 }
 
-QList<const IssSection *> ScriptBuilder::sections(const char *key) const
+void InstallerReader::finishModel()
+{
+    m_model.sourceBase = nsisEscape(QDir(m_baseDir).absolutePath());
+    m_model.sourcePrefix = m_sourcePrefix;
+    readDefines();
+    decideFinishBoxes();
+    readLanguageTexts();
+
+    // Tasks are in every install type unless they start unchecked, so choosing a type keeps them.
+    int customTypes = 0;
+    for (const auto &t : m_model.types)
+        customTypes += t.second ? 1 : 0;
+    QList<int> allTypes;
+    for (int i = 1; i <= int(m_model.types.size()) - customTypes; ++i)
+        allTypes.append(i);
+    const std::function<void(QList<SectionNode> &)> typeTasks = [&](QList<SectionNode> &nodes) {
+        for (SectionNode &n : nodes) {
+            if (!n.optional)
+                n.types = allTypes;
+            typeTasks(n.children);
+        }
+    };
+    typeTasks(m_model.tasks);
+
+    QStringList remembered(m_remembered.cbegin(), m_remembered.cend());
+    remembered.sort();
+    for (const QString &name : remembered)
+        m_model.uninstall.remembered.append({selectionValue(name), leafEvaluate(name, QStringLiteral("$R0"))});
+
+    if (m_model.setup.has64BitMode) {
+        m_conditionAt = m_directives.value(QStringLiteral("architecturesinstallin64bitmode")).at;
+        QStringList open;
+        if (openCondition(m_model.setup.x64Mode, installLeaves(), &open))
+            m_model.x64ModeOpen = open;
+    }
+    if (m_model.setup.hasArchitectures) {
+        m_conditionAt = m_directives.value(QStringLiteral("architecturesallowed")).at;
+        QStringList open;
+        const Condition notAllowed{Condition::Kind::Not, {}, {m_model.setup.architectures}};
+        if (openCondition(notAllowed, installLeaves(), &open))
+            m_model.architecturesBlock = open;
+    }
+    m_model.runtimeVars = m_mapper.runtimeVars();
+    m_model.needs.startMenuFolder = m_mapper.usesGroup();
+    m_model.needs.pluginsDir = m_mapper.usesPluginsDir();
+}
+
+void InstallerReader::readDefines()
+{
+    for (auto it = m_pre.defines.cbegin(); it != m_pre.defines.cend(); ++it) {
+        const QString ref = m_mapper.define(it.key());
+        if (!ref.isEmpty())
+            m_model.defineRefs.insert(it.key().toLower(), ref);
+    }
+    for (const QString &name : m_pre.defineOrder) {
+        const IssDefine &d = m_pre.defines[name];
+        if (d.undefined)
+            continue;
+        DefineInfo info;
+        info.name = ConstantMapper::defineName(d.name.isEmpty() ? name : d.name);
+        if (d.external) {
+            info.kind = DefineInfo::Kind::CommandLine;
+        } else if (!d.nsisValue.isEmpty()) {
+            info.kind = DefineInfo::Kind::Verbatim;
+            info.value = d.nsisValue;
+        } else if (!d.dateFormat.isEmpty()) {
+            info.kind = DefineInfo::Kind::Date;
+            info.value = d.dateFormat;
+        } else if (!d.fileVersionOf.isEmpty()) {
+            // The version is read from the file when makensis runs, as the preprocessor did.
+            info.kind = DefineInfo::Kind::FileVersion;
+            info.value = compileTimePath(d.fileVersionOf, {});
+        } else {
+            info.value = m_mapper.map(d.text, {});
+        }
+        m_model.defines.append(info);
+    }
+}
+
+void InstallerReader::decideFinishBoxes()
+{
+    FinishBoxes &boxes = m_model.finish;
+    if (!m_model.setup.finishPage)
+        return;
+    const FinishAction *run = nullptr;
+    const FinishAction *second = nullptr;
+    for (const FinishAction &a : m_finish) {
+        if (a.readme && !second)
+            second = &a;
+    }
+    QStringList extra;
+    for (const FinishAction &a : m_finish) {
+        if (&a == second)
+            continue;
+        if (!run) {
+            run = &a;
+        } else if (!second) {
+            second = &a;
+        } else {
+            extra << a.code;
+            m_report.partial(a.at, QStringLiteral("[Run] the finish page has two check boxes; this entry runs with the "
+                                                  "second one, from line %1")
+                                       .arg(second->at.line));
+        }
+    }
+    if (run) {
+        boxes.hasRun = true;
+        boxes.run = *run;
+    }
+    if (second) {
+        boxes.hasSecond = true;
+        boxes.second = *second;
+        boxes.second.code << extra;
+    }
+}
+
+void InstallerReader::readLanguageTexts()
+{
+    const auto anyLanguageHas = [this](QString LanguageInfo::*field) {
+        return std::any_of(m_model.languages.cbegin(), m_model.languages.cend(),
+                           [&](const LanguageInfo &l) { return !(l.*field).isEmpty(); });
+    };
+    const struct {
+        QString LanguageInfo::*field;
+        const char *name;
+        QString fallback;
+    } perLanguage[] = {{&LanguageInfo::licenseFile, "LicenseFile", m_model.setup.licenseFile},
+                       {&LanguageInfo::infoBefore, "InfoBeforeFile", m_model.setup.infoBefore},
+                       {&LanguageInfo::infoAfter, "InfoAfterFile", m_model.setup.infoAfter}};
+    for (const auto &kind : perLanguage) {
+        if (!anyLanguageHas(kind.field))
+            continue;
+        for (const LanguageInfo &l : m_model.languages) {
+            QString file = (l.*kind.field).isEmpty() ? kind.fallback : l.*kind.field;
+            if (file.isEmpty()) {
+                m_report.partial(l.at, QStringLiteral("[Languages] %1 has no %2; the first language's is used")
+                                           .arg(l.issName, QLatin1String(kind.name)));
+                for (const LanguageInfo &o : m_model.languages) {
+                    if (!(o.*kind.field).isEmpty()) {
+                        file = o.*kind.field;
+                        break;
+                    }
+                }
+            }
+            LanguageText t;
+            t.name = QLatin1String(kind.name);
+            t.langId = l.langId();
+            t.file = file;
+            m_model.licenseTexts.append(t);
+        }
+    }
+    // Inno Setup's language files translate the standard messages; NSIS has only the English
+    // wording here, which is noted once per language.
+    QHash<QString, QStringList> englishOnly; // language -> messages
+    for (const MessageUse &use : m_mapper.messageUses()) {
+        bool found = false;
+        for (const LanguageInfo &l : m_model.languages) {
+            bool fallback = false;
+            const QString text = messageText(l.issName, use.name, &fallback);
+            if (!text.isEmpty())
+                found = true;
+            if (fallback && !text.isEmpty() && l.nsisName != QLatin1String("English")
+                && !englishOnly[l.issName].contains(use.name))
+                englishOnly[l.issName].append(use.name);
+            LanguageText t;
+            t.name = use.langString;
+            t.langId = l.langId();
+            t.message = text.isEmpty() ? use.name : text;
+            t.args = use.args;
+            m_model.messages.append(t);
+        }
+        if (!found)
+            m_report.notConverted(use.at, QStringLiteral("{cm:%1}: no such message in [CustomMessages]").arg(use.name));
+    }
+    for (const LanguageInfo &l : m_model.languages) {
+        if (!englishOnly.value(l.issName).isEmpty())
+            m_report.partial(l.at, QStringLiteral("[Languages] %1: the standard messages %2 are in English")
+                                       .arg(l.issName, englishOnly.value(l.issName).join(QStringLiteral(", "))));
+    }
+}
+
+QList<const IssSection *> InstallerReader::sections(const char *key) const
 {
     QList<const IssSection *> out;
     for (const IssSection &s : m_script.sections) {
@@ -162,7 +353,7 @@ QList<const IssSection *> ScriptBuilder::sections(const char *key) const
     return out;
 }
 
-QList<IssEntry> ScriptBuilder::entries(const char *key)
+QList<IssEntry> InstallerReader::entries(const char *key)
 {
     QList<IssEntry> out;
     for (const IssSection *s : sections(key)) {
@@ -178,7 +369,7 @@ QList<IssEntry> ScriptBuilder::entries(const char *key)
     return out;
 }
 
-bool ScriptBuilder::builtinCheck(const QString &text, Condition *out)
+bool InstallerReader::builtinCheck(const QString &text, Condition *out)
 {
     // IsTaskSelected('a') and IsComponentSelected('b') become names of their own; an empty
     // argument list is dropped, so the rest reads as a Components: condition does.
@@ -206,7 +397,7 @@ bool ScriptBuilder::builtinCheck(const QString &text, Condition *out)
     return true;
 }
 
-bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, const char *section)
+bool InstallerReader::checkParams(const IssEntry &e, const QStringList &known, const char *section)
 {
     static const QStringList placed = {
         QStringLiteral("Files"),        QStringLiteral("Dirs"),          QStringLiteral("Icons"),
@@ -217,7 +408,9 @@ bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, con
             continue;
         Condition builtin;
         if (p.name == QLatin1String("check") && placed.contains(QLatin1String(section))
-            && builtinCheck(m_mapper.literal(p.value), &builtin))
+            && (builtinCheck(m_mapper.literal(p.value), &builtin) || codeCheck(m_mapper.literal(p.value), &builtin)))
+            continue;
+        if (p.name == QLatin1String("check") && offeredWhen(m_mapper.literal(p.value), section))
             continue;
         if ((p.name == QLatin1String("minversion") || p.name == QLatin1String("onlybelowversion"))
             && placed.contains(QLatin1String(section)) && !windowsAtLeast(m_mapper.literal(p.value)).isEmpty())
@@ -245,12 +438,12 @@ bool ScriptBuilder::checkParams(const IssEntry &e, const QStringList &known, con
     return true;
 }
 
-QStringList ScriptBuilder::flags(const IssEntry &e)
+QStringList InstallerReader::flags(const IssEntry &e)
 {
     return m_mapper.literal(e.value(QLatin1StringView("flags"))).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-void ScriptBuilder::reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why)
+void InstallerReader::reportFlag(const IssEntry &e, const QString &flag, const char *section, const QString &why)
 {
     if (why.isEmpty())
         m_report.notConverted(e.at, QStringLiteral("[%1] the unknown flag %2").arg(QLatin1String(section), flag));
@@ -258,7 +451,7 @@ void ScriptBuilder::reportFlag(const IssEntry &e, const QString &flag, const cha
         m_report.partial(e.at, QStringLiteral("[%1] flag %2: %3").arg(QLatin1String(section), flag, why));
 }
 
-ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSections, bool post)
+InstallerReader::Placement InstallerReader::place(const IssEntry &e, bool intoSections, bool post)
 {
     Placement p;
     QList<Condition> parts;
@@ -286,10 +479,11 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
         parts.append(qstrcmp(param, "minversion") == 0 ? atLeast : Condition{Condition::Kind::Not, {}, {atLeast}});
     }
     Condition check;
-    if (builtinCheck(m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed(), &check))
+    const QString checkText = m_mapper.literal(e.value(QLatin1StringView("check"))).trimmed();
+    if (builtinCheck(checkText, &check) || codeCheck(checkText, &check))
         parts.append(check);
     if (parts.isEmpty()) {
-        p.code = post ? &m_postCode : &m_mainCode;
+        p.code = post ? &m_model.install.post : &m_model.install.main;
         return p;
     }
     p.condition = Condition::all(parts);
@@ -302,7 +496,7 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
         }
     }
     // Entries with a condition wait until every component's and task's section has run.
-    p.code = &m_postCode;
+    p.code = &m_model.install.post;
     m_conditionAt = e.at;
     if (openCondition(p.condition, installLeaves(), &p.open)) {
         p.conditional = true;
@@ -312,7 +506,7 @@ ScriptBuilder::Placement ScriptBuilder::place(const IssEntry &e, bool intoSectio
     return p;
 }
 
-void ScriptBuilder::setOutPath(QStringList &lines, const Placement &p, const QString &dir)
+void InstallerReader::setOutPath(QStringList &lines, const Placement &p, const QString &dir)
 {
     // Consecutive files to one folder need one SetOutPath; a conditional block may not run,
     // so what it sets is forgotten.
@@ -325,7 +519,7 @@ void ScriptBuilder::setOutPath(QStringList &lines, const Placement &p, const QSt
         m_outPath.insert(p.code, dir);
 }
 
-void ScriptBuilder::emitInstall(const Placement &p, const QStringList &lines)
+void InstallerReader::emitInstall(const Placement &p, const QStringList &lines)
 {
     if (!p.conditional) {
         p.code->append(lines);
@@ -336,17 +530,17 @@ void ScriptBuilder::emitInstall(const Placement &p, const QStringList &lines)
     p.code->append(QStringLiteral("${EndIf}"));
 }
 
-void ScriptBuilder::emitUninstall(const Placement &p, const QStringList &lines, bool guarded)
+void InstallerReader::emitUninstall(const Placement &p, const QStringList &lines, bool guarded)
 {
     if (lines.isEmpty())
         return;
-    m_uninstallBlocks.append(guarded ? uninstallGuarded(p, lines) : lines);
+    m_model.uninstall.undo.append(guarded ? uninstallGuarded(p, lines) : lines);
 }
 
-QStringList ScriptBuilder::uninstallGuarded(const Placement &p, const QStringList &lines)
+QStringList InstallerReader::uninstallGuarded(const Placement &p, const QStringList &lines)
 {
     QStringList block;
-    if (!p.hasCondition || !m_setup.uninstallable || !openCondition(p.condition, uninstallLeaves(), &block))
+    if (!p.hasCondition || !m_model.setup.uninstallable || !openCondition(p.condition, uninstallLeaves(), &block))
         return lines;
     for (const QString &name : p.condition.names()) {
         if (!name.startsWith(QLatin1String("l:")))
@@ -357,17 +551,19 @@ QStringList ScriptBuilder::uninstallGuarded(const Placement &p, const QStringLis
     return block;
 }
 
-LeafTest ScriptBuilder::installLeaves()
+LeafTest InstallerReader::installLeaves()
 {
     return {[this](const QString &name) { return leafTest(name); },
             [this](const QString &name, const QString &reg) { return leafEvaluate(name, reg); }};
 }
 
-LeafTest ScriptBuilder::uninstallLeaves()
+LeafTest InstallerReader::uninstallLeaves()
 {
     return {[](const QString &) { return QString(); },
             [this](const QString &name, const QString &reg) {
-                if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))) {
+                // [Code]'s checks too are read as the installer answered them.
+                if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))
+                    || name.startsWith(QLatin1String("p:"))) {
                     return QStringList{QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
                                            .arg(reg, selectionValue(name)),
                                        QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
@@ -376,10 +572,12 @@ LeafTest ScriptBuilder::uninstallLeaves()
             }};
 }
 
-QString ScriptBuilder::leafTest(const QString &name)
+QString InstallerReader::leafTest(const QString &name)
 {
     const QString kind = name.left(2);
     const QString bare = name.mid(2);
+    if (kind == QLatin1String("p:"))
+        return {}; // evaluated by codeCheckEvaluate
     if (kind == QLatin1String("c:") || kind == QLatin1String("t:")) {
         const SectionNode *node = findNode(name);
         if (!node) {
@@ -397,7 +595,7 @@ QString ScriptBuilder::leafTest(const QString &name)
         return node->children.isEmpty() ? QStringLiteral("${SectionIsSelected} ${%1}").arg(node->id) : QString();
     }
     if (kind == QLatin1String("l:")) {
-        for (const LanguageInfo &l : m_languages) {
+        for (const LanguageInfo &l : m_model.languages) {
             if (l.issName.compare(bare, Qt::CaseInsensitive) == 0)
                 return QStringLiteral("$LANGUAGE = %1").arg(l.langId());
         }
@@ -410,21 +608,21 @@ QString ScriptBuilder::leafTest(const QString &name)
         return QStringLiteral("0 = 1");
     }
     if (kind == QLatin1String("w:")) {
-        m_needsWinVer = true;
+        m_model.needs.winVer = true;
         return windowsAtLeast(bare);
     }
     if (kind == QLatin1String("f:")) {
         if (bare == QLatin1String("is64bitinstallmode"))
-            return m_setup.has64BitMode ? QStringLiteral("$Is64BitMode = 1") : QStringLiteral("0 = 1");
+            return m_model.setup.has64BitMode ? QStringLiteral("$Is64BitMode = 1") : QStringLiteral("0 = 1");
         if (bare == QLatin1String("isadmininstallmode"))
-            return m_setup.admin ? QStringLiteral("1 = 1") : QStringLiteral("0 = 1");
+            return m_model.setup.admin ? QStringLiteral("1 = 1") : QStringLiteral("0 = 1");
         if (bare == QLatin1String("isadminloggedon") || bare == QLatin1String("isadmin")) {
-            m_needsAdminTest = true;
+            m_model.needs.adminTest = true;
             return QStringLiteral("$IsAdminLoggedOn == \"Admin\"");
         }
         if (bare == QLatin1String("wizardnoicons")) {
             // The start menu page marks "do not create shortcuts" with a '>' before the folder.
-            m_needsNoIconsTest = true;
+            m_model.needs.noIconsTest = true;
             return QStringLiteral("$NoIcons = 1");
         }
     }
@@ -443,7 +641,7 @@ QString ScriptBuilder::leafTest(const QString &name)
             {QStringLiteral("isia64"), QStringLiteral("ia64")}};
         arch = functions.value(arch, arch);
     }
-    m_needsX64 = true;
+    m_model.needs.x64 = true;
     if (arch == QLatin1String("x64") || arch == QLatin1String("x64os"))
         return QStringLiteral("${IsNativeAMD64}");
     if (arch == QLatin1String("x64compatible") || arch == QLatin1String("win64"))
@@ -462,8 +660,10 @@ QString ScriptBuilder::leafTest(const QString &name)
     return QStringLiteral("0 = 1");
 }
 
-QStringList ScriptBuilder::leafEvaluate(const QString &name, const QString &reg)
+QStringList InstallerReader::leafEvaluate(const QString &name, const QString &reg)
 {
+    if (name.startsWith(QLatin1String("p:")))
+        return codeCheckEvaluate(name, reg);
     const QString test = leafTest(name);
     if (test.isEmpty()) {
         const SectionNode *node = findNode(name);
@@ -475,7 +675,7 @@ QStringList ScriptBuilder::leafEvaluate(const QString &name, const QString &reg)
             QStringLiteral("  StrCpy %1 1").arg(reg), QStringLiteral("${EndIf}")};
 }
 
-void ScriptBuilder::noteDir(const QString &dir)
+void InstallerReader::noteDir(const QString &dir)
 {
     // Folders the installer may have created are removed when empty, deepest first; the
     // roots ($INSTDIR, $SYSDIR, ...) are left alone.
@@ -483,18 +683,19 @@ void ScriptBuilder::noteDir(const QString &dir)
     while (d.endsWith(QLatin1Char('\\')))
         d.chop(1);
     while (depthOf(d) >= 1 && !d.endsWith(QLatin1Char(':'))) {
-        if (d.compare(m_setup.uninstallDir, Qt::CaseInsensitive) == 0 || d.compare(QLatin1String("$INSTDIR")) == 0)
+        if (d.compare(m_model.setup.uninstallDir, Qt::CaseInsensitive) == 0
+            || d.compare(QLatin1String("$INSTDIR")) == 0)
             break;
         const QString key = d.toLower();
         if (!m_uninstallDirSet.contains(key)) {
             m_uninstallDirSet.insert(key);
-            m_uninstallDirs.append(d);
+            m_model.uninstall.dirs.append(d);
         }
         d = d.left(d.lastIndexOf(QLatin1Char('\\')));
     }
 }
 
-bool ScriptBuilder::knownPath(const QString &mapped, const IssEntry &e, const char *section)
+bool InstallerReader::knownPath(const QString &mapped, const IssEntry &e, const char *section)
 {
     if (!mapped.isEmpty() && !mapped.startsWith(QLatin1Char('\\')))
         return true;
@@ -504,11 +705,26 @@ bool ScriptBuilder::knownPath(const QString &mapped, const IssEntry &e, const ch
     return false;
 }
 
-void ScriptBuilder::withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body)
+void InstallerReader::withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body)
 {
     if (scope == ShellScope::Both)
         m_report.partial(at, QStringLiteral("the entry names a folder of the current user and one of all users; "
                                             "both are the current user's"));
+    if (m_model.setup.multiUser) {
+        // The context is the one the user picked; a folder of the other kind is reached by
+        // switching for this entry only.
+        if (scope == ShellScope::Common)
+            lines->append(QStringLiteral("SetShellVarContext all"));
+        else if (scope == ShellScope::User)
+            lines->append(QStringLiteral("SetShellVarContext current"));
+        lines->append(body);
+        if (scope == ShellScope::Common)
+            lines->append(QStringLiteral("SetShellVarContext current"));
+        if (scope == ShellScope::Common || scope == ShellScope::User)
+            lines->append(
+                QStringLiteral("${IfThen} $MultiUser.InstallMode == \"AllUsers\" ${|} SetShellVarContext all ${|}"));
+        return;
+    }
     if (scope == ShellScope::Common)
         lines->append(QStringLiteral("SetShellVarContext all"));
     lines->append(body);

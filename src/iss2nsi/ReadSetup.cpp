@@ -1,6 +1,6 @@
 #include <QRegularExpression>
 
-#include "iss2nsi/ScriptBuilder.h"
+#include "iss2nsi/InstallerReader.h"
 
 namespace {
 // Directives whose effect the converted installer already has, or that only tune Inno Setup's
@@ -76,7 +76,7 @@ QString versionQuad(const QString &version)
 }
 } // namespace
 
-bool ScriptBuilder::yesNo(const IssDirective &d, bool *value)
+bool InstallerReader::yesNo(const IssDirective &d, bool *value)
 {
     const QString v = m_mapper.literal(d.value).trimmed().toLower();
     if (v == QLatin1String("yes") || v == QLatin1String("true") || v == QLatin1String("1")) {
@@ -92,7 +92,7 @@ bool ScriptBuilder::yesNo(const IssDirective &d, bool *value)
     return false;
 }
 
-QString ScriptBuilder::compileTimePath(const QString &inno, const SourceRef &at, bool optional)
+QString InstallerReader::compileTimePath(const QString &inno, const SourceRef &at, bool optional)
 {
     const QString text = inno.trimmed();
     if (text.isEmpty())
@@ -107,14 +107,24 @@ QString ScriptBuilder::compileTimePath(const QString &inno, const SourceRef &at,
                || (p.size() > 1 && p[1] == QLatin1Char(':')) || p.startsWith(QLatin1String("${"));
     };
     QString path = m_mapper.mapCompileTime(text, at);
-    if (!absolute(path) && !m_setup.sourceDir.isEmpty())
-        path = m_setup.sourceDir + QLatin1Char('\\') + path;
+    // A drive or a network share of the machine the script was written on: makensis elsewhere
+    // cannot find it, which the user learns here rather than from the compiler.
+    const bool foreign = (path.size() > 2 && path[0].isLetter() && path[1] == QLatin1Char(':'))
+                         || path.startsWith(QLatin1String("\\\\"));
+    if (foreign && !m_reportedForeignPaths.contains(path.toLower())) {
+        m_reportedForeignPaths.insert(path.toLower());
+        m_report.partial(at, QStringLiteral("\"%1\" is a path on the machine the script was written on; makensis "
+                                            "finds it only where the same path exists")
+                                 .arg(ConversionReport::excerpt(path)));
+    }
+    if (!absolute(path) && !m_model.setup.sourceDir.isEmpty())
+        path = m_model.setup.sourceDir + QLatin1Char('\\') + path;
     if (!absolute(path) && !m_sourcePrefix.isEmpty())
         path = m_sourcePrefix + QLatin1Char('\\') + path;
     return path;
 }
 
-void ScriptBuilder::readSetup()
+void InstallerReader::readSetup()
 {
     QList<IssDirective> all;
     for (const IssSection *s : sections("setup")) {
@@ -140,100 +150,120 @@ void ScriptBuilder::readSetup()
             m_report.notConverted(
                 d.at, QStringLiteral("[Setup] PrivilegesRequired=%1: expected admin or lowest").arg(d.value));
     }
+    if (m_directives.contains(QStringLiteral("privilegesrequiredoverridesallowed"))) {
+        const IssDirective &d = m_directives[QStringLiteral("privilegesrequiredoverridesallowed")];
+        const QStringList ways =
+            m_mapper.literal(d.value).trimmed().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &w : ways) {
+            if (w != QLatin1String("dialog") && w != QLatin1String("commandline"))
+                m_report.notConverted(d.at, QStringLiteral("[Setup] PrivilegesRequiredOverridesAllowed: %1: expected "
+                                                           "dialog or commandline")
+                                                .arg(w));
+        }
+        m_model.setup.multiUserPage = ways.contains(QLatin1String("dialog"));
+        m_model.setup.multiUser = m_model.setup.multiUserPage || ways.contains(QLatin1String("commandline"));
+        mode.multiUser = m_model.setup.multiUser;
+    }
     if (m_directives.contains(QStringLiteral("architecturesinstallin64bitmode"))) {
         const IssDirective &d = m_directives[QStringLiteral("architecturesinstallin64bitmode")];
         const QString v = m_mapper.literal(d.value).trimmed();
         QString error;
         if (v.isEmpty()) {
-        } else if (parseCondition(v, &m_setup.x64Mode, &error)) {
-            m_setup.x64Mode = tagged(m_setup.x64Mode, QStringLiteral("a:"));
-            m_setup.has64BitMode = true;
+        } else if (parseCondition(v, &m_model.setup.x64Mode, &error)) {
+            m_model.setup.x64Mode = tagged(m_model.setup.x64Mode, QStringLiteral("a:"));
+            m_model.setup.has64BitMode = true;
             mode.x64 = true;
-            m_needsX64 = true;
+            m_model.needs.x64 = true;
         } else {
             m_report.notConverted(d.at, QStringLiteral("[Setup] ArchitecturesInstallIn64BitMode=%1: %2").arg(v, error));
         }
     }
-    m_setup.admin = mode.admin;
+    m_model.setup.admin = mode.admin;
     if (m_directives.contains(QStringLiteral("sourcedir"))) {
         QString dir = m_mapper.mapCompileTime(m_directives[QStringLiteral("sourcedir")].value,
                                               m_directives[QStringLiteral("sourcedir")].at);
         while (dir.endsWith(QLatin1Char('\\')))
             dir.chop(1);
-        m_setup.sourceDir = dir;
+        m_model.setup.sourceDir = dir;
         m_sourceDirLiteral = m_mapper.literal(m_directives[QStringLiteral("sourcedir")].value).trimmed();
     }
     if (m_directives.contains(QStringLiteral("uninstallfilesdir"))) {
         const IssDirective &d = m_directives[QStringLiteral("uninstallfilesdir")];
-        m_setup.uninstallDir = m_mapper.map(d.value, d.at);
+        m_model.setup.uninstallDir = m_mapper.map(d.value, d.at);
     }
-    mode.uninstallExe = m_setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
+    mode.uninstallExe = m_model.setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
     m_mapper.setMode(mode);
     // Inno Setup's default output folder, beside the script like every relative name.
-    m_setup.outputDir = compileTimePath(QStringLiteral("Output"), {});
+    m_model.setup.outputDir = compileTimePath(QStringLiteral("Output"), {});
     m_outputDirLiteral = QStringLiteral("Output");
     for (const IssDirective &d : all)
         setupDirective(d);
 }
 
-void ScriptBuilder::setupDirective(const IssDirective &d)
+void InstallerReader::setupDirective(const IssDirective &d)
 {
     const QString key = d.key.toLower();
     const auto text = [&] { return m_mapper.map(d.value, d.at); };
     bool b = false;
     if (key == QLatin1String("appname")) {
-        m_setup.appName = text();
+        m_model.setup.appName = text();
     } else if (key == QLatin1String("appversion")) {
-        m_setup.appVersion = text();
-        m_setup.uninstallValues.append({QStringLiteral("DisplayVersion"), m_setup.appVersion});
-        if (m_setup.productVersion.isEmpty())
-            m_setup.productVersion = versionQuad(m_mapper.literal(d.value).trimmed());
+        m_model.setup.appVersion = text();
+        m_model.setup.uninstallValues.append({QStringLiteral("DisplayVersion"), m_model.setup.appVersion});
+        if (m_model.setup.productVersion.isEmpty())
+            m_model.setup.productVersion = versionQuad(m_mapper.literal(d.value).trimmed());
     } else if (key == QLatin1String("appvername")) {
-        m_setup.verName = text();
+        m_model.setup.verName = text();
     } else if (key == QLatin1String("apppublisher")) {
-        m_setup.publisher = text();
-        m_setup.uninstallValues.append({QStringLiteral("Publisher"), m_setup.publisher});
+        m_model.setup.publisher = text();
+        m_model.setup.uninstallValues.append({QStringLiteral("Publisher"), m_model.setup.publisher});
     } else if (key == QLatin1String("apppublisherurl")) {
-        m_setup.uninstallValues.append({QStringLiteral("URLInfoAbout"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("URLInfoAbout"), text()});
     } else if (key == QLatin1String("appsupporturl")) {
-        m_setup.uninstallValues.append({QStringLiteral("HelpLink"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("HelpLink"), text()});
     } else if (key == QLatin1String("appupdatesurl")) {
-        m_setup.uninstallValues.append({QStringLiteral("URLUpdateInfo"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("URLUpdateInfo"), text()});
     } else if (key == QLatin1String("appcontact")) {
-        m_setup.uninstallValues.append({QStringLiteral("Contact"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("Contact"), text()});
     } else if (key == QLatin1String("appsupportphone")) {
-        m_setup.uninstallValues.append({QStringLiteral("HelpTelephone"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("HelpTelephone"), text()});
     } else if (key == QLatin1String("appcomments")) {
-        m_setup.uninstallValues.append({QStringLiteral("Comments"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("Comments"), text()});
     } else if (key == QLatin1String("appreadmefile")) {
-        m_setup.uninstallValues.append({QStringLiteral("Readme"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("Readme"), text()});
     } else if (key == QLatin1String("appmodifypath")) {
-        m_setup.uninstallValues.append({QStringLiteral("ModifyPath"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("ModifyPath"), text()});
     } else if (key == QLatin1String("appcopyright")) {
-        m_setup.copyright = text();
+        m_model.setup.copyright = text();
     } else if (key == QLatin1String("appid")) {
-        m_setup.appId = text();
+        m_model.setup.appId = text();
     } else if (key == QLatin1String("defaultdirname")) {
-        m_setup.installDir = text();
+        m_model.setup.installDir = text();
+        // MultiUser.nsh puts the folder below the chosen mode's program files.
+        static const QRegularExpression autopf(QStringLiteral("^\\{autopf\\}\\\\(.+)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = autopf.match(d.value.trimmed());
+        if (m_model.setup.multiUser && m.hasMatch())
+            m_model.setup.multiUserInstDir = m_mapper.map(m.captured(1), d.at);
     } else if (key == QLatin1String("defaultgroupname")) {
-        m_setup.groupName = text();
+        m_model.setup.groupName = text();
     } else if (key == QLatin1String("disableprogramgrouppage")) {
         const QString v = m_mapper.literal(d.value).trimmed().toLower();
         if (v != QLatin1String("auto") && yesNo(d, &b))
-            m_setup.groupPage = !b;
+            m_model.setup.groupPage = !b;
     } else if (key == QLatin1String("allownoicons")) {
         if (yesNo(d, &b))
-            m_setup.allowNoIcons = b;
+            m_model.setup.allowNoIcons = b;
     } else if (key == QLatin1String("disabledirpage")) {
         const QString v = m_mapper.literal(d.value).trimmed().toLower();
         if (v != QLatin1String("auto") && yesNo(d, &b))
-            m_setup.dirPage = !b;
+            m_model.setup.dirPage = !b;
     } else if (key == QLatin1String("disablewelcomepage")) {
         if (yesNo(d, &b))
-            m_setup.welcomePage = !b;
+            m_model.setup.welcomePage = !b;
     } else if (key == QLatin1String("disablefinishedpage")) {
         if (yesNo(d, &b))
-            m_setup.finishPage = !b;
+            m_model.setup.finishPage = !b;
     } else if (key == QLatin1String("outputdir")) {
         QString v = d.value.trimmed();
         if (v.startsWith(QLatin1String("userdocs:"), Qt::CaseInsensitive)) {
@@ -242,54 +272,53 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
                              QStringLiteral("[Setup] OutputDir: \"userdocs:\" is not known to makensis; the folder "
                                             "is taken beside the script"));
         }
-        m_setup.outputDir = compileTimePath(v, d.at);
+        m_reportedForeignPaths.insert(m_mapper.mapCompileTime(v.trimmed(), d.at).toLower());
+        m_model.setup.outputDir = compileTimePath(v, d.at);
         m_outputDirLiteral = m_mapper.literal(v).trimmed();
         m_outputDirAt = d.at;
     } else if (key == QLatin1String("outputbasefilename")) {
-        m_setup.outFile = m_mapper.mapCompileTime(d.value, d.at);
+        m_model.setup.outFile = m_mapper.mapCompileTime(d.value, d.at);
     } else if (key == QLatin1String("compression") || key == QLatin1String("solidcompression")
                || key == QLatin1String("lzmadictionarysize")) {
         // Read together in finishSetup().
     } else if (key == QLatin1String("licensefile")) {
-        m_setup.licenseFile = compileTimePath(d.value, d.at);
+        m_model.setup.licenseFile = compileTimePath(d.value, d.at);
     } else if (key == QLatin1String("infobeforefile")) {
-        m_setup.infoBefore = compileTimePath(d.value, d.at);
+        m_model.setup.infoBefore = compileTimePath(d.value, d.at);
     } else if (key == QLatin1String("infoafterfile")) {
-        m_setup.infoAfter = compileTimePath(d.value, d.at);
+        m_model.setup.infoAfter = compileTimePath(d.value, d.at);
     } else if (key == QLatin1String("setupiconfile")) {
-        m_setup.icon = compileTimePath(d.value, d.at);
+        m_model.setup.icon = compileTimePath(d.value, d.at);
     } else if (key == QLatin1String("wizardimagefile") || key == QLatin1String("wizardsmallimagefile")) {
         const QStringList files = d.value.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (files.size() > 1)
             m_report.partial(d.at, QStringLiteral("[Setup] %1: only the first of the images is used").arg(d.key));
         const QString path = files.isEmpty() ? QString() : compileTimePath(files.first(), d.at);
-        (key == QLatin1String("wizardimagefile") ? m_setup.wizardImage : m_setup.wizardSmallImage) = path;
+        (key == QLatin1String("wizardimagefile") ? m_model.setup.wizardImage : m_model.setup.wizardSmallImage) = path;
     } else if (key == QLatin1String("uninstalldisplayicon")) {
-        m_setup.uninstallValues.append({QStringLiteral("DisplayIcon"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("DisplayIcon"), text()});
     } else if (key == QLatin1String("uninstalldisplayname")) {
-        m_setup.uninstallValues.append({QStringLiteral("DisplayName"), text()});
+        m_model.setup.uninstallValues.append({QStringLiteral("DisplayName"), text()});
     } else if (key == QLatin1String("uninstalldisplaysize")) {
         bool ok = false;
         const qint64 bytes = m_mapper.literal(d.value).trimmed().toLongLong(&ok);
         if (ok)
-            m_setup.estimatedSizeKb = bytes / 1024;
+            m_model.setup.estimatedSizeKb = bytes / 1024;
         else
             m_report.notConverted(d.at, QStringLiteral("[Setup] UninstallDisplaySize=%1: not a number").arg(d.value));
     } else if (key == QLatin1String("privilegesrequired") || key == QLatin1String("architecturesinstallin64bitmode")
                || key == QLatin1String("sourcedir") || key == QLatin1String("uninstallfilesdir")) {
         // Read first, in readSetup().
     } else if (key == QLatin1String("privilegesrequiredoverridesallowed")) {
-        m_report.partial(
-            d.at, QStringLiteral("[Setup] PrivilegesRequiredOverridesAllowed: the installer always installs %1")
-                      .arg(m_setup.admin ? QStringLiteral("for all users") : QStringLiteral("for the current user")));
+        // Read first, in readSetup().
     } else if (key == QLatin1String("architecturesallowed")) {
         const QString v = m_mapper.literal(d.value).trimmed();
         QString error;
-        if (!v.isEmpty() && parseCondition(v, &m_setup.architectures, &error)) {
-            m_setup.architectures = tagged(m_setup.architectures, QStringLiteral("a:"));
-            m_setup.hasArchitectures = true;
-            m_setup.architecturesText = nsisEscape(v);
-            m_needsX64 = true;
+        if (!v.isEmpty() && parseCondition(v, &m_model.setup.architectures, &error)) {
+            m_model.setup.architectures = tagged(m_model.setup.architectures, QStringLiteral("a:"));
+            m_model.setup.hasArchitectures = true;
+            m_model.setup.architecturesText = nsisEscape(v);
+            m_model.needs.x64 = true;
         } else if (!v.isEmpty()) {
             m_report.notConverted(d.at, QStringLiteral("[Setup] ArchitecturesAllowed=%1: %2").arg(v, error));
         }
@@ -300,30 +329,31 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
                                                   "always writes an uninstaller")
                                        .arg(v));
         } else if (yesNo(d, &b)) {
-            m_setup.uninstallable = b;
+            m_model.setup.uninstallable = b;
         }
     } else if (key == QLatin1String("createuninstallregkey")) {
         if (yesNo(d, &b))
-            m_setup.uninstallRegKey = b;
+            m_model.setup.uninstallRegKey = b;
     } else if (key == QLatin1String("showlanguagedialog")) {
         const QString v = m_mapper.literal(d.value).trimmed().toLower();
-        m_setup.languageDialog = v != QLatin1String("no") && v != QLatin1String("false") && v != QLatin1String("0");
+        m_model.setup.languageDialog =
+            v != QLatin1String("no") && v != QLatin1String("false") && v != QLatin1String("0");
     } else if (key == QLatin1String("changesassociations")) {
         if (yesNo(d, &b))
-            m_setup.changesAssociations = b;
+            m_model.setup.changesAssociations = b;
     } else if (key == QLatin1String("changesenvironment")) {
         if (yesNo(d, &b))
-            m_setup.changesEnvironment = b;
+            m_model.setup.changesEnvironment = b;
     } else if (key == QLatin1String("alwaysrestart")) {
         if (yesNo(d, &b))
-            m_setup.alwaysRestart = b;
+            m_model.setup.alwaysRestart = b;
     } else if (key == QLatin1String("usepreviousappdir")) {
         if (yesNo(d, &b))
-            m_setup.usePreviousAppDir = b;
+            m_model.setup.usePreviousAppDir = b;
     } else if (key == QLatin1String("createappdir")) {
         if (yesNo(d, &b))
-            m_setup.createAppDir = b;
-        if (!m_setup.createAppDir)
+            m_model.setup.createAppDir = b;
+        if (!m_model.setup.createAppDir)
             m_report.partial(d.at,
                              QStringLiteral("[Setup] CreateAppDir=no: the installer still has an installation folder "
                                             "for its uninstaller"));
@@ -331,12 +361,12 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
         bool ok = false;
         const qint64 bytes = m_mapper.literal(d.value).trimmed().toLongLong(&ok);
         if (ok)
-            m_setup.extraDiskKb = (bytes + 1023) / 1024;
+            m_model.setup.extraDiskKb = (bytes + 1023) / 1024;
         else
             m_report.notConverted(d.at, QStringLiteral("[Setup] ExtraDiskSpaceRequired=%1: not a number").arg(d.value));
     } else if (key == QLatin1String("versioninfoversion")) {
-        m_setup.productVersion = versionQuad(m_mapper.literal(d.value).trimmed());
-        if (m_setup.productVersion.isEmpty())
+        m_model.setup.productVersion = versionQuad(m_mapper.literal(d.value).trimmed());
+        if (m_model.setup.productVersion.isEmpty())
             m_report.notConverted(d.at, QStringLiteral("[Setup] VersionInfoVersion=%1: not a version of up to four "
                                                        "numbers")
                                             .arg(d.value));
@@ -352,14 +382,16 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
             {QStringLiteral("versioninfooriginalfilename"), QStringLiteral("OriginalFilename")},
         };
         if (keys.contains(key))
-            m_setup.versionKeys.append({keys.value(key), text()});
+            m_model.setup.versionKeys.append({keys.value(key), text()});
         else
             m_report.notConverted(d.at, QStringLiteral("[Setup] the unknown directive %1").arg(d.key));
     } else if ((key == QLatin1String("minversion") || key == QLatin1String("onlybelowversion"))
                && !windowsAtLeastTest(m_mapper.literal(d.value)).isEmpty()) {
-        (key == QLatin1String("minversion") ? m_setup.minVersion : m_setup.onlyBelowVersion) =
+        (key == QLatin1String("minversion") ? m_model.setup.minVersion : m_model.setup.onlyBelowVersion) =
             m_mapper.literal(d.value).trimmed();
-        m_needsWinVer = true;
+        (key == QLatin1String("minversion") ? m_model.setup.minVersionTest : m_model.setup.onlyBelowVersionTest) =
+            windowsAtLeastTest(m_mapper.literal(d.value));
+        m_model.needs.winVer = true;
     } else if (noCounterpartNeeded().contains(key)) {
         m_report.countConverted();
         return;
@@ -387,24 +419,24 @@ void ScriptBuilder::setupDirective(const IssDirective &d)
     m_report.countConverted();
 }
 
-void ScriptBuilder::finishSetup()
+void InstallerReader::finishSetup()
 {
     const auto directive = [this](const char *key) { return m_directives.value(QLatin1String(key)); };
-    if (m_setup.appName.isEmpty()) {
-        m_setup.appName = QStringLiteral("Setup");
+    if (m_model.setup.appName.isEmpty()) {
+        m_model.setup.appName = QStringLiteral("Setup");
         const SourceRef at = m_script.sections.isEmpty() ? SourceRef{1, {}, 0} : m_script.sections.first().at;
         m_report.notConverted(at, QStringLiteral("[Setup] has no AppName; the installer is called \"Setup\""));
     }
-    if (m_setup.appId.isEmpty())
-        m_setup.appId = m_setup.appName;
-    if (m_setup.installDir.isEmpty())
-        m_setup.installDir =
-            (m_setup.admin ? QStringLiteral("$PROGRAMFILES") : QStringLiteral("$LOCALAPPDATA\\Programs"))
-            + QLatin1Char('\\') + m_setup.appName;
-    if (m_setup.outFile.isEmpty())
-        m_setup.outFile = QStringLiteral("mysetup");
-    if (m_setup.groupName.isEmpty() && m_mapper.usesGroup())
-        m_setup.groupName = m_setup.appName;
+    if (m_model.setup.appId.isEmpty())
+        m_model.setup.appId = m_model.setup.appName;
+    if (m_model.setup.installDir.isEmpty())
+        m_model.setup.installDir =
+            (m_model.setup.admin ? QStringLiteral("$PROGRAMFILES") : QStringLiteral("$LOCALAPPDATA\\Programs"))
+            + QLatin1Char('\\') + m_model.setup.appName;
+    if (m_model.setup.outFile.isEmpty())
+        m_model.setup.outFile = QStringLiteral("mysetup");
+    if (m_model.setup.groupName.isEmpty() && m_mapper.usesGroup())
+        m_model.setup.groupName = m_model.setup.appName;
 
     // Compression: Inno Setup's default is LZMA, so a script without the directive gets it too.
     const IssDirective compression = directive("compression");
@@ -423,24 +455,24 @@ void ScriptBuilder::finishSetup()
     else if (family == QLatin1String("bzip"))
         compressor = QStringLiteral("bzip2");
     if (family == QLatin1String("none")) {
-        m_setup.compressor.append(QStringLiteral("SetCompress off"));
+        m_model.setup.compressor.append(QStringLiteral("SetCompress off"));
     } else if (compressor.isEmpty()) {
         m_report.notConverted(compression.at, QStringLiteral("[Setup] Compression=%1: unknown method; NSIS's default "
                                                              "is used")
                                                   .arg(compression.value));
     } else {
-        m_setup.compressor.append(
+        m_model.setup.compressor.append(
             QStringLiteral("SetCompressor %1%2").arg(solid ? QStringLiteral("/SOLID ") : QString(), compressor));
         if (m_directives.contains(QStringLiteral("lzmadictionarysize")) && compressor == QLatin1String("lzma")) {
             bool ok = false;
             const qint64 kb = m_mapper.literal(directive("lzmadictionarysize").value).trimmed().toLongLong(&ok);
             if (ok && kb >= 1024)
-                m_setup.compressor.append(QStringLiteral("SetCompressorDictSize %1").arg(kb / 1024));
+                m_model.setup.compressor.append(QStringLiteral("SetCompressorDictSize %1").arg(kb / 1024));
         }
     }
 }
 
-QString ScriptBuilder::resolveOutputFolder()
+QString InstallerReader::resolveOutputFolder()
 {
     // makensis does not make the output folder; the converter makes it now, from the literal
     // text, so nothing of the script ever reaches a shell.
@@ -449,6 +481,15 @@ QString ScriptBuilder::resolveOutputFolder()
         return p.startsWith(QLatin1Char('\\')) || p.startsWith(QLatin1Char('/'))
                || (p.size() > 1 && p[1] == QLatin1Char(':'));
     };
+    // A value makensis reads (an environment variable) is a folder of its own, not one below
+    // SourceDir.
+    if (dir.startsWith(QLatin1String("{#"))) {
+        m_report.partial(m_outputDirAt,
+                         QStringLiteral("[Setup] OutputDir=%1: the folder is known when makensis runs (%2); it "
+                                        "must exist then, as makensis does not make it")
+                             .arg(ConversionReport::excerpt(dir), ConversionReport::excerpt(m_model.setup.outputDir)));
+        return {};
+    }
     if (!absolute(dir) && !m_sourceDirLiteral.isEmpty())
         dir = m_sourceDirLiteral + QLatin1Char('\\') + dir;
     if (!absolute(dir) && !m_sourcePrefix.isEmpty())
