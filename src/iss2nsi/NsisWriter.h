@@ -3,6 +3,12 @@
 #include <QStringList>
 
 #include "iss2nsi/InstallerModel.h"
+#include "iss2nsi/NsisCode.h"
+
+// NSIS lines as text, each depth two spaces deeper than baseDepth: words as they are (a word that
+// is not a plain token is quoted all the same), texts quoted, comments kept on their line.
+QString writeNsisLine(const NsisLine &line, int baseDepth = 0);
+QStringList writeNsisCode(const NsisCode &code, int baseDepth = 0);
 
 // Writes the NSIS script of an installer model. It only reads the model; every text of the
 // input is quoted here for the place it goes (comment, string, define value).

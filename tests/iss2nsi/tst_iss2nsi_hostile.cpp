@@ -11,6 +11,7 @@
 #include "IssFixtures.h"
 #include "support/NsisOracle.h"
 #include "iss2nsi/Converter.h"
+#include "iss2nsi/NsisWriter.h"
 #include "support/TestFiles.h"
 
 class TstIss2nsiHostile : public QObject
@@ -18,6 +19,8 @@ class TstIss2nsiHostile : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void writtenLines_data();
+    void writtenLines();
     void escapes_data();
     void escapes();
     void injection_data();
@@ -34,6 +37,39 @@ private:
 void TstIss2nsiHostile::initTestCase()
 {
     m_makensis = QStandardPaths::findExecutable(QStringLiteral("makensis"));
+}
+
+// The writer's one way from a described line to text: input text cannot leave its argument.
+void TstIss2nsiHostile::writtenLines_data()
+{
+    QTest::addColumn<NsisLine>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words and a text") << NsisLine("File").word("/r").text("$INSTDIR\\a b") << "File /r \"$INSTDIR\\a b\"";
+    QTest::newRow("text with a double quote") << NsisLine("DetailPrint").text("say \"hi\"") << "DetailPrint 'say \"hi\"'";
+    QTest::newRow("text with every quote")
+        << NsisLine("DetailPrint").text("\"'`") << "DetailPrint \"$\\\"'`\"";
+    QTest::newRow("line break in a text") << NsisLine("DetailPrint").text("a\n!system x") << "DetailPrint \"a$\\n!system x\"";
+    QTest::newRow("empty text") << NsisLine("StrCpy").word("$0").text(QString()) << "StrCpy $0 \"\"";
+    QTest::newRow("word that is not a token is quoted")
+        << NsisLine("StrCpy").word("$0").word("x\n!error") << "StrCpy $0 \"x$\\n!error\"";
+    QTest::newRow("word starting a comment is quoted") << NsisLine("StrCpy").word("$0").word(";x") << "StrCpy $0 \";x\"";
+    QTest::newRow("depth indents") << [] {
+        NsisLine l("${If}");
+        l.word("${FileExists}").text("a");
+        l.depth = 2;
+        return l;
+    }() << "    ${If} ${FileExists} \"a\"";
+    QTest::newRow("comment line with a break") << NsisLine::commentLine("a\nSection x") << "; a Section x";
+    QTest::newRow("empty comment line") << NsisLine::commentLine(QString()) << "; ";
+    QTest::newRow("comment after an instruction") << NsisLine("Abort").withComment("why\r\nQuit") << "Abort ; why  Quit";
+    QTest::newRow("blank line") << NsisLine::blank() << "";
+}
+
+void TstIss2nsiHostile::writtenLines()
+{
+    QFETCH(NsisLine, line);
+    QFETCH(QString, text);
+    QCOMPARE(writeNsisLine(line), text);
 }
 
 void TstIss2nsiHostile::escapes_data()

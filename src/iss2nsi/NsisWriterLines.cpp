@@ -1,0 +1,48 @@
+// The one place where the lines the reader and the translator describe become text.
+#include "iss2nsi/NsisWriter.h"
+
+namespace {
+
+// A word of the converter's own is written as it is; anything that could end the argument or the
+// line, or start a comment, would only get here by mistake, so it is quoted like a text.
+bool plainWord(const QString &w)
+{
+    if (w.isEmpty() || w.startsWith(QLatin1Char(';')) || w.startsWith(QLatin1Char('#')))
+        return false;
+    for (const QChar c : w) {
+        if (c.unicode() <= 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')
+            || c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString writeNsisLine(const NsisLine &line, int baseDepth)
+{
+    QString out(2 * qMax(0, baseDepth + line.depth), QLatin1Char(' '));
+    bool first = true;
+    for (const NsisArg &a : line.args) {
+        if (!first)
+            out += QLatin1Char(' ');
+        first = false;
+        out += a.kind == NsisArg::Kind::Word && plainWord(a.text) ? a.text : quoted(a.text);
+    }
+    if (line.args.isEmpty() && !line.commentOnly)
+        return QString(); // a blank line carries no indentation
+    if (line.args.isEmpty())
+        out += QStringLiteral("; ") + nsisCommentText(line.comment);
+    else if (!line.comment.isEmpty())
+        out += QStringLiteral(" ; ") + nsisCommentText(line.comment);
+    return out;
+}
+
+QStringList writeNsisCode(const NsisCode &code, int baseDepth)
+{
+    QStringList out;
+    out.reserve(code.size());
+    for (const NsisLine &l : code)
+        out.append(writeNsisLine(l, baseDepth));
+    return out;
+}
