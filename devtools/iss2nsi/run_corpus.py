@@ -13,6 +13,9 @@ Prints per script: meaningful lines (not blank, not a comment; the script and th
 project it may include), report lines, report lines per 100 meaningful lines, the lines of [Code] that
 hold code and how many of them became NSIS, whether it compiled and the first compile error; then the
 totals, the median and the share of [Code] lines converted.
+
+With ISS2NSI_CORPUS_KEEP=DIR set, every converted script and its report are also kept in DIR
+(the scratch folder's name replaced by SCRATCH), so two builds' outputs can be compared with diff.
 """
 import os
 import re
@@ -179,6 +182,15 @@ def main():
                     rows.append((project + "/" + main, lines, len(notes), False, "not converted: "
                                  + " ".join(report[7:8]), ms, (0, 0)))
                     continue
+                keep = os.environ.get("ISS2NSI_CORPUS_KEEP")
+                if keep:
+                    os.makedirs(keep, exist_ok=True)
+                    stem = os.path.join(keep, (project + "_" + main).replace("/", "_"))
+                    with open(nsi, encoding="utf-8", errors="replace") as f:
+                        text = f.read()
+                    for suffix, content in ((".nsi", text), (".report", p.stdout)):
+                        with open(stem + suffix, "w", encoding="utf-8") as f:
+                            f.write(content.replace(scratch, "SCRATCH"))
                 share = code_share(nsi)
                 # Names only the compiler's command line gives get a stand-in value, as a build would.
                 defines = sorted(set(re.findall(r"makensis /D(\w+)=\.\.\.", p.stdout)))
