@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "iss2nsi/ConversionReport.h"
+#include "iss2nsi/NsisCode.h"
 
 // An event function of [Code] as converted: the NSIS functions to call (several when routines
 // are tied to the event by <event('...')>), the variables of their parameter and result.
@@ -20,17 +21,17 @@ struct CodeEvent {
     bool converted() const { return !handlers.isEmpty(); }
     bool handles(int value) const { return converted() && (values.isEmpty() || values.contains(value)); }
     // Lines that call every handler with the value; abortWhen 0 or 1: Abort when a result is that.
-    QStringList call(int value = -1, int abortWhen = -1) const;
+    NsisCode call(int value = -1, int abortWhen = -1) const;
 };
 
 // The translated [Code], plain data for the script writer.
 struct CodeTranslation {
     QStringList vars; // Var lines, for the head of the script
-    QStringList functions; // the NSIS functions, for the end of the script
+    NsisCode functions;    // the NSIS functions, for the end of the script
     QStringList kept;      // the Pascal script not converted, as in the .iss, kept as a comment
     CodeEvent initializeSetup, initializeWizard, curStepChanged, nextButtonClick, shouldSkipPage;
     CodeEvent initializeUninstall, curUninstallStepChanged; // the uninstaller's
-    QStringList values;    // lines that set the variables of {code:...} (installer side)
+    NsisCode values;       // lines that set the variables of {code:...} (installer side)
     QStringList valueVars; // those variables
     QList<ConversionReport::Note> notes;
     int codeLines = 0;      // lines of [Code] that hold code

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "iss2nsi/NsisText.h"
+#include "iss2nsi/NsisWriter.h"
 #include "iss2nsi/PascalParser.h"
 
 namespace {
@@ -225,16 +226,67 @@ int countStatements(const PasStmt &s)
 }
 } // namespace
 
-QStringList CodeEvent::call(int value, int abortWhen) const
+NsisCode CodeEvent::call(int value, int abortWhen) const
 {
-    QStringList out;
+    NsisCode out;
     for (const Handler &h : handlers) {
         if (!h.param.isEmpty())
-            out << QStringLiteral("StrCpy %1 %2").arg(h.param).arg(value);
-        out << QStringLiteral("Call %1").arg(h.function);
+            out << NsisLine("StrCpy").word(h.param).word(QString::number(value));
+        out << NsisLine("Call").word(h.function);
         if (abortWhen >= 0 && !h.result.isEmpty())
-            out << QStringLiteral("${If} %1 = %2").arg(h.result).arg(abortWhen) << QStringLiteral("  Abort")
-                << QStringLiteral("${EndIf}");
+            out << NsisLine("${If}").word(h.result).word("=").word(QString::number(abortWhen))
+                << indented({NsisLine("Abort")}) << NsisLine("${EndIf}");
+    }
+    return out;
+}
+
+// The translator still puts its lines together as text; they are read back into words and
+// texts here, so that the writer alone quotes what came from the input.
+static NsisCode describedLines(const QStringList &lines)
+{
+    NsisCode out;
+    for (const QString &l : lines) {
+        qsizetype i = 0;
+        while (i < l.size() && l[i] == QLatin1Char(' '))
+            ++i;
+        if (i == l.size()) {
+            out << NsisLine::blank();
+            continue;
+        }
+        NsisLine line;
+        line.depth = int(i / 2);
+        if (l[i] == QLatin1Char(';')) {
+            line = NsisLine::commentLine(l.mid(l.mid(i + 1).startsWith(QLatin1Char(' ')) ? i + 2 : i + 1));
+            line.depth = int(i / 2);
+            out << line;
+            continue;
+        }
+        while (i < l.size()) {
+            const QChar c = l[i];
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
+                // Inside double quotes a quote is written $\"
+                qsizetype end = l.indexOf(c, i + 1);
+                while (c == QLatin1Char('"') && end >= 2 && l[end - 1] == QLatin1Char('\\')
+                       && l[end - 2] == QLatin1Char('$'))
+                    end = l.indexOf(c, end + 1);
+                if (end < 0)
+                    end = l.size();
+                QString content = l.mid(i + 1, end - i - 1);
+                if (c == QLatin1Char('"'))
+                    content.replace(QLatin1String("$\\\""), QLatin1String("\""));
+                line.text(content);
+                i = end + 1;
+            } else {
+                qsizetype end = l.indexOf(QLatin1Char(' '), i);
+                if (end < 0)
+                    end = l.size();
+                line.word(l.mid(i, end - i));
+                i = end;
+            }
+            while (i < l.size() && l[i] == QLatin1Char(' '))
+                ++i;
+        }
+        out << line;
     }
     return out;
 }
@@ -1683,7 +1735,7 @@ bool CodeTranslator::empty() const
     return d->lines.isEmpty();
 }
 
-bool CodeTranslator::check(const QString &expression, const SourceRef &at, QStringList *lines, QString *var)
+bool CodeTranslator::check(const QString &expression, const SourceRef &at, NsisCode *lines, QString *var)
 {
     Q_UNUSED(at);
     PasExpr e;
@@ -1720,7 +1772,7 @@ bool CodeTranslator::check(const QString &expression, const SourceRef &at, QStri
                 d->usedInstall.append(callee);
         }
         d->checkLines << out;
-        *lines = out;
+        *lines = describedLines(out);
         *var = v.content;
         return true;
     } catch (const Unsupported &) {
@@ -1946,13 +1998,13 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
     out.codeLines = code;
     out.convertedLines = converted;
 
-    out.functions = functions;
+    out.functions = describedLines(functions);
     // The rest stays as comments, in the script's order; the writer makes them comments.
     for (int l = 0; l < m.lines.size(); ++l) {
         if (!convertedLines.contains(l))
             out.kept << m.lines[l].text;
     }
-    out.values = m.valueLines;
+    out.values = describedLines(m.valueLines);
     out.valueVars = m.valueVars.values();
     out.valueVars.sort();
 
@@ -1960,7 +2012,7 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
     QString all = (functions + m.valueLines + m.checkLines).join(QLatin1Char('\n'));
     for (const CodeEvent *ev : {&out.initializeSetup, &out.initializeWizard, &out.curStepChanged, &out.nextButtonClick,
                                 &out.shouldSkipPage, &out.initializeUninstall, &out.curUninstallStepChanged})
-        all += QLatin1Char('\n') + ev->call(0, 0).join(QLatin1Char('\n'));
+        all += QLatin1Char('\n') + writeNsisCode(ev->call(0, 0)).join(QLatin1Char('\n'));
     static const QRegularExpression varRef(QStringLiteral("\\$(pas[gl]?_[A-Za-z0-9_]+)"));
     QSet<QString> seen;
     QStringList names;

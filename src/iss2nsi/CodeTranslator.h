@@ -33,7 +33,7 @@ public:
     bool empty() const;
     // A Check: expression that calls functions of [Code]: lines that leave 1 or 0 in *var.
     // False when it needs anything not translated.
-    bool check(const QString &expression, const SourceRef &at, QStringList *lines, QString *var);
+    bool check(const QString &expression, const SourceRef &at, NsisCode *lines, QString *var);
     // {code:Name|Param}: the variable the installer sets from the function, empty when it cannot.
     QString value(const QString &body, const SourceRef &at);
     // uninstaller: whether the script has one, for the uninstaller's event functions.

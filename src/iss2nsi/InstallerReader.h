@@ -148,7 +148,11 @@ private:
 
     std::unique_ptr<CodeTranslator> m_codeTranslator;
     QHash<QString, QString> m_codeCheckNames;   // Check: text -> "p:N"
-    QHash<QString, QStringList> m_codeChecks;   // "p:N" -> lines leaving 1 or 0 in the variable of its last line
+    struct CodeCheck {
+        NsisCode lines; // leave 1 or 0 in var
+        QString var;
+    };
+    QHash<QString, CodeCheck> m_codeChecks; // "p:N" -> how it is evaluated
     struct Offer {
         QString sectionId;
         Condition condition;

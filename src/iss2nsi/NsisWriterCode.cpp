@@ -20,7 +20,7 @@ QStringList NsisWriter::codeCalls(CodePoint point) const
     QStringList out;
     switch (point) {
     case CodePoint::OnInit: {
-        out << code.initializeSetup.call(-1, 0);
+        out << writeNsisCode(code.initializeSetup.call(-1, 0));
         out << m_model.code.offers;
         if (code.values.isEmpty())
             break;
@@ -29,7 +29,7 @@ QStringList NsisWriter::codeCalls(CodePoint point) const
         const bool codeDir = m_model.setup.installDir.contains(QLatin1String("$pas_value"));
         if (codeDir)
             out << QStringLiteral("StrCpy $R0 %1").arg(quoted(m_model.setup.installDir));
-        out << code.values;
+        out << writeNsisCode(code.values);
         if (codeDir)
             out << QStringLiteral("${If} $INSTDIR == $R0") << QStringLiteral("  StrCpy $INSTDIR %1").arg(quoted(m_model.setup.installDir))
                 << QStringLiteral("${EndIf}");
@@ -37,11 +37,11 @@ QStringList NsisWriter::codeCalls(CodePoint point) const
     }
     case CodePoint::InstallStart:
         if (code.curStepChanged.handles(InnoStep::PreInstall))
-            out << code.curStepChanged.call(InnoStep::PreInstall);
+            out << writeNsisCode(code.curStepChanged.call(InnoStep::PreInstall));
         if (code.curStepChanged.handles(InnoStep::Install))
-            out << code.curStepChanged.call(InnoStep::Install);
+            out << writeNsisCode(code.curStepChanged.call(InnoStep::Install));
         // The wizard's choices are known now: values that depend on them are taken again.
-        out << code.values;
+        out << writeNsisCode(code.values);
         break;
     case CodePoint::InstallEnd:
         // The uninstaller removes what went where the values said when installing.
@@ -51,22 +51,22 @@ QStringList NsisWriter::codeCalls(CodePoint point) const
                            .arg(var.mid(5), var);
         }
         if (code.curStepChanged.handles(InnoStep::PostInstall))
-            out << code.curStepChanged.call(InnoStep::PostInstall);
+            out << writeNsisCode(code.curStepChanged.call(InnoStep::PostInstall));
         break;
     case CodePoint::UnOnInit:
         for (const QString &var : code.valueVars)
             out << QStringLiteral("ReadRegStr %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Code %2\"").arg(var, var.mid(5));
-        out << code.initializeUninstall.call(-1, 0);
+        out << writeNsisCode(code.initializeUninstall.call(-1, 0));
         if (code.curUninstallStepChanged.handles(0))
-            out << code.curUninstallStepChanged.call(0);
+            out << writeNsisCode(code.curUninstallStepChanged.call(0));
         break;
     case CodePoint::UninstallStart:
         if (code.curUninstallStepChanged.handles(1))
-            out << code.curUninstallStepChanged.call(1);
+            out << writeNsisCode(code.curUninstallStepChanged.call(1));
         break;
     case CodePoint::UninstallEnd:
         if (code.curUninstallStepChanged.handles(2))
-            out << code.curUninstallStepChanged.call(2);
+            out << writeNsisCode(code.curUninstallStepChanged.call(2));
         break;
     }
     return out;
@@ -80,7 +80,7 @@ void NsisWriter::attachPageFunctions(QStringList &out, qsizetype from, QStringLi
     QList<QPair<qsizetype, QStringList>> inserts;
     if (code.initializeWizard.converted()) {
         inserts.append({from, {QStringLiteral("!define MUI_CUSTOMFUNCTION_GUIINIT PasGuiInit")}});
-        *functions << QStringLiteral("Function PasGuiInit") << indentLines(code.initializeWizard.call())
+        *functions << QStringLiteral("Function PasGuiInit") << indentLines(writeNsisCode(code.initializeWizard.call()))
                             << QStringLiteral("FunctionEnd") << QString();
     }
     if (next.converted() || skip.converted()) {
@@ -129,7 +129,7 @@ void NsisWriter::attachPageFunctions(QStringList &out, qsizetype from, QStringLi
             QStringList leave;
             for (int id : p.ids) {
                 if (next.handles(id))
-                    leave << next.call(id, 0);
+                    leave << writeNsisCode(next.call(id, 0));
             }
             if (!leave.isEmpty()) {
                 const QString fn = QStringLiteral("PasPageLeave%1").arg(n);
@@ -148,7 +148,7 @@ void NsisWriter::attachPageFunctions(QStringList &out, qsizetype from, QStringLi
                 QStringList tail;
                 QString pad;
                 for (int id : shown) {
-                    for (const QString &l : skip.call(id))
+                    for (const QString &l : writeNsisCode(skip.call(id)))
                         pre << pad + l;
                     pre << pad + QStringLiteral("${If} %1 = 1").arg(skip.handlers.first().result);
                     tail.prepend(pad + QStringLiteral("${EndIf}"));
@@ -179,7 +179,7 @@ void NsisWriter::writeCode(QStringList &out, const QStringList &pageFunctions) c
                .arg(code.convertedLines)
                .arg(code.codeLines);
     if (!code.functions.isEmpty())
-        out << QString() << code.functions;
+        out << QString() << writeNsisCode(code.functions);
     // The rest stays as comments, in the script's order.
     if (!code.kept.isEmpty())
         out << QStringLiteral("; The Pascal script not converted:");
@@ -189,9 +189,9 @@ void NsisWriter::writeCode(QStringList &out, const QStringList &pageFunctions) c
     }
     out << QString() << pageFunctions;
     if (code.curStepChanged.handles(InnoStep::Done))
-        out << QStringLiteral("Function .onInstSuccess") << indentLines(code.curStepChanged.call(InnoStep::Done))
+        out << QStringLiteral("Function .onInstSuccess") << indentLines(writeNsisCode(code.curStepChanged.call(InnoStep::Done)))
             << QStringLiteral("FunctionEnd") << QString();
     if (m_model.setup.uninstallable && code.curUninstallStepChanged.handles(3))
-        out << QStringLiteral("Function un.onUninstSuccess") << indentLines(code.curUninstallStepChanged.call(3))
+        out << QStringLiteral("Function un.onUninstSuccess") << indentLines(writeNsisCode(code.curUninstallStepChanged.call(3)))
             << QStringLiteral("FunctionEnd") << QString();
 }

@@ -1,6 +1,7 @@
 // [Code]: the translator reads the Pascal script; its translation, the Check: functions and the
 // offers of components and tasks go into the model.
 #include "iss2nsi/InstallerReader.h"
+#include "iss2nsi/NsisWriter.h"
 
 void InstallerReader::readCode()
 {
@@ -32,12 +33,11 @@ bool InstallerReader::codeCheck(const QString &check, Condition *out)
         return false;
     auto it = m_codeCheckNames.constFind(text);
     if (it == m_codeCheckNames.cend()) {
-        QStringList lines;
-        QString var;
+        CodeCheck evaluated;
         QString name;
-        if (m_codeTranslator->check(text, m_conditionAt, &lines, &var)) {
+        if (m_codeTranslator->check(text, m_conditionAt, &evaluated.lines, &evaluated.var)) {
             name = QStringLiteral("p:%1").arg(m_codeChecks.size() + 1);
-            m_codeChecks.insert(name, lines << var);
+            m_codeChecks.insert(name, evaluated);
         }
         it = m_codeCheckNames.insert(text, name);
     }
@@ -49,11 +49,10 @@ bool InstallerReader::codeCheck(const QString &check, Condition *out)
 
 QStringList InstallerReader::codeCheckEvaluate(const QString &name, const QString &reg) const
 {
-    QStringList lines = m_codeChecks.value(name);
-    if (lines.isEmpty())
+    const auto it = m_codeChecks.constFind(name);
+    if (it == m_codeChecks.cend())
         return {QStringLiteral("StrCpy %1 0").arg(reg)};
-    const QString var = lines.takeLast();
-    return lines << QStringLiteral("StrCpy %1 %2").arg(reg, var);
+    return writeNsisCode(it->lines) << QStringLiteral("StrCpy %1 %2").arg(reg, it->var);
 }
 
 bool InstallerReader::offeredWhen(const QString &check, const char *section)
