@@ -28,15 +28,10 @@
 #include "outline/ScriptNavigator.h"
 #include "core/MemoryReuse.h"
 #include "support/LargeReport.h"
+#include "support/Median.h"
 
 namespace {
 using SCI = QsciScintillaBase;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void waitExposed(QWidget *w)
 {
@@ -44,6 +39,22 @@ void waitExposed(QWidget *w)
     guard.start();
     while ((!w->windowHandle() || !w->windowHandle()->isExposed()) && guard.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The main window shown, then FILE opened through the document, timed from the window's first
+// exposure when a timer is given. False, with the reason on stderr, when FILE cannot be opened.
+bool showAndLoad(AppRoot &root, const QString &file, QElapsedTimer *timer = nullptr)
+{
+    root.form().show();
+    waitExposed(&root.form());
+    if (timer)
+        timer->start();
+    QString error;
+    if (!root.document().load(file, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 // The child: the real start sequence without the splash's steps; reports when the window is up.
@@ -225,15 +236,9 @@ Timing openOurs(const QString &file)
     Timing t;
     AppRoot root;
     TForm1 &form = root.form();
-    form.show();
-    waitExposed(&form);
     QElapsedTimer timer;
-    timer.start();
-    QString error;
-    if (!root.document().load(file, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!showAndLoad(root, file, &timer))
         std::exit(1);
-    }
     form.editor()->viewport()->repaint(); // paints, and so styles, the first screen
     t.shownMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
@@ -309,13 +314,8 @@ int compile(const QString &file, int runs)
 
     AppRoot root;
     TForm1 &form = root.form();
-    form.show();
-    waitExposed(&form);
-    QString error;
-    if (!root.document().load(script, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!showAndLoad(root, script))
         return 1;
-    }
     std::vector<double> overhead, faults;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -356,15 +356,9 @@ int openOnly(const QString &file)
 {
     AppRoot root;
     TForm1 &form = root.form();
-    form.show();
-    waitExposed(&form);
     QElapsedTimer timer;
-    timer.start();
-    QString error;
-    if (!root.document().load(file, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!showAndLoad(root, file, &timer))
         return 1;
-    }
     const double loadMs = timer.nsecsElapsed() / 1e6;
     form.repaint();
     const double shownMs = timer.nsecsElapsed() / 1e6;

@@ -27,6 +27,7 @@
 #include "core/MemoryReuse.h"
 #include "support/FakeHost.h"
 #include "support/LargeReport.h"
+#include "support/Median.h"
 #include "support/RecordingOpener.h"
 #include "support/RunAndWait.h"
 
@@ -45,12 +46,6 @@ double pageFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_minflt);
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 double childAlone(const QString &program, const QString &script)

@@ -19,14 +19,7 @@
 #include "core/ProgramDir.h"
 #include "lang/Translator.h"
 #include "support/FakePrompter.h"
-
-namespace {
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-} // namespace
+#include "support/Median.h"
 
 int main(int argc, char **argv)
 {

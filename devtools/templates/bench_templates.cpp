@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "support/FakeHost.h"
+#include "support/Median.h"
 #include "templates/TemplateGenerator.h"
 #include "templates/TmpUnit.h"
 
@@ -23,12 +24,6 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 TemplateChoices everyOption()

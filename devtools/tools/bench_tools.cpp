@@ -20,14 +20,9 @@
 #include "tools/EditCommands.h"
 #include "tools/PrintCommands.h"
 #include "tools/ReplaceDialog.h"
+#include "support/Median.h"
 
 namespace {
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 // 40,000 lines; every fourth holds the word "target" once.
 QString script()
 {
