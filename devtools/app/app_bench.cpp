@@ -27,8 +27,8 @@
 #include "build/BuildCommands.h"
 #include "outline/ScriptNavigator.h"
 #include "core/MemoryReuse.h"
+#include "support/BenchFigures.h"
 #include "support/LargeReport.h"
-#include "support/Median.h"
 
 namespace {
 using SCI = QsciScintillaBase;
@@ -290,13 +290,6 @@ Timing openScintilla(const QString &file)
     return t;
 }
 
-long pageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 // Compile in the whole window: a copy of FILE open, a stand-in compiler that prints a 5 MB report
 // of 85,000 lines with 10,000 warnings naming that copy, so marks, links and the problem list
 // are all made. Overhead = Compile's time to the painted window minus the stand-in's own run.
@@ -329,7 +322,7 @@ int compile(const QString &file, int runs)
         for (QElapsedTimer settle; settle.isValid() ? settle.elapsed() < 1500 : (settle.start(), true);)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-        const long faultsBefore = pageFaults();
+        const double faultsBefore = pageFaults();
         timer.restart();
         {
             QEventLoop loop;
@@ -340,7 +333,7 @@ int compile(const QString &file, int runs)
         }
         form.repaint();
         overhead.push_back(timer.nsecsElapsed() / 1e6 - childMs);
-        faults.push_back(double(pageFaults() - faultsBefore));
+        faults.push_back(pageFaults() - faultsBefore);
     }
     std::printf("compile in the window: %lld problems read; overhead first %.1f ms, median %.1f ms of %d "
                 "(page faults first %.0f, median %.0f)\n",

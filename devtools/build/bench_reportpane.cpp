@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "build/ReportOutput.h"
-#include "support/Median.h"
+#include "support/BenchFigures.h"
 #include "ui/ReportPaneEdit.h"
 
 int main(int argc, char **argv)

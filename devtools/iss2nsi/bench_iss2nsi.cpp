@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "iss2nsi/Converter.h"
-#include "support/Median.h"
+#include "support/BenchFigures.h"
 
 namespace {
 // A script with the mix a large installer has: many files, some icons, registry and INI

@@ -18,8 +18,8 @@
 #include "app/Startup.h"
 #include "core/ProgramDir.h"
 #include "lang/Translator.h"
+#include "support/BenchFigures.h"
 #include "support/FakePrompter.h"
-#include "support/Median.h"
 
 int main(int argc, char **argv)
 {

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "nsis/NsisSymbols.h"
-#include "support/Median.h"
+#include "support/BenchFigures.h"
 
 namespace {
 QStringList corpus()

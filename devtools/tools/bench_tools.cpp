@@ -16,11 +16,11 @@
 
 #include "editor/ScriptEditor.h"
 #include "highlighter/NsisLexer.h"
+#include "support/BenchFigures.h"
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
 #include "tools/PrintCommands.h"
 #include "tools/ReplaceDialog.h"
-#include "support/Median.h"
 
 namespace {
 // 40,000 lines; every fourth holds the word "target" once.
