@@ -27,16 +27,11 @@
 #include "build/BuildCommands.h"
 #include "outline/ScriptNavigator.h"
 #include "core/MemoryReuse.h"
+#include "support/BenchFigures.h"
 #include "support/LargeReport.h"
 
 namespace {
 using SCI = QsciScintillaBase;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void waitExposed(QWidget *w)
 {
@@ -44,6 +39,22 @@ void waitExposed(QWidget *w)
     guard.start();
     while ((!w->windowHandle() || !w->windowHandle()->isExposed()) && guard.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The main window shown, then FILE opened through the document, timed from the window's first
+// exposure when a timer is given. False, with the reason on stderr, when FILE cannot be opened.
+bool showAndLoad(AppRoot &root, const QString &file, QElapsedTimer *timer = nullptr)
+{
+    root.form().show();
+    waitExposed(&root.form());
+    if (timer)
+        timer->start();
+    QString error;
+    if (!root.document().load(file, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 // The child: the real start sequence without the splash's steps; reports when the window is up.
@@ -225,15 +236,9 @@ Timing openOurs(const QString &file)
     Timing t;
     AppRoot root;
     TForm1 &form = root.form();
-    form.show();
-    waitExposed(&form);
     QElapsedTimer timer;
-    timer.start();
-    QString error;
-    if (!root.document().load(file, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!showAndLoad(root, file, &timer))
         std::exit(1);
-    }
     form.editor()->viewport()->repaint(); // paints, and so styles, the first screen
     t.shownMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
@@ -285,13 +290,6 @@ Timing openScintilla(const QString &file)
     return t;
 }
 
-long pageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 // Compile in the whole window: a copy of FILE open, a stand-in compiler that prints a 5 MB report
 // of 85,000 lines with 10,000 warnings naming that copy, so marks, links and the problem list
 // are all made. Overhead = Compile's time to the painted window minus the stand-in's own run.
@@ -309,13 +307,8 @@ int compile(const QString &file, int runs)
 
     AppRoot root;
     TForm1 &form = root.form();
-    form.show();
-    waitExposed(&form);
-    QString error;
-    if (!root.document().load(script, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!showAndLoad(root, script))
         return 1;
-    }
     std::vector<double> overhead, faults;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -329,7 +322,7 @@ int compile(const QString &file, int runs)
         for (QElapsedTimer settle; settle.isValid() ? settle.elapsed() < 1500 : (settle.start(), true);)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-        const long faultsBefore = pageFaults();
+        const double faultsBefore = pageFaults();
         timer.restart();
         {
             QEventLoop loop;
@@ -340,7 +333,7 @@ int compile(const QString &file, int runs)
         }
         form.repaint();
         overhead.push_back(timer.nsecsElapsed() / 1e6 - childMs);
-        faults.push_back(double(pageFaults() - faultsBefore));
+        faults.push_back(pageFaults() - faultsBefore);
     }
     std::printf("compile in the window: %lld problems read; overhead first %.1f ms, median %.1f ms of %d "
                 "(page faults first %.0f, median %.0f)\n",
@@ -356,15 +349,9 @@ int openOnly(const QString &file)
 {
     AppRoot root;
     TForm1 &form = root.form();
-    form.show();
-    waitExposed(&form);
     QElapsedTimer timer;
-    timer.start();
-    QString error;
-    if (!root.document().load(file, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!showAndLoad(root, file, &timer))
         return 1;
-    }
     const double loadMs = timer.nsecsElapsed() / 1e6;
     form.repaint();
     const double shownMs = timer.nsecsElapsed() / 1e6;

@@ -25,34 +25,13 @@
 #include "build/BuildReport.h"
 #include "build/ReportOutput.h"
 #include "core/MemoryReuse.h"
+#include "support/BenchFigures.h"
 #include "support/FakeHost.h"
 #include "support/LargeReport.h"
 #include "support/RecordingOpener.h"
 #include "support/RunAndWait.h"
 
 namespace {
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Minor faults: on this kind of machine each first touch of a page costs microseconds, which
-// is most of what a large report costs.
-double pageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_minflt);
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 double childAlone(const QString &program, const QString &script)
 {
     QElapsedTimer clock;

@@ -7,15 +7,8 @@
 #include <cstdio>
 
 #include "build/ReportOutput.h"
+#include "support/BenchFigures.h"
 #include "ui/ReportPaneEdit.h"
-
-namespace {
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "iss2nsi/Converter.h"
+#include "support/BenchFigures.h"
 
 namespace {
 // A script with the mix a large installer has: many files, some icons, registry and INI
@@ -62,12 +63,6 @@ QByteArray generatedScript(int lines)
     for (; n < lines; ++n)
         s += "  Log('line');\n";
     return s;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 } // namespace
 

@@ -18,15 +18,8 @@
 #include "app/Startup.h"
 #include "core/ProgramDir.h"
 #include "lang/Translator.h"
+#include "support/BenchFigures.h"
 #include "support/FakePrompter.h"
-
-namespace {
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-} // namespace
 
 int main(int argc, char **argv)
 {

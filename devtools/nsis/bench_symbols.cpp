@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "nsis/NsisSymbols.h"
+#include "support/BenchFigures.h"
 
 namespace {
 QStringList corpus()
@@ -30,12 +31,6 @@ QStringList corpus()
         }
     }
     return lines;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 } // namespace
 

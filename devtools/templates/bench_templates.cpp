@@ -12,24 +12,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/BenchFigures.h"
 #include "support/FakeHost.h"
 #include "templates/TemplateGenerator.h"
 #include "templates/TmpUnit.h"
 
 namespace {
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
 
 TemplateChoices everyOption()
 {

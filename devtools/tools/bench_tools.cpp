@@ -16,18 +16,13 @@
 
 #include "editor/ScriptEditor.h"
 #include "highlighter/NsisLexer.h"
+#include "support/BenchFigures.h"
 #include "support/FakeHost.h"
 #include "tools/EditCommands.h"
 #include "tools/PrintCommands.h"
 #include "tools/ReplaceDialog.h"
 
 namespace {
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 // 40,000 lines; every fourth holds the word "target" once.
 QString script()
 {

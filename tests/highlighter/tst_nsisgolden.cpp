@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "support/TestFiles.h"
+
 class TestNsisGolden : public QObject
 {
     Q_OBJECT
@@ -73,17 +75,13 @@ void TestNsisGolden::sample()
 void TestNsisGolden::duplicateKeywordFails()
 {
     QTemporaryDir tmp;
-    QFile syn(tmp.filePath(QStringLiteral("NSIS.syn")));
-    QVERIFY(syn.open(QIODevice::WriteOnly));
-    syn.write("[Parameter]\n1=on,ON\n");
-    syn.close();
-    QFile script(tmp.filePath(QStringLiteral("a.nsi")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("Name x\n");
-    script.close();
+    const QString syn = tmp.filePath(QStringLiteral("NSIS.syn"));
+    const QString script = tmp.filePath(QStringLiteral("a.nsi"));
+    writeFile(syn, "[Parameter]\n1=on,ON\n");
+    writeFile(script, "Name x\n");
 
     QProcess p;
-    p.start(QStringLiteral(NSIS_TOKENS), {QStringLiteral("--keywords"), syn.fileName(), script.fileName()});
+    p.start(QStringLiteral(NSIS_TOKENS), {QStringLiteral("--keywords"), syn, script});
     QVERIFY(p.waitForFinished(30000));
     QVERIFY(p.exitCode() != 0);
     QVERIFY(p.readAllStandardOutput().isEmpty());

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "highlighter/SynHighlighterNSIS.h"
+#include "support/TestFiles.h"
 
 namespace {
 NsisTokenKind Lookup(const NsisKeywordTable &t, const QByteArray &word, std::size_t *run = nullptr)
@@ -222,11 +223,8 @@ void TestNsisKeywords::keywordFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("NSIS.syn"));
-    if (!content.isEmpty()) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    if (!content.isEmpty())
+        writeFile(path, content);
     TSynNSISSyn hl(path.toStdString());
     QCOMPARE(int(hl.Keywords().Count()), count);
     QCOMPARE(Lookup(hl.Keywords(), word), kind);
@@ -236,10 +234,7 @@ void TestNsisKeywords::keywordFileDuplicateNamesStoredKeyword()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("NSIS.syn"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[Directive]\n1=!define,SECTION\n");
-    f.close();
+    writeFile(path, "[Directive]\n1=!define,SECTION\n");
     try {
         TSynNSISSyn hl(path.toStdString());
         QFAIL("no error");
@@ -257,10 +252,7 @@ void TestNsisKeywords::latin1KeywordIsStoredButNeverMatches()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("NSIS.syn"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[Callback function]\n1=Caf\xC3\xA9,Cafe\n"); // UTF-8 file
-    f.close();
+    writeFile(path, "[Callback function]\n1=Caf\xC3\xA9,Cafe\n"); // UTF-8 file
     TSynNSISSyn hl(path.toStdString());
     QCOMPARE(hl.Keywords().Count(), std::size_t(371 - 15 + 2));
     QCOMPARE(Lookup(hl.Keywords(), "Caf"), NsisTokenKind::Identifier);

@@ -8,6 +8,7 @@
 
 #include "highlighter/LongLines.h"
 #include "highlighter/NsisLexer.h"
+#include "support/TestFiles.h"
 
 namespace {
 using QSB = QsciScintillaBase;
@@ -265,10 +266,7 @@ void TestNsisLexer::duplicateKeywordThrows()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("NSIS.syn"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[Function]\n1=Pop,POP\n");
-    f.close();
+    writeFile(path, "[Function]\n1=Pop,POP\n");
     try {
         NsisLexer l(path);
         QFAIL("no error");

@@ -15,15 +15,23 @@ inline ConversionResult convertText(const QString &iss, const QString &folder = 
     return convertInnoScript(iss.toUtf8(), options);
 }
 
-// The script's lines without indentation, BOM and comments, for comparing with expected lines.
-inline QStringList scriptLines(const ConversionResult &r)
+// The script's lines without indentation and BOM, for comparing with expected lines.
+inline QStringList trimmedLines(const QByteArray &script)
 {
     QStringList out;
-    const QString text = QString::fromUtf8(r.script).remove(QChar(0xFEFF));
-    for (const QString &l : text.split(QLatin1Char('\n')))
+    for (const QString &l : QString::fromUtf8(script).remove(QChar(0xFEFF)).split(QLatin1Char('\n')))
         out.append(l.trimmed());
     return out;
 }
+
+inline QStringList scriptLines(const ConversionResult &r)
+{
+    return trimmedLines(r.script);
+}
+
+// A [Setup] section with the output file named, for fixtures makensis also compiles.
+inline const char *const setupHead = "[Setup]\nAppName=Demo\nAppVersion=1.2\nDefaultDirName={autopf}\\Demo\n"
+                                     "OutputBaseFilename=demo-setup\n";
 
 // A [Setup] section every complete fixture starts with.
 inline QString minimalSetup(const QString &extra = {})

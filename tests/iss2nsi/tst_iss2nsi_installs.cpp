@@ -5,21 +5,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "iss2nsi/Converter.h"
+#include "IssFixtures.h"
 #include "support/TestFiles.h"
-
-namespace {
-const char *setupHead = "[Setup]\nAppName=Demo\nAppVersion=1.2\nDefaultDirName={autopf}\\Demo\n"
-                        "OutputBaseFilename=demo-setup\n";
-
-QStringList trimmedLines(const QByteArray &script)
-{
-    QStringList out;
-    for (const QString &l : QString::fromUtf8(script).remove(QChar(0xFEFF)).split(QLatin1Char('\n')))
-        out.append(l.trimmed());
-    return out;
-}
-} // namespace
 
 class TstIss2nsiInstalls : public QObject
 {

@@ -134,6 +134,16 @@ class TstPrintCommands : public QObject
         printer->setOutputFileName(pdfPath());
         m_commands->setPrinter(std::move(printer));
     }
+    // The same PDF either way: through the printer, or, with none, as the file the one question picks.
+    void printToPdf(bool noPrinter)
+    {
+        if (noPrinter) {
+            m_commands->setPrinterCheck([] { return false; });
+            m_host->fakePrompter.saveAnswers << pdfPath();
+        } else {
+            printToPdf();
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -191,12 +201,7 @@ private slots:
         if (!highlighted)
             m_editor->setLexer(nullptr);
         const int marginWidth = m_editor->marginWidth(0);
-        if (noPrinter) {
-            m_commands->setPrinterCheck([] { return false; });
-            m_host->fakePrompter.saveAnswers << pdfPath();
-        } else {
-            printToPdf();
-        }
+        printToPdf(noPrinter);
 
         m_commands->PrintActExecute();
 
@@ -266,12 +271,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(bool, noPrinter);
         m_editor->setText(script);
-        if (noPrinter) {
-            m_commands->setPrinterCheck([] { return false; });
-            m_host->fakePrompter.saveAnswers << pdfPath();
-        } else {
-            printToPdf();
-        }
+        printToPdf(noPrinter);
         m_commands->PrintActExecute();
         QVERIFY2(m_host->errors.isEmpty(), qPrintable(m_host->errors.join(QLatin1Char('\n'))));
         QVERIFY(m_host->fakePrompter.messages.isEmpty());
