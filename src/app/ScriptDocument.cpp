@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "editor/ScriptEditor.h"
 #include "editor/LongLineMode.h"
+#include "editor/ScriptEditor.h"
 #include "highlighter/LongLines.h"
 #include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
@@ -333,9 +333,11 @@ bool ScriptDocument::saveAs()
         m_window.showError(error);
         return false;
     }
+    const QString from = m_scriptFileName;
     setScriptFileName(path);
     markSaved();
     addRecent(path);
+    emit savedAs(m_scriptFileName, from);
     return true;
 }
 
@@ -388,7 +390,8 @@ bool ScriptDocument::open(const QString &path, OpenReason reason)
     QString target = path;
     if (rule.viaDialog) {
         // A name whose bytes are not UTF-8 comes back from the dialog with replacement marks.
-        target = resolveShownName(m_window.prompter().openFileName(scriptDialog(resourceString(ResOpenScriptCaption), path)));
+        target = resolveShownName(
+            m_window.prompter().openFileName(scriptDialog(resourceString(ResOpenScriptCaption), path)));
         if (target.isEmpty()) {
             // Cancelled: the script was closed, as the command promised before the dialog.
             if (!isEmpty())

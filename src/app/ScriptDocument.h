@@ -67,6 +67,8 @@ signals:
     void loaded(const QString &path); // a file's text replaced the editor's
     // open() put path's text in the editor; from is the script that was open before (empty: none).
     void opened(const QString &path, OpenReason reason, const QString &from);
+    // Save As wrote the text to path; from is the name it had before (empty: none).
+    void savedAs(const QString &path, const QString &from);
 
 private:
     // The Open and Save As dialogs' request: scripts first, the "nsi" suffix, the window as owner.
