@@ -20,6 +20,7 @@
 #include "lang/LangFile.h"
 #include "lang/Translator.h"
 #include "support/ScratchConfig.h"
+#include "support/TestFiles.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
 #include "tools/ReplaceDialog.h"
@@ -409,6 +410,52 @@ private slots:
         QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("huge")));
         QCOMPARE(act(Cmd::LoadAct)->text(), QStringLiteral("Laden"));
         QCOMPARE(act(Cmd::CopyAct)->text(), QString(100, QLatin1Char('k'))); // the first of equal keys
+    }
+
+    // What goes wrong is said in the language too: saving a script that has no name yet, and a
+    // compiler that cannot be started.
+    void failuresSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("noName");
+        QTest::addColumn<QString>("notStarted");
+        QTest::newRow("German") << "GerAct"
+                                << "Das Skript hat noch keinen Dateinamen. Speichern Sie es zuerst mit „Skript "
+                                   "speichern unter...“."
+                                << "Fehler beim Starten des Programms";
+        QTest::newRow("Russian") << "RusAct"
+                                 << "У скрипта ещё нет имени файла. Сначала сохраните его командой «Сохранить скрипт "
+                                    "как...»."
+                                 << "Ошибка запуска программы";
+        QTest::newRow("English") << "EngAct"
+                                 << "The script has no file name yet. Save it with \"Save script As...\" first."
+                                 << "RunCaptured Error";
+    }
+    void failuresSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, noName);
+        QFETCH(QString, notStarted);
+        act(Cmd::GerAct)->trigger(); // English follows another language, not only the start
+        actNamed(language)->trigger();
+        type(QStringLiteral("Name x"));
+        act(Cmd::SaveAct)->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages[0].text, noName);
+        QCOMPARE(editor()->text(), QStringLiteral("Name x")); // the text stays
+
+        // Executable, but its interpreter does not exist: the start itself fails.
+        EnvGuard named("VELLUMIX_MAKENSIS");
+        const QString compiler = write(QStringLiteral("fake/makensis"), "#!/nonexistent/interpreter\n");
+        QFile(compiler).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("VELLUMIX_MAKENSIS", QFile::encodeName(compiler));
+        m_prompter->messageAnswers.enqueue(MsgResult::No); // the unnamed text is not saved
+        open(write(QStringLiteral("a.nsi"), "Name a\n"));
+        m_prompter->messages.clear();
+        act(Cmd::CompileAct)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->commandGate().isRunning(), 60000);
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages[0].caption, notStarted);
     }
 
     // [ResourceStrings] names the buttons of the real boxes.
