@@ -458,6 +458,37 @@ private slots:
         QCOMPARE(m_prompter->messages[0].caption, notStarted);
     }
 
+    // In every language each View entry, the panels' too, has a hint and a letter no other
+    // entry of the menu has.
+    void viewEntriesKeepTheirLetters_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"BosAct", "EngAct", "FraAct", "GerAct", "RusAct", "SpaAct"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void viewEntriesKeepTheirLetters()
+    {
+        QFETCH(QString, language);
+        act(Cmd::GerAct)->trigger();
+        actNamed(language)->trigger();
+        QStringList letters;
+        QStringList captions;
+        for (QAction *a : m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"))->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+            captions << caption;
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0 && amp + 1 < caption.size() && caption.indexOf(QLatin1Char('&'), amp + 1) < 0,
+                     qPrintable(caption));
+            letters << caption.mid(amp + 1, 1).toLower();
+            QVERIFY2(!a->statusTip().isEmpty(), qPrintable(caption));
+        }
+        QCOMPARE(captions.size(), 4);
+        letters.removeDuplicates();
+        QVERIFY2(letters.size() == captions.size(), qPrintable(captions.join(QLatin1Char(' '))));
+    }
+
     // [ResourceStrings] names the buttons of the real boxes.
     void boxButtonsSpeakTheLanguage()
     {
