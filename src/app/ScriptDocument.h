@@ -74,6 +74,8 @@ private:
     // The Open and Save As dialogs' request: scripts first, the "nsi" suffix, the window as owner.
     FileDialogRequest scriptDialog(const QString &caption, const QString &initialPath) const;
     bool askToSaveChanges();
+    // A box of ours over the window, with the program's title as caption.
+    MsgResult ask(MsgIcon icon, MsgButtons buttons, const QString &text);
     // Empty and unnamed, without a question; the pane is cleared too.
     void discardScript();
     void applyLoaded(const QString &path, const ScriptText &script);
