@@ -119,7 +119,12 @@ void AppRoot::installMainScripts()
     MainScripts *mainScripts = m_mainScripts.get();
     mainScripts->setSettingsFile(optionsPath());
     m_build->setCompileTarget([mainScripts](const QString &open) { return mainScripts->compileTarget(open); });
+    // Compile options and the preprocessed view follow the script that is compiled.
+    const auto compiled = [mainScripts](const QString &open) { return mainScripts->compiledScript(open); };
+    m_build->setKnownTarget(compiled);
+    m_preprocess->setCompiledScript(compiled);
     QObject::connect(m_document.get(), &ScriptDocument::opened, mainScripts, &MainScripts::scriptOpened);
+    QObject::connect(m_document.get(), &ScriptDocument::savedAs, mainScripts, &MainScripts::scriptSavedAs);
     QObject::connect(m_document.get(), &ScriptDocument::scriptFileNameChanged, mainScripts, &MainScripts::refresh);
     QObject::connect(mainScripts, &MainScripts::statusChanged, m_form.get(), &TForm1::showMainScript);
     m_form->actionManager().connectHandler(Cmd::MainScriptAct, mainScripts, &MainScripts::MainScriptActExecute);

@@ -41,7 +41,7 @@ const LayoutEntry kLayout[] = {
     {Bar,  "EditMenu",     A, "GoBackItem",      Cmd::GoBackAct,     "&Back"},
     {Bar,  nullptr,        M, "ViewMenu",        nullptr,         "&View"},
     {Bar,  "ViewMenu",     A, "FoldAllItem",     Cmd::FoldAllAct,    "F&old all"},
-    {Bar,  "ViewMenu",     A, "UnfoldAllItem",   Cmd::UnfoldAllAct,  "Unfold a&ll"},
+    {Bar,  "ViewMenu",     A, "UnfoldAllItem",   Cmd::UnfoldAllAct,  "&Unfold all"},
     {Bar,  "ViewMenu",     S, nullptr,           nullptr,         nullptr},
     {Bar,  nullptr,        M, "ToolsMenu",       nullptr,         "&Tools"},
     {Bar,  "ToolsMenu",    A, "CompileItem",     Cmd::CompileAct,    "&Compile script"},

@@ -20,8 +20,8 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -98,6 +98,9 @@ TForm1::TForm1(Prompter *prompter, QWidget *parent)
     while (preprocessedTitle.endsWith(QLatin1Char(':')))
         preprocessedTitle.chop(1);
     addPanel(kPreprocessedPanel, preprocessedTitle.trimmed(), m_preprocessed, Qt::RightDockWidgetArea);
+    setPanelEntry(
+        kPreprocessedPanel, QStringLiteral("&Preprocessed script"),
+        QStringLiteral("Show or hide the script as makensis sees it, from the last Show preprocessed script"));
     connect(&m_gate, &CommandGate::runningChanged, this, &TForm1::applyGate);
     connect(&m_gate, &CommandGate::refused, this, [this](const QString &text) { setStatusPanel(0, text); });
 }

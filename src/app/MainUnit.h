@@ -50,6 +50,7 @@ public:
     CommandGate &commandGate() override { return m_gate; }
     void addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side) override;
     void showPanel(const QString &id, const QString &title = QString()) override;
+    void setPanelEntry(const QString &id, const QString &caption, const QString &hint) override;
     QDockWidget *panel(const QString &id) const;
 
     // The document whose text the editor shows; closing and dropped files go to it.

@@ -1,6 +1,4 @@
 // The window's side panels (docks listed in the View menu) and its status panels.
-#include "app/MainUnit.h"
-
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
@@ -8,6 +6,7 @@
 #include <QStyle>
 
 #include "app/ActionManager.h"
+#include "app/MainUnit.h"
 #include "app/StatusPanel.h"
 
 void TForm1::addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side)
@@ -24,8 +23,20 @@ void TForm1::addPanel(const QString &id, const QString &title, QWidget *widget, 
     QAction *toggle = dock->toggleViewAction();
     // The check follows shown and hidden only once the window is on screen.
     toggle->setChecked(!dock->isHidden());
-    toggle->setObjectName(id + QStringLiteral("View"));
-    m_actions->item(QStringLiteral("ViewMenu"))->menu()->addAction(toggle);
+    // The View entry is ours rather than the dock's toggle, whose text Qt sets to the title at
+    // every change of it: an entry keeps its caption and & letter, and has a hint.
+    auto *entry = new QAction(title, dock);
+    entry->setObjectName(id + QStringLiteral("View"));
+    entry->setCheckable(true);
+    entry->setChecked(toggle->isChecked());
+    connect(toggle, &QAction::toggled, entry, &QAction::setChecked);
+    connect(entry, &QAction::triggered, dock, [dock](bool show) {
+        dock->setVisible(show);
+        // The dock's toggle is what the panel's owner follows; told before the window is on screen, too.
+        dock->toggleViewAction()->setChecked(show);
+    });
+    connect(dock, &QDockWidget::windowTitleChanged, entry, &QAction::setText);
+    m_actions->item(QStringLiteral("ViewMenu"))->menu()->addAction(entry);
     updateViewMenu();
 }
 
@@ -44,6 +55,17 @@ void TForm1::showPanel(const QString &id, const QString &title)
     dock->show();
     dock->raise();
     dock->toggleViewAction()->setChecked(true); // before the window is on screen, too
+}
+
+void TForm1::setPanelEntry(const QString &id, const QString &caption, const QString &hint)
+{
+    QDockWidget *dock = panel(id);
+    QAction *entry = dock ? dock->findChild<QAction *>(id + QStringLiteral("View")) : nullptr;
+    if (!entry)
+        return;
+    disconnect(dock, &QDockWidget::windowTitleChanged, entry, &QAction::setText);
+    entry->setText(caption);
+    entry->setStatusTip(hint);
 }
 
 void TForm1::updateViewMenu()

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "editor/ScriptEditor.h"
 #include "editor/LongLineMode.h"
+#include "editor/ScriptEditor.h"
 #include "highlighter/LongLines.h"
 #include "lang/ResourceStrings.h"
 #include "ui/MessageBoxes.h"
@@ -37,7 +37,7 @@ const QString kScriptFilter = QStringLiteral("NSIS Script (*.nsi);;NSIS Configur
 
 QString nowhereNote(const FileStamp &now)
 {
-    return now.exists ? QString() : resourceString(ResLinkLeadsNowhere, QStringLiteral(" (which does not exist)"));
+    return now.exists ? QString() : resourceString(ResLinkLeadsNowhere);
 }
 
 ScriptEditor::LineBreak editorLineBreak(LineBreakStyle style)
@@ -155,23 +155,24 @@ bool ScriptDocument::writeIfChanged(QString *error)
     return write(error);
 }
 
+MsgResult ScriptDocument::ask(MsgIcon icon, MsgButtons buttons, const QString &text)
+{
+    MessageRequest box;
+    box.caption = applicationTitle();
+    box.icon = icon;
+    box.buttons = buttons;
+    box.owner = m_window.ownerWindow();
+    box.text = text;
+    return m_window.prompter().message(box);
+}
+
 bool ScriptDocument::confirmEncoding(const QString &content, const QString &path)
 {
     QString missing;
     if (fitsEncoding(content, m_format.encoding, &missing))
         return true;
-    MessageRequest box;
-    box.caption = applicationTitle();
-    box.icon = MsgIcon::Question;
-    box.buttons = MsgButtons::YesNo;
-    box.owner = m_window.ownerWindow();
-    box.text = resourceString(ResEncodingCannotHold,
-                              QStringLiteral("\"%1\" is saved with one byte per character, which cannot hold \"%2\" "
-                                             "and perhaps other characters of the text.\n\n"
-                                             "Yes: convert the file to UTF-8 and save it.\n"
-                                             "No: do not save; the text stays in the editor."))
-                   .arg(QFileInfo(path).absoluteFilePath(), missing);
-    if (m_window.prompter().message(box) != MsgResult::Yes)
+    const QString text = resourceString(ResEncodingCannotHold).arg(QFileInfo(path).absoluteFilePath(), missing);
+    if (ask(MsgIcon::Question, MsgButtons::YesNo, text) != MsgResult::Yes)
         return false;
     m_format.encoding = TextEncoding::Utf8;
     return true;
@@ -184,22 +185,13 @@ bool ScriptDocument::confirmDiskWrite()
         return true;
     // Whatever the answer, the focus question does not ask about this state again.
     m_toldStamp = now;
-    MessageRequest box;
-    box.caption = applicationTitle();
-    box.icon = MsgIcon::Warning;
-    box.buttons = MsgButtons::YesNoCancel;
-    box.owner = m_window.ownerWindow();
     // Writing through a link puts the text wherever it now leads: only on the user's word.
-    if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget)) {
-        box.buttons = MsgButtons::YesNo;
-        box.text = linkChangeText(now);
-        return m_window.prompter().message(box) == MsgResult::Yes;
-    }
+    if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget))
+        return ask(MsgIcon::Warning, MsgButtons::YesNo, linkChangeText(now)) == MsgResult::Yes;
     // A file deleted meanwhile is simply written again.
     if (!now.exists)
         return true;
-    box.text = resourceString(ResChangedOnSave).arg(m_scriptFileName);
-    switch (m_window.prompter().message(box)) {
+    switch (ask(MsgIcon::Warning, MsgButtons::YesNoCancel, resourceString(ResChangedOnSave).arg(m_scriptFileName))) {
     case MsgResult::Yes: return true;
     case MsgResult::No: open(m_scriptFileName, OpenReason::Reload); return false;
     default: return false;
@@ -215,22 +207,14 @@ void ScriptDocument::checkDiskChange()
         return;
     m_toldStamp = now;
     m_checkingDisk = true; // closing our own box gives the focus back
-    MessageRequest box;
-    box.caption = applicationTitle();
-    box.icon = MsgIcon::Warning;
-    box.owner = m_window.ownerWindow();
     if (now.isLink && (!m_diskStamp.isLink || now.linkTarget != m_diskStamp.linkTarget)) {
-        box.text = resourceString(ResNowALinkNotice, QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3.\n\n"
-                                                                    "Saving asks before writing there."))
-                       .arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
-        m_window.prompter().message(box);
+        ask(MsgIcon::Warning, MsgButtons::Ok,
+            resourceString(ResNowALinkNotice).arg(m_scriptFileName, now.linkTarget, nowhereNote(now)));
     } else if (!now.exists) {
-        box.text = resourceString(ResDeletedOnDisk).arg(m_scriptFileName);
-        m_window.prompter().message(box);
+        ask(MsgIcon::Warning, MsgButtons::Ok, resourceString(ResDeletedOnDisk).arg(m_scriptFileName));
     } else {
-        box.buttons = MsgButtons::YesNoCancel;
-        box.text = resourceString(ResChangedOnDisk).arg(m_scriptFileName);
-        switch (m_window.prompter().message(box)) {
+        switch (
+            ask(MsgIcon::Warning, MsgButtons::YesNoCancel, resourceString(ResChangedOnDisk).arg(m_scriptFileName))) {
         case MsgResult::Yes: m_diskStamp = now; break;
         case MsgResult::No: open(m_scriptFileName, OpenReason::Reload); break;
         default: break;
@@ -241,11 +225,7 @@ void ScriptDocument::checkDiskChange()
 
 QString ScriptDocument::linkChangeText(const FileStamp &now) const
 {
-    return resourceString(ResNowALink,
-                          QStringLiteral("\"%1\" is now a symbolic link to \"%2\"%3, put there by another program.\n\n"
-                                         "Yes: write the text in the editor to where the link leads.\n"
-                                         "No: do not save."))
-        .arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
+    return resourceString(ResNowALink).arg(m_scriptFileName, now.linkTarget, nowhereNote(now));
 }
 
 bool ScriptDocument::readForOpen(const QString &path, ScriptText *script, bool *restored)
@@ -253,19 +233,8 @@ bool ScriptDocument::readForOpen(const QString &path, ScriptText *script, bool *
     *restored = false;
     const QString copy = earlierCopyOf(path);
     if (!copy.isEmpty()) {
-        MessageRequest box;
-        box.caption = applicationTitle();
-        box.icon = MsgIcon::Warning;
-        box.buttons = MsgButtons::YesNoCancel;
-        box.owner = m_window.ownerWindow();
-        box.text = resourceString(ResEarlierCopy,
-                                  QStringLiteral("A save of \"%1\" was stopped before it ended; the text the file held "
-                                                 "before it is kept in \"%2\".\n\n"
-                                                 "Yes: restore the earlier text (the file changes when you save).\n"
-                                                 "No: keep the file as it is and delete the copy.\n"
-                                                 "Cancel: do neither; the script is not opened."))
-                       .arg(QFileInfo(path).absoluteFilePath(), copy);
-        switch (m_window.prompter().message(box)) {
+        switch (ask(MsgIcon::Warning, MsgButtons::YesNoCancel,
+                    resourceString(ResEarlierCopy).arg(QFileInfo(path).absoluteFilePath(), copy))) {
         case MsgResult::Yes:
             if (!readReported(copy, script))
                 return false;
@@ -333,9 +302,11 @@ bool ScriptDocument::saveAs()
         m_window.showError(error);
         return false;
     }
+    const QString from = m_scriptFileName;
     setScriptFileName(path);
     markSaved();
     addRecent(path);
+    emit savedAs(m_scriptFileName, from);
     return true;
 }
 
@@ -388,7 +359,8 @@ bool ScriptDocument::open(const QString &path, OpenReason reason)
     QString target = path;
     if (rule.viaDialog) {
         // A name whose bytes are not UTF-8 comes back from the dialog with replacement marks.
-        target = resolveShownName(m_window.prompter().openFileName(scriptDialog(resourceString(ResOpenScriptCaption), path)));
+        target = resolveShownName(
+            m_window.prompter().openFileName(scriptDialog(resourceString(ResOpenScriptCaption), path)));
         if (target.isEmpty()) {
             // Cancelled: the script was closed, as the command promised before the dialog.
             if (!isEmpty())

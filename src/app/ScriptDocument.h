@@ -67,11 +67,15 @@ signals:
     void loaded(const QString &path); // a file's text replaced the editor's
     // open() put path's text in the editor; from is the script that was open before (empty: none).
     void opened(const QString &path, OpenReason reason, const QString &from);
+    // Save As wrote the text to path; from is the name it had before (empty: none).
+    void savedAs(const QString &path, const QString &from);
 
 private:
     // The Open and Save As dialogs' request: scripts first, the "nsi" suffix, the window as owner.
     FileDialogRequest scriptDialog(const QString &caption, const QString &initialPath) const;
     bool askToSaveChanges();
+    // A box of ours over the window, with the program's title as caption.
+    MsgResult ask(MsgIcon icon, MsgButtons buttons, const QString &text);
     // Empty and unnamed, without a question; the pane is cleared too.
     void discardScript();
     void applyLoaded(const QString &path, const ScriptText &script);

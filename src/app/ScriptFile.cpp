@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "core/SafeFile.h"
+#include "lang/ResourceStrings.h"
 
 LineBreakStyle detectLineBreakStyle(const QString &text)
 {
@@ -112,7 +113,7 @@ bool writeScriptFile(const QString &path, const QByteArray &bytes, QString *erro
     };
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The script has no file name yet. Save it with \"Save script As...\" first.");
+            *error = resourceString(ResNoFileNameYet);
         return false;
     }
     QString why;

@@ -15,6 +15,7 @@
 #include "build/BuildReport.h"
 #include "build/BuildSummary.h"
 #include "build/CompileOptionsForm.h"
+#include "build/MainScript.h"
 #include "build/ReportLinks.h"
 #include "build/ReportOutput.h"
 #include "build/RunStopper.h"
@@ -103,7 +104,7 @@ void BuildCommands::runFinished(const ProcessRunner::Result &result)
     case ProcessRunner::Outcome::FailedToStart: {
         MessageRequest box;
         box.text = result.errorText;
-        box.caption = QStringLiteral("RunCaptured Error");
+        box.caption = resourceString(ResRunCapturedError);
         m_host.prompter().message(box);
         break;
     }
@@ -203,13 +204,18 @@ CompileOptions BuildCommands::compileOptions(const QString &scriptFileName)
 
 void BuildCommands::CompileOptionsActExecute()
 {
-    const QString script = m_document.scriptFileName();
-    if (script.isEmpty()) {
+    const QString open = m_document.scriptFileName();
+    if (open.isEmpty()) {
         m_host.showError(resourceString(ResOptionsNeedName));
         return;
     }
-    CompileOptionsForm form(compileOptions(script), QFileInfo(script).fileName(), m_host.prompter(),
-                            m_host.ownerWindow());
+    // A header compiled through its main script uses that script's options, so those are edited.
+    const QString script = m_knownTarget ? m_knownTarget(open) : open;
+    const QString name = QFileInfo(script).fileName();
+    const QString note = isSameFile(script, open)
+                             ? QString()
+                             : resourceString(ResOptionsOfMainScript).arg(QFileInfo(open).fileName(), name);
+    CompileOptionsForm form(compileOptions(script), name, m_host.prompter(), m_host.ownerWindow(), note);
     if (form.exec() != QDialog::Accepted)
         return;
     // Kept for this session even when the settings file cannot take them.

@@ -43,6 +43,10 @@ public:
     // nullopt stops the compile. Unset: the open script itself.
     using CompileTarget = std::function<std::optional<QString>(const QString &openScript)>;
     void setCompileTarget(CompileTarget target) { m_compileTarget = std::move(target); }
+    // The script a compile goes through while the given one is open, as known without asking;
+    // Compile options edit its options. Unset: the open script itself.
+    using KnownTarget = std::function<QString(const QString &openScript)>;
+    void setKnownTarget(KnownTarget target) { m_knownTarget = std::move(target); }
     const ReportReading &reading() const { return m_reading; }
     ReportLinks &links() const { return *m_links; }
 
@@ -92,6 +96,7 @@ private:
     ReportReading m_reading;
     QString m_optionsFile;
     CompileTarget m_compileTarget;
+    KnownTarget m_knownTarget;
     QHash<QString, CompileOptions> m_options; // by script, as chosen this session
     // The last run's output: whole when it fit, else the whole is in m_wholeReport, a temporary
     // file of ours that lives until the next run or the end of the program.

@@ -26,13 +26,18 @@ QStringList nonBlankLines(const QString &text)
 } // namespace
 
 CompileOptionsForm::CompileOptionsForm(const CompileOptions &options, const QString &scriptName, Prompter &prompter,
-                                       QWidget *parent)
+                                       QWidget *parent, const QString &note)
     : QDialog(parent)
     , m_prompter(prompter)
     , m_accepted(options)
 {
     setObjectName(QStringLiteral("CompileOptionsForm"));
     setWindowTitle(resourceString(ResCompileOptionsCaption).arg(scriptName));
+
+    NoteLabel = new QLabel(note, this);
+    NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
+    NoteLabel->setWordWrap(true);
+    NoteLabel->setVisible(!note.isEmpty());
 
     DefinesMemo = new QPlainTextEdit(this);
     DefinesMemo->setObjectName(QStringLiteral("DefinesMemo"));
@@ -83,6 +88,7 @@ CompileOptionsForm::CompileOptionsForm(const CompileOptions &options, const QStr
     connect(buttons, &QDialogButtonBox::accepted, this, &CompileOptionsForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(NoteLabel);
     layout->addLayout(form);
     layout->addWidget(buttons);
     resize(520, sizeHint().height());

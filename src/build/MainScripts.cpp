@@ -55,6 +55,15 @@ MainScriptChoice MainScripts::choiceFor(const QString &file) const
     return remembered(file);
 }
 
+QString MainScripts::compiledScript(const QString &file) const
+{
+    const MainScriptChoice choice = choiceFor(file);
+    if (choice.kind == MainScriptChoice::Kind::Script && QFileInfo(choice.script).isFile()
+        && !isSameFile(choice.script, file))
+        return absolute(choice.script);
+    return file;
+}
+
 void MainScripts::remember(const QString &file, const MainScriptChoice &choice)
 {
     // The opening's own main script gives way to what the user chose or compiled.
@@ -92,6 +101,27 @@ void MainScripts::scriptOpened(const QString &path, OpenReason reason, const QSt
     if (!origin.isEmpty() && !isSameFile(origin, path)
         && (isHeaderFile(path) || !scriptStandsAlone(m_text ? m_text() : QString())))
         m_openedMain = MainScriptChoice::of(origin);
+    refresh();
+}
+
+void MainScripts::scriptSavedAs(const QString &path, const QString &from)
+{
+    if (from.isEmpty() || path.isEmpty() || isSameFile(path, from)) {
+        refresh();
+        return;
+    }
+    const bool openedWithIt = m_openedMain.kind != MainScriptChoice::Kind::None && isSameFile(from, m_openedFile);
+    const MainScriptChoice before = choiceFor(from);
+    // Saved over its own main script, the file is that script now.
+    if (before.kind == MainScriptChoice::Kind::Script && isSameFile(before.script, path)) {
+        refresh();
+        return;
+    }
+    // A choice kept for an earlier file of the new name is not this one's. What a jump brought
+    // stays the opening's: kept once a compile goes through it, as before the save.
+    remember(path, openedWithIt ? MainScriptChoice() : before);
+    if (openedWithIt)
+        m_openedFile = absolute(path);
     refresh();
 }
 

@@ -30,6 +30,9 @@ public:
     std::optional<QString> compileTarget(const QString &script);
     // What is known for a file now, without asking.
     MainScriptChoice choiceFor(const QString &file) const;
+    // The script a compile goes through while file is open, as far as is known without asking:
+    // its main script when one is chosen and still there, else the file itself.
+    QString compiledScript(const QString &file) const;
     // The status bar's text for the open script; empty when it simply compiles itself.
     QString statusText() const;
 
@@ -39,6 +42,9 @@ public:
 public slots:
     // The document opened path for reason; from is the file that was open before.
     void scriptOpened(const QString &path, OpenReason reason, const QString &from);
+    // The document was saved under a new name path; from is its name before. The file under its
+    // new name compiles as it did under the old one.
+    void scriptSavedAs(const QString &path, const QString &from);
     // The open script or the language changed: the status text is given again.
     void refresh();
 

@@ -26,7 +26,15 @@ public:
 
     void ShowPreprocessedActExecute();
 
-    // The arguments for the script file; the script is one argument, no shell sees it.
+    // The script a compile goes through while the given one is open (a header's main script), as
+    // known without asking; that script is the one shown. Unset: the open script itself.
+    void setCompiledScript(std::function<QString(const QString &openScript)> compiledScript)
+    {
+        m_compiledScript = std::move(compiledScript);
+    }
+
+    // The arguments for the script file, run in the script's folder; the script is one argument,
+    // no shell sees it.
     static QStringList arguments(const QString &scriptPath);
 
 signals:
@@ -36,12 +44,14 @@ signals:
     void preprocessed(const QString &title, const QString &text);
 
 private:
-    void runFinished(const QString &title, const ProcessRunner::Result &result);
+    // note: a word for the status bar once the text is shown; empty: none.
+    void runFinished(const QString &title, const QString &note, const ProcessRunner::Result &result);
 
     WindowHost &m_host;
     Document &m_document;
     ProcessRunner &m_runner;
     std::function<QString()> m_editorText;
+    std::function<QString(const QString &)> m_compiledScript;
     std::unique_ptr<NsisLocator> m_locator;
     NsisLookup m_nsis;
     std::unique_ptr<RunStopper> m_stopper;

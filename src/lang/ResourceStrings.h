@@ -105,19 +105,23 @@ enum ResourceId : int {
     ResPreprocessNoNsis = 1198,
     ResPreprocessNoTemp = 1199,
     ResPreprocessedTitle = 1200,
-    ResWaitForRun = 1201,  // a request refused while a child program runs
-    ResViewMenu = 1202,    // the View menu's caption
-    ResStopButton = 1203,  // the report pane while a child runs, and the end of its report
+    ResWaitForRun = 1201, // a request refused while a child program runs
+    ResViewMenu = 1202,   // the View menu's caption
+    ResStopButton = 1203, // the report pane while a child runs, and the end of its report
     ResStopButtonHint = 1204,
     ResStoppedByUser = 1205,
     ResEndedWithStatus = 1206,
     ResEndedBySignal = 1207,
     ResOpenScriptCaption = 1208, // the script's Open and Save As dialogs
     ResSaveScriptAsCaption = 1209,
-    ResNoWordHere = 1301, // Go to definition and Back
+    ResRunCapturedError = 1210, // a child program that could not be started
+    ResNoFileNameYet = 1211,    // writing a script that has no file name
+    ResNoWordHere = 1301,       // Go to definition and Back
     ResDefinitionNotFound = 1302,
     ResHeaderNotFound = 1303,
     ResNoJumpBack = 1304,
+    ResOptionsOfMainScript = 1305, // a header's compile options and preprocessed view: its main script's
+    ResPreprocessHeaderUnsaved = 1306,
     ResMainScriptShown = 1320, // a header compiled through its main script
     ResMainScriptAlone = 1321,
     ResMainScriptUnknown = 1322,
@@ -150,7 +154,7 @@ enum ResourceId : int {
     ResReportNotKept = 1076,
     ResReportNotSaved = 1077,
     ResSettingsFolder = 1081, // the settings folder cannot be made
-    ResLongLinesCut = 1401,       // a script opened with lines too long to draw whole
+    ResLongLinesCut = 1401,   // a script opened with lines too long to draw whole
 };
 
 // The identifiers and values of the section; keys without a number are skipped, and so are

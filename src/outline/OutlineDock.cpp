@@ -12,6 +12,9 @@ std::unique_ptr<ScriptNavigator> installOutline(ScriptEditor &editor, WindowHost
 {
     auto *panel = new OutlinePanel;
     host.addPanel(OutlinePanelId, QStringLiteral("Outline"), panel, Qt::RightDockWidgetArea);
+    host.setPanelEntry(
+        OutlinePanelId, QStringLiteral("Out&line"),
+        QStringLiteral("Show or hide the list of sections, functions, macros and other names of the script"));
     host.showPanel(OutlinePanelId);
     auto *link = new EditorLink(editor);
     auto navigator = std::make_unique<ScriptNavigator>(link, panel, host, document, std::move(keywords));

@@ -11,7 +11,7 @@ class ScriptNavigator;
 class WindowHost;
 
 // The outline's panel: the name of its dock, kept with the window, and its title's key in the
-// language files ([TForm1] OutlineDock.Caption).
+// language files ([TForm1] OutlineDock.Caption; its View entry's OutlineDockView.Caption, .Hint).
 inline const QString OutlinePanelId = QStringLiteral("OutlineDock");
 
 // Puts the outline beside the editor as a panel of the window, shown until the window's kept

@@ -28,4 +28,13 @@ public:
     virtual void addPanel(const QString &id, const QString &title, QWidget *widget, Qt::DockWidgetArea side) = 0;
     // Shown and in front, with a new title when one is given.
     virtual void showPanel(const QString &id, const QString &title = QString()) = 0;
+    // The panel's View entry as the other commands have theirs: a caption with & before the
+    // letter that picks it, and a hint for the status bar; the language files reach it as
+    // [TForm1] <id>View.Caption and .Hint. Until given, the entry shows the panel's title.
+    virtual void setPanelEntry(const QString &id, const QString &caption, const QString &hint)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(caption)
+        Q_UNUSED(hint)
+    }
 };

@@ -83,16 +83,25 @@ private slots:
                                              "-",
                                              "Go to &definition\tF12",
                                              "&Back\tAlt+Left"};
-        QTest::newRow("Tools") << "ToolsMenu" << QStringList{"&Compile script\tCtrl+S",   "&Test *.exe\tCtrl+T",
-                                                             "Compile &options...",       "&Main script...",
-                                                             "Save &whole report...",
-                                                             "Show p&reprocessed script", "-",
-                                                             "&Next problem\tF4",         "&Previous problem\tShift+F4",
-                                                             "&Go to line...\tCtrl+G",    "-",
-                                                             "Insert color\tShift+F5",    "Insert file name\tShift+F6",
-                                                             "Quote selection\tCtrl+Q",   "-",
-                                                             "T&emplates\tCtrl+M",        "-",
-                                                             "InnoSetup Converter"};
+        QTest::newRow("Tools") << "ToolsMenu"
+                               << QStringList{"&Compile script\tCtrl+S",
+                                              "&Test *.exe\tCtrl+T",
+                                              "Compile &options...",
+                                              "&Main script...",
+                                              "Save &whole report...",
+                                              "Show p&reprocessed script",
+                                              "-",
+                                              "&Next problem\tF4",
+                                              "&Previous problem\tShift+F4",
+                                              "&Go to line...\tCtrl+G",
+                                              "-",
+                                              "Insert color\tShift+F5",
+                                              "Insert file name\tShift+F6",
+                                              "Quote selection\tCtrl+Q",
+                                              "-",
+                                              "T&emplates\tCtrl+M",
+                                              "-",
+                                              "InnoSetup Converter"};
         QTest::newRow("Options") << "OptionsMenu" << QStringList{"Language", "Select &Font"};
         QTest::newRow("Language") << "LanguageMenu"
                                   << QStringList{"Bosnian", "&English", "&French", "&German", "&Russian", "&Spain"};
@@ -278,6 +287,66 @@ private slots:
         QTest::mouseMove(popup, popup->actionGeometry(copy).center());
         QTRY_COMPARE(m_form->statusPanel(0), QStringLiteral("Copy selected text to clipboard"));
         popup->close();
+    }
+
+    // Every View entry, a panel's too, has a letter of its own that picks it in the open menu,
+    // and its hint in the status bar.
+    void viewEntriesHaveLettersAndHints_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("panel"); // the dock it shows or hides; empty: none
+        QTest::newRow("fold all") << "FoldAllItem"
+                                  << "F&old all"
+                                  << "Fold every section, function, macro and other block of the script"
+                                  << "";
+        QTest::newRow("unfold all") << "UnfoldAllItem"
+                                    << "&Unfold all"
+                                    << "Unfold every block of the script"
+                                    << "";
+        QTest::newRow("outline") << "OutlineDockView"
+                                 << "Out&line"
+                                 << "Show or hide the list of sections, functions, macros and other names of the script"
+                                 << "OutlineDock";
+        QTest::newRow("preprocessed script")
+            << "PreprocessedDockView"
+            << "&Preprocessed script"
+            << "Show or hide the script as makensis sees it, from the last Show preprocessed script"
+            << "PreprocessedDock";
+    }
+    void viewEntriesHaveLettersAndHints()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QFETCH(QString, panel);
+        open(write(QStringLiteral("a.nsi"), "Section\r\nSectionEnd\r\n")); // something to fold
+        QMenu *view = m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"));
+        QAction *entry = nullptr;
+        for (QAction *a : view->actions())
+            if (a->objectName() == name)
+                entry = a;
+        QVERIFY(entry);
+        QCOMPARE(entry->text().section(QLatin1Char('\t'), 0, 0), caption);
+        const bool shownBefore = !panel.isEmpty() && m_form->panel(panel)->isVisible();
+
+        editor()->setFocus();
+        QTest::keyClick(editor(), 'v', Qt::AltModifier);
+        QTRY_VERIFY(view->isVisible());
+        view->setActiveAction(entry); // as the arrow keys or the pointer make it
+
+        QTRY_COMPARE(m_form->statusPanel(0), hint);
+
+        QSignalSpy picked(entry, &QAction::triggered);
+        const QChar letter = caption.at(caption.indexOf(QLatin1Char('&')) + 1);
+        QTest::keyClick(view, letter.toLower().toLatin1());
+        QCOMPARE(picked.size(), 1);
+        QVERIFY(!view->isVisible());
+        if (!panel.isEmpty()) {
+            QCOMPARE(m_form->panel(panel)->isVisible(), !shownBefore);
+            QCOMPARE(entry->isChecked(), !shownBefore);
+        }
     }
 
     void optionsAbsentNothingWritten()
@@ -466,10 +535,9 @@ private slots:
             {Cmd::iss2nsiAct, false},     {Cmd::Action1, false},       {Cmd::PasteAct, false},
             {Cmd::TmpAct, false},         {Cmd::ExitAct, false},       {Cmd::GerAct, false},
             {Cmd::NextProblemAct, false}, {Cmd::SaveReportAct, false}, {Cmd::ShowPreprocessedAct, false},
-            {Cmd::MainScriptAct, false},
-            {Cmd::CopyAct, true},         {Cmd::SelectAct, true},      {Cmd::FindAct, true},
-            {Cmd::FindNextAct, true},     {Cmd::GotoLineAct, true},    {Cmd::NsisHelpAct, true},
-            {Cmd::AboutAct, true},
+            {Cmd::MainScriptAct, false},  {Cmd::CopyAct, true},        {Cmd::SelectAct, true},
+            {Cmd::FindAct, true},         {Cmd::FindNextAct, true},    {Cmd::GotoLineAct, true},
+            {Cmd::NsisHelpAct, true},     {Cmd::AboutAct, true},
         };
         for (const auto &[command, enabled] : rows)
             QTest::newRow(command.name()) << QString::fromLatin1(command.name()) << enabled;
@@ -500,13 +568,13 @@ private slots:
         QFETCH(Qt::DockWidgetArea, area);
         const auto viewEntry = [this](const QString &title) -> QAction * {
             for (QAction *a : m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"))->actions())
-                if (a->text() == title)
+                if (a->text().remove(QLatin1Char('&')) == title)
                     return a;
             return nullptr;
         };
         m_form->addPanel(QStringLiteral("LateDock"), QStringLiteral("Late"), new QLabel(QStringLiteral("late")),
                          Qt::RightDockWidgetArea);
-        for (const QString &title : {QStringLiteral("Preprocessed"), QStringLiteral("Late")}) {
+        for (const QString &title : {QStringLiteral("Preprocessed script"), QStringLiteral("Late")}) {
             QAction *entry = viewEntry(title);
             QVERIFY2(entry && entry->isCheckable() && !entry->isChecked(), qPrintable(title));
             entry->trigger();
@@ -518,7 +586,7 @@ private slots:
         m_form->addDockWidget(area, preprocessed);
         m_form->addDockWidget(area, late);
         if (!visible) {
-            viewEntry(QStringLiteral("Preprocessed"))->trigger();
+            viewEntry(QStringLiteral("Preprocessed script"))->trigger();
             viewEntry(QStringLiteral("Late"))->trigger();
         }
         QVERIFY(m_form->close());
@@ -526,7 +594,7 @@ private slots:
         makeForm();
         QCOMPARE(m_form->panel(QStringLiteral("PreprocessedDock"))->isVisible(), visible);
         QCOMPARE(m_form->dockWidgetArea(m_form->panel(QStringLiteral("PreprocessedDock"))), area);
-        QCOMPARE(viewEntry(QStringLiteral("Preprocessed"))->isChecked(), visible);
+        QCOMPARE(viewEntry(QStringLiteral("Preprocessed script"))->isChecked(), visible);
         // A panel made once the window is up takes its kept place as well.
         m_form->addPanel(QStringLiteral("LateDock"), QStringLiteral("Late"), new QLabel(QStringLiteral("late")),
                          Qt::RightDockWidgetArea);

@@ -1,11 +1,16 @@
 // A header compiled through the script that includes it, as a user meets it with the real
 // makensis: a report link into the header, the fix, Compile; the question for a header opened on
 // its own; the choice kept over a restart; a main script that has gone.
+#include <QDockWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "app/AppSettings.h"
 #include "app/StatusPanel.h"
+#include "build/CompileOptionsForm.h"
+#include "build/MainScript.h"
 #include "build/MainScripts.h"
 #include "build/ProblemMarks.h"
 #include "build/ProblemNavigator.h"
@@ -17,6 +22,17 @@ const QByteArray MainText = "Name demo\nOutFile main.exe\nRequestExecutionLevel 
                             "!include \"inc/helpers.nsh\"\n!warning \"in main\"\nSection\n  Call Helper\nSectionEnd\n";
 const QByteArray BrokenHeader = "; helpers\nFunction Helper\n  BogusCommand here\nFunctionEnd\n";
 const QByteArray GoodHeader = "; helpers\nFunction Helper\n  DetailPrint hi\nFunctionEnd\n!warning \"in header\"\n";
+// Says in the report which VERSION the compile was given.
+const QByteArray VersionedMain = "Name demo\nOutFile main.exe\nRequestExecutionLevel user\n"
+                                 "!include \"inc/helpers.nsh\"\n!ifdef VERSION\n!warning \"version ${VERSION}\"\n"
+                                 "!endif\nSection\n  Call Helper\nSectionEnd\n";
+
+// What the compile options dialog showed when it opened.
+struct OptionsSeen {
+    QString title;
+    QString note; // empty while hidden
+    QString defines;
+};
 } // namespace
 
 class TestMainWindowMainScript : public MainWindowFixture
@@ -65,6 +81,46 @@ class TestMainWindowMainScript : public MainWindowFixture
         QTest::keyClick(pane(), Qt::Key_Return);
     }
     QString header() const { return path("inc/helpers.nsh"); }
+
+    // Tools › Compile options...: what the dialog shows; defines, when given, are typed and taken.
+    OptionsSeen editOptions(const QString &defines = QString())
+    {
+        OptionsSeen seen;
+        QTimer::singleShot(0, this, [&] {
+            auto *form = qobject_cast<CompileOptionsForm *>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            seen = {form->windowTitle(), form->NoteLabel->isVisible() ? form->NoteLabel->text() : QString(),
+                    form->DefinesMemo->toPlainText()};
+            if (defines.isEmpty()) {
+                form->reject();
+                return;
+            }
+            form->DefinesMemo->setPlainText(defines);
+            form->accept();
+        });
+        act(Cmd::CompileOptionsAct)->trigger();
+        return seen;
+    }
+    // Reaches the header as the row says: through Go to definition from the main script, opened
+    // on its own and compiled alone, or not at all (the main script stays open).
+    void reach(const QString &how)
+    {
+        const QString main = write("main.nsi", VersionedMain);
+        write("inc/helpers.nsh", GoodHeader);
+        if (how == "jump") {
+            open(main);
+            editor()->setCursorPosition(3, 12); // the !include line
+            QTest::keyClick(editor(), Qt::Key_F12);
+        } else if (how == "alone") {
+            open(header());
+            m_prompter->messageAnswers.enqueue(MsgResult::No);
+            compile();
+        } else {
+            open(main);
+        }
+        m_prompter->messages.clear();
+    }
 
 private slots:
     void initTestCase()
@@ -213,6 +269,110 @@ private slots:
         QCOMPARE(m_prompter->messages.size(), asksAgain ? 1 : 0);
         if (!asksAgain)
             QVERIFY2(pane()->toPlainText().contains(processed(compiled)), qPrintable(pane()->toPlainText()));
+    }
+
+    // Compile options and the preprocessed view are those of the script that is compiled: a
+    // header reached from its main script edits and shows the main script's; a header compiled
+    // alone, and a script of its own, keep theirs.
+    void optionsAndPreprocessedFollowTheCompiledScript_data()
+    {
+        QTest::addColumn<QString>("reached");
+        QTest::addColumn<QString>("owner"); // whose options and preprocessed text
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("header reached from its main script") << "jump"
+                                                             << "main.nsi" << true;
+        QTest::newRow("header compiled alone") << "alone"
+                                               << "helpers.nsh" << false;
+        QTest::newRow("the main script itself") << "itself"
+                                                << "main.nsi" << false;
+    }
+    void optionsAndPreprocessedFollowTheCompiledScript()
+    {
+        QFETCH(QString, reached);
+        QFETCH(QString, owner);
+        QFETCH(bool, noted);
+        write("options.ini", "[Language]\nCurrentLang=english\n"); // compile options are kept in it
+        restart();
+        reach(reached);
+        const QString open = QFileInfo(doc().scriptFileName()).fileName();
+
+        const OptionsSeen seen = editOptions("VERSION=7");
+        QCOMPARE(seen.title, QStringLiteral("Compile options for ") + owner);
+        QCOMPARE(seen.defines, QString());
+        if (noted)
+            QCOMPARE(seen.note, QStringLiteral("\"%1\" compiles through its main script \"%2\": these are the options "
+                                               "of \"%2\".")
+                                    .arg(open, owner));
+        else
+            QCOMPARE(seen.note, QString());
+        QVERIFY2(m_prompter->messages.isEmpty(), qPrintable(m_prompter->messages.value(0).text));
+
+        // The main script's compile uses the options only when they are its own.
+        if (reached != "alone") {
+            compile();
+            QVERIFY2(pane()->toPlainText().contains(processed("main.nsi")), qPrintable(pane()->toPlainText()));
+            QVERIFY2(pane()->toPlainText().contains("version 7"), qPrintable(pane()->toPlainText()));
+        }
+        // The edits are unsaved; a header shown through its main script is shown as saved.
+        editor()->append("Caption \"an unsaved line\"\n");
+        act(Cmd::ShowPreprocessedAct)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->commandGate().isRunning(), 60000);
+        auto *shown = m_form->findChild<QPlainTextEdit *>("PreprocessedMemo");
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(m_form->findChild<QDockWidget *>("PreprocessedDock")->windowTitle(),
+                 QStringLiteral("Preprocessed: ") + owner);
+        const QString text = shown->toPlainText();
+        QVERIFY2(text.contains("DetailPrint hi"), qPrintable(text));
+        QCOMPARE(text.contains("OutFile main.exe"), owner == "main.nsi");
+        QCOMPARE(text.contains("an unsaved line"), !noted);
+        QCOMPARE(m_form->statusPanel(0).contains("not saved yet"), noted);
+        QVERIFY(doc().isModified()); // shown, not saved
+
+        // Kept for their owner: the main script opened on its own has them, or has none.
+        m_prompter->messageAnswers.enqueue(MsgResult::No); // do not save the edit
+        this->open(path("main.nsi"));
+        QCOMPARE(editOptions().defines, owner == "main.nsi" ? QStringLiteral("VERSION=7") : QString());
+    }
+
+    // Save As of a header keeps the main script it compiles through, also after a restart.
+    void headerSavedAsKeepsItsMainScript_data()
+    {
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("main script from a jump") << "jump";
+        QTest::newRow("main script chosen") << "chosen";
+    }
+    void headerSavedAsKeepsItsMainScript()
+    {
+        QFETCH(QString, reached);
+        if (reached == "chosen") {
+            write("main.nsi", VersionedMain);
+            open(write("inc/helpers.nsh", GoodHeader));
+            m_prompter->messageAnswers.enqueue(MsgResult::Yes);
+            m_prompter->openAnswers.enqueue(path("main.nsi"));
+            act(Cmd::MainScriptAct)->trigger();
+        } else {
+            reach(reached);
+        }
+        QCOMPARE(m_form->mainScriptShown(), QStringLiteral("Main script: ../main.nsi"));
+        // A choice kept for an earlier file of the new name goes with that file.
+        write("inc/copy.nsh", "; an older file\n");
+        QVERIFY(saveMainScript(optionsPath(), path("inc/copy.nsh"), MainScriptChoice::alone()));
+
+        m_prompter->saveAnswers.enqueue(path("inc/copy.nsh"));
+        act(Cmd::SaveAsAct)->trigger();
+        QCOMPARE(doc().scriptFileName(), path("inc/copy.nsh"));
+        QCOMPARE(m_form->mainScriptShown(), QStringLiteral("Main script: ../main.nsi"));
+        m_prompter->messages.clear();
+        compile();
+        QVERIFY2(m_prompter->messages.isEmpty(), qPrintable(m_prompter->messages.value(0).text));
+        QVERIFY2(pane()->toPlainText().contains(processed("main.nsi")), qPrintable(pane()->toPlainText()));
+
+        restart();
+        open(path("inc/copy.nsh"));
+        QCOMPARE(m_form->mainScriptShown(), QStringLiteral("Main script: ../main.nsi"));
+        open(header()); // the old name keeps what it had
+        QCOMPARE(m_form->mainScriptShown(), reached == "chosen" ? QStringLiteral("Main script: ../main.nsi")
+                                                                : QStringLiteral("Main script: not chosen"));
     }
 
     // The remembered main script has gone: Compile says so and asks again. A click on the status

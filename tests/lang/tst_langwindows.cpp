@@ -20,6 +20,7 @@
 #include "lang/LangFile.h"
 #include "lang/Translator.h"
 #include "support/ScratchConfig.h"
+#include "support/TestFiles.h"
 #include "templates/TemplateCommands.h"
 #include "templates/TmpUnit.h"
 #include "tools/ReplaceDialog.h"
@@ -409,6 +410,83 @@ private slots:
         QVERIFY(m_form->languages().SetCurrentLang(QStringLiteral("huge")));
         QCOMPARE(act(Cmd::LoadAct)->text(), QStringLiteral("Laden"));
         QCOMPARE(act(Cmd::CopyAct)->text(), QString(100, QLatin1Char('k'))); // the first of equal keys
+    }
+
+    // What goes wrong is said in the language too: saving a script that has no name yet, and a
+    // compiler that cannot be started.
+    void failuresSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("noName");
+        QTest::addColumn<QString>("notStarted");
+        QTest::newRow("German") << "GerAct"
+                                << "Das Skript hat noch keinen Dateinamen. Speichern Sie es zuerst mit „Skript "
+                                   "speichern unter...“."
+                                << "Fehler beim Starten des Programms";
+        QTest::newRow("Russian") << "RusAct"
+                                 << "У скрипта ещё нет имени файла. Сначала сохраните его командой «Сохранить скрипт "
+                                    "как...»."
+                                 << "Ошибка запуска программы";
+        QTest::newRow("English") << "EngAct"
+                                 << "The script has no file name yet. Save it with \"Save script As...\" first."
+                                 << "RunCaptured Error";
+    }
+    void failuresSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, noName);
+        QFETCH(QString, notStarted);
+        act(Cmd::GerAct)->trigger(); // English follows another language, not only the start
+        actNamed(language)->trigger();
+        type(QStringLiteral("Name x"));
+        act(Cmd::SaveAct)->trigger();
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages[0].text, noName);
+        QCOMPARE(editor()->text(), QStringLiteral("Name x")); // the text stays
+
+        // Executable, but its interpreter does not exist: the start itself fails.
+        EnvGuard named("VELLUMIX_MAKENSIS");
+        const QString compiler = write(QStringLiteral("fake/makensis"), "#!/nonexistent/interpreter\n");
+        QFile(compiler).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("VELLUMIX_MAKENSIS", QFile::encodeName(compiler));
+        m_prompter->messageAnswers.enqueue(MsgResult::No); // the unnamed text is not saved
+        open(write(QStringLiteral("a.nsi"), "Name a\n"));
+        m_prompter->messages.clear();
+        act(Cmd::CompileAct)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->commandGate().isRunning(), 60000);
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages[0].caption, notStarted);
+    }
+
+    // In every language each View entry, the panels' too, has a hint and a letter no other
+    // entry of the menu has.
+    void viewEntriesKeepTheirLetters_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"BosAct", "EngAct", "FraAct", "GerAct", "RusAct", "SpaAct"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void viewEntriesKeepTheirLetters()
+    {
+        QFETCH(QString, language);
+        act(Cmd::GerAct)->trigger();
+        actNamed(language)->trigger();
+        QStringList letters;
+        QStringList captions;
+        for (QAction *a : m_form->findChild<QMenu *>(QStringLiteral("ViewMenu"))->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+            captions << caption;
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0 && amp + 1 < caption.size() && caption.indexOf(QLatin1Char('&'), amp + 1) < 0,
+                     qPrintable(caption));
+            letters << caption.mid(amp + 1, 1).toLower();
+            QVERIFY2(!a->statusTip().isEmpty(), qPrintable(caption));
+        }
+        QCOMPARE(captions.size(), 4);
+        letters.removeDuplicates();
+        QVERIFY2(letters.size() == captions.size(), qPrintable(captions.join(QLatin1Char(' '))));
     }
 
     // [ResourceStrings] names the buttons of the real boxes.
