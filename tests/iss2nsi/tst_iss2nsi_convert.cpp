@@ -195,9 +195,15 @@ void TstIss2nsiConvert::convert_data()
         << s + "[Files]\nSource: \"f.ttf\"; DestDir: \"{fonts}\"; FontInstall: \"Sans\"; Flags: onlyifdoesntexist\n"
         << QStringList{"WriteRegStr HKLM \"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" \"Sans "
                        "(TrueType)\" \"f.ttf\"",
-                       "System::Call 'gdi32::AddFontResource(t \"$FONTS\\f.ttf\") i'",
+                       "StrCpy $R0 \"$FONTS\\f.ttf\"", "System::Call \"gdi32::AddFontResource(t R0) i\"",
+                       "System::Call \"gdi32::RemoveFontResource(t R0) i\"",
                        "DeleteRegValue HKLM \"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" \"Sans "
                        "(TrueType)\""}
+        << QStringList{};
+    // The path reaches the system call through a register, so a quote in the name stays in it.
+    QTest::newRow("font file name with quotes")
+        << s + "[Files]\nSource: \"it's.ttf\"; DestDir: \"{fonts}\"; DestName: \"a'b\"\"c.ttf\"; FontInstall: \"Sans\"\n"
+        << QStringList{"StrCpy $R0 `$FONTS\\a'b\"c.ttf`", "System::Call \"gdi32::AddFontResource(t R0) i\""}
         << QStringList{};
     QTest::newRow("dirs") << s
                                  + "[Dirs]\nName: \"{app}\\logs\"; Attribs: hidden system\nName: \"{app}\\keep\"; "
