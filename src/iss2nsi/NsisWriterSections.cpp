@@ -214,8 +214,13 @@ void NsisWriter::writeFunctions(QStringList &out) const
         init << QStringLiteral("!insertmacro MULTIUSER_INIT");
     if (!m_model.architecturesBlock.isEmpty()) {
         init << writeNsisCode(m_model.architecturesBlock)
-             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program can only be installed on: %1\" /SD IDOK")
-                    .arg(m_model.setup.architecturesText)
+             << writeNsisLine(NsisLine("MessageBox")
+                                  .word("MB_OK|MB_ICONSTOP")
+                                  .text(QStringLiteral("This program can only be installed on: ")
+                                        + m_model.setup.architecturesText)
+                                  .word("/SD")
+                                  .word("IDOK"),
+                              1)
              << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     }
     if (!m_model.setup.minVersion.isEmpty())

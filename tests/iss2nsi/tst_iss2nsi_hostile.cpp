@@ -98,6 +98,10 @@ void TstIss2nsiHostile::escapes_data()
         << "t.iss" << minimalSetup().replace("AppName=App", "AppName=Uses ${NSISDIR} and $${X}")
         << QStringList{"!define ISS_DOLLAR \"$$\"", "Name \"Uses ${ISS_DOLLAR}{NSISDIR} and $$${ISS_DOLLAR}{X}\""}
         << "Output";
+    QTest::newRow("quoted string: allowed architectures")
+        << "t.iss" << minimalSetup("ArchitecturesAllowed=x64 or a\"b\n")
+        << QStringList{"MessageBox MB_OK|MB_ICONSTOP 'This program can only be installed on: x64 or a\"b' /SD IDOK"}
+        << "Output";
     QTest::newRow("path: a shell's quote and command")
         << "t.iss" << minimalSetup("OutputDir=out\"; touch X; echo \"\n")
         << QStringList{"OutFile 'out\"; touch X; echo \"\\mysetup.exe'", "not: !ifdef NSIS_WIN32_MAKENSIS"}
