@@ -136,7 +136,7 @@ bool isFlat(const Condition &c, Condition::Kind join)
     return true;
 }
 
-bool evaluate(const Condition &c, const LeafTest &leaves, int reg, QStringList *lines)
+bool evaluate(const Condition &c, const LeafTest &leaves, int reg, NsisCode *lines)
 {
     if (reg > 9)
         return false;
@@ -146,7 +146,7 @@ bool evaluate(const Condition &c, const LeafTest &leaves, int reg, QStringList *
     case Condition::Kind::Not:
         if (!evaluate(c.items.first(), leaves, reg, lines))
             return false;
-        lines->append(QStringLiteral("IntOp %1 %1 !").arg(r));
+        lines->append(NsisLine("IntOp").word(r).word(r).word("!"));
         return true;
     case Condition::Kind::And:
     case Condition::Kind::Or: {
@@ -156,7 +156,7 @@ bool evaluate(const Condition &c, const LeafTest &leaves, int reg, QStringList *
         for (qsizetype i = 1; i < c.items.size(); ++i) {
             if (!evaluate(c.items[i], leaves, reg + 1, lines))
                 return false;
-            lines->append(QStringLiteral("IntOp %1 %1 %2 $R%3").arg(r, op).arg(reg + 1));
+            lines->append(NsisLine("IntOp").word(r).word(r).word(op).word(QStringLiteral("$R%1").arg(reg + 1)));
         }
         return true;
     }
@@ -198,18 +198,18 @@ Condition tagged(const Condition &c, const QString &prefix)
     return out;
 }
 
-bool openCondition(const Condition &c, const LeafTest &leaves, QStringList *lines)
+bool openCondition(const Condition &c, const LeafTest &leaves, NsisCode *lines)
 {
     auto testOf = [&](const Condition &item, bool *negated) {
         *negated = item.kind == Condition::Kind::Not;
-        return leaves.test ? leaves.test((*negated ? item.items.first() : item).name) : QString();
+        return leaves.test ? leaves.test((*negated ? item.items.first() : item).name) : QList<NsisArg>();
     };
     // Plain names joined by one kind of operator read best as a LogicLib chain.
     if (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not || isFlat(c, Condition::Kind::And)
         || isFlat(c, Condition::Kind::Or)) {
         const QList<Condition> items =
             (c.kind == Condition::Kind::Name || c.kind == Condition::Kind::Not) ? QList<Condition>{c} : c.items;
-        QStringList chain;
+        NsisCode chain;
         bool ok = true;
         for (qsizetype i = 0; i < items.size() && ok; ++i) {
             bool negated = false;
@@ -217,7 +217,7 @@ bool openCondition(const Condition &c, const LeafTest &leaves, QStringList *line
                 ok = false;
                 break;
             }
-            const QString test = testOf(items[i], &negated);
+            const QList<NsisArg> test = testOf(items[i], &negated);
             if (test.isEmpty()) {
                 ok = false;
                 break;
@@ -226,17 +226,17 @@ bool openCondition(const Condition &c, const LeafTest &leaves, QStringList *line
                                   : (c.kind == Condition::Kind::And ? QStringLiteral("AndIf") : QStringLiteral("OrIf"));
             if (negated)
                 word += QStringLiteral("Not");
-            chain.append(QStringLiteral("${%1} %2").arg(word, test));
+            chain.append(NsisLine(QStringLiteral("${%1}").arg(word)).add(test));
         }
         if (ok) {
             lines->append(chain);
             return true;
         }
     }
-    QStringList eval;
+    NsisCode eval;
     if (!evaluate(c, leaves, 0, &eval))
         return false;
     lines->append(eval);
-    lines->append(QStringLiteral("${If} $R0 <> 0"));
+    lines->append(NsisLine("${If}").word("$R0").word("<>").word("0"));
     return true;
 }

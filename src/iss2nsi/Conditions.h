@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "iss2nsi/NsisCode.h"
+
 // A Components:, Tasks:, Languages: or architecture condition: names joined by and, or, not
 // and parentheses; names side by side mean "or".
 struct Condition {
@@ -22,13 +24,14 @@ bool parseCondition(const QString &text, Condition *out, QString *error);
 // Prefixes every name ("c:", "t:", ...) so conditions of different kinds can be joined.
 Condition tagged(const Condition &c, const QString &prefix);
 
-// How one name is tested in NSIS: a LogicLib test for ${If} when there is one, and lines that
-// leave 1 or 0 in a register for conditions that need and/or/not mixed.
+// How one name is tested in NSIS: the arguments of a LogicLib test for ${If} when there is one
+// (empty when not), and lines that leave 1 or 0 in a register for conditions that need
+// and/or/not mixed.
 struct LeafTest {
-    std::function<QString(const QString &name)> test;
-    std::function<QStringList(const QString &name, const QString &reg)> evaluate;
+    std::function<QList<NsisArg>(const QString &name)> test;
+    std::function<NsisCode(const QString &name, const QString &reg)> evaluate;
 };
 
 // The lines that open an ${If} block entered when the condition holds. False when the
 // condition nests too deeply for the ten registers $R0..$R9.
-bool openCondition(const Condition &c, const LeafTest &leaves, QStringList *lines);
+bool openCondition(const Condition &c, const LeafTest &leaves, NsisCode *lines);

@@ -8,6 +8,7 @@
 #include "iss2nsi/CodeModel.h"
 #include "iss2nsi/Conditions.h"
 #include "iss2nsi/ConversionReport.h"
+#include "iss2nsi/NsisCode.h"
 #include "iss2nsi/NsisText.h"
 
 // What the installer does, as read from the .iss: plain data the reader fills and the writer
@@ -24,7 +25,7 @@ struct SectionNode {
     bool task = false;
     QList<int> types; // 1-based InstType numbers
     qint64 addSizeKb = 0;
-    QStringList code;
+    NsisCode code;
     QList<SectionNode> children;
     SourceRef at;
 };
@@ -42,7 +43,7 @@ struct SetupInfo {
     bool finishPage = true;
     QString outputDir = QStringLiteral("Output");
     QString outFile;
-    QStringList compressor; // the SetCompressor/SetCompress lines
+    NsisCode compressor; // the SetCompressor/SetCompress lines
     QString licenseFile, infoBefore, infoAfter;
     QString icon, wizardImage, wizardSmallImage;
     bool admin = true;
@@ -105,7 +106,7 @@ struct LanguageText {
 struct FinishAction {
     QString text; // empty: the finish page's own wording
     bool readme = false;
-    QStringList code;
+    NsisCode code;
     bool unchecked = false;
     SourceRef at;
 };
@@ -125,25 +126,25 @@ struct CodeModel {
     bool present = false; // the script has [Code] with lines in it
     CodeTranslation translation;
     // .onInit's lines that withdraw a component or task whose Check: does not hold.
-    QStringList offers;
+    NsisCode offers;
 };
 
 // Lines of install code: where each entry goes, in the order Inno Setup carries them out.
 struct InstallCode {
-    QStringList main;    // the always-run section, before components and tasks
-    QStringList post;    // after every component's and task's section
-    QStringList run;     // [Run] entries that are not on the finish page
-    QStringList cleanup; // deleteafterinstall
+    NsisCode main;    // the always-run section, before components and tasks
+    NsisCode post;    // after every component's and task's section
+    NsisCode run;     // [Run] entries that are not on the finish page
+    NsisCode cleanup; // deleteafterinstall
 };
 
 struct UninstallCode {
-    QStringList run;         // [UninstallRun]
-    QList<QStringList> undo; // undone in reverse order
-    QStringList deletes;     // [UninstallDelete]
-    QStringList dirs;        // folders removed when empty, deepest first when written
+    NsisCode run;         // [UninstallRun]
+    QList<NsisCode> undo; // undone in reverse order
+    NsisCode deletes;     // [UninstallDelete]
+    QStringList dirs;     // folders (NSIS content) removed when empty, deepest first when written
     // Choices the installer keeps for the uninstaller: the uninstall key's value name and the
-    // lines that leave 1 or 0 in $R0.
-    QList<QPair<QString, QStringList>> remembered;
+    // lines that leave 1 or 0 in $R0. The name is NSIS content.
+    QList<QPair<QString, NsisCode>> remembered;
 };
 
 // Headers and variables the written lines need.
@@ -176,8 +177,8 @@ struct InstallerModel {
     InstallCode install;
     UninstallCode uninstall;
     FinishBoxes finish;
-    QStringList x64ModeOpen;        // ${If} lines for the 64-bit install mode, empty without one
-    QStringList architecturesBlock; // ${If} lines that hold when the architecture is not allowed
+    NsisCode x64ModeOpen;        // ${If} lines for the 64-bit install mode, empty without one
+    NsisCode architecturesBlock; // ${If} lines that hold when the architecture is not allowed
     Needs needs;
     CodeModel code;
 };

@@ -13,15 +13,6 @@ const QStringList commonParams = {QStringLiteral("components"),    QStringLitera
                                   QStringLiteral("beforeinstall"), QStringLiteral("afterinstall"),
                                   QStringLiteral("minversion"),    QStringLiteral("onlybelowversion")};
 
-QStringList indented(const QStringList &lines)
-{
-    QStringList out;
-    out.reserve(lines.size());
-    for (const QString &l : lines)
-        out.append(QStringLiteral("  ") + l);
-    return out;
-}
-
 // Check: functions of Inno Setup's own that the installer can test without Pascal script.
 const QStringList builtinChecks = {QStringLiteral("iswin64"),
                                    QStringLiteral("isx64"),
@@ -193,13 +184,13 @@ void InstallerReader::finishModel()
 
     if (m_model.setup.has64BitMode) {
         m_conditionAt = m_directives.value(QStringLiteral("architecturesinstallin64bitmode")).at;
-        QStringList open;
+        NsisCode open;
         if (openCondition(m_model.setup.x64Mode, installLeaves(), &open))
             m_model.x64ModeOpen = open;
     }
     if (m_model.setup.hasArchitectures) {
         m_conditionAt = m_directives.value(QStringLiteral("architecturesallowed")).at;
-        QStringList open;
+        NsisCode open;
         const Condition notAllowed{Condition::Kind::Not, {}, {m_model.setup.architectures}};
         if (openCondition(notAllowed, installLeaves(), &open))
             m_model.architecturesBlock = open;
@@ -252,7 +243,7 @@ void InstallerReader::decideFinishBoxes()
         if (a.readme && !second)
             second = &a;
     }
-    QStringList extra;
+    NsisCode extra;
     for (const FinishAction &a : m_finish) {
         if (&a == second)
             continue;
@@ -506,20 +497,20 @@ InstallerReader::Placement InstallerReader::place(const IssEntry &e, bool intoSe
     return p;
 }
 
-void InstallerReader::setOutPath(QStringList &lines, const Placement &p, const QString &dir)
+void InstallerReader::setOutPath(NsisCode &lines, const Placement &p, const QString &dir)
 {
     // Consecutive files to one folder need one SetOutPath; a conditional block may not run,
     // so what it sets is forgotten.
     if (!p.conditional && m_outPath.value(p.code) == dir)
         return;
-    lines.append(QStringLiteral("SetOutPath %1").arg(quoted(dir)));
+    lines.append(NsisLine("SetOutPath").text(dir));
     if (p.conditional)
         m_outPath.remove(p.code);
     else
         m_outPath.insert(p.code, dir);
 }
 
-void InstallerReader::emitInstall(const Placement &p, const QStringList &lines)
+void InstallerReader::emitInstall(const Placement &p, const NsisCode &lines)
 {
     if (!p.conditional) {
         p.code->append(lines);
@@ -527,19 +518,19 @@ void InstallerReader::emitInstall(const Placement &p, const QStringList &lines)
     }
     p.code->append(p.open);
     p.code->append(indented(lines));
-    p.code->append(QStringLiteral("${EndIf}"));
+    p.code->append(NsisLine("${EndIf}"));
 }
 
-void InstallerReader::emitUninstall(const Placement &p, const QStringList &lines, bool guarded)
+void InstallerReader::emitUninstall(const Placement &p, const NsisCode &lines, bool guarded)
 {
     if (lines.isEmpty())
         return;
     m_model.uninstall.undo.append(guarded ? uninstallGuarded(p, lines) : lines);
 }
 
-QStringList InstallerReader::uninstallGuarded(const Placement &p, const QStringList &lines)
+NsisCode InstallerReader::uninstallGuarded(const Placement &p, const NsisCode &lines)
 {
-    QStringList block;
+    NsisCode block;
     if (!p.hasCondition || !m_model.setup.uninstallable || !openCondition(p.condition, uninstallLeaves(), &block))
         return lines;
     for (const QString &name : p.condition.names()) {
@@ -547,26 +538,29 @@ QStringList InstallerReader::uninstallGuarded(const Placement &p, const QStringL
             m_remembered.insert(name);
     }
     block.append(indented(lines));
-    block.append(QStringLiteral("${EndIf}"));
+    block.append(NsisLine("${EndIf}"));
     return block;
 }
 
 LeafTest InstallerReader::installLeaves()
 {
-    return {[this](const QString &name) { return leafTest(name); },
+    return {[this](const QString &name) { return leafArgs(name); },
             [this](const QString &name, const QString &reg) { return leafEvaluate(name, reg); }};
 }
 
 LeafTest InstallerReader::uninstallLeaves()
 {
-    return {[](const QString &) { return QString(); },
+    return {[](const QString &) { return QList<NsisArg>(); },
             [this](const QString &name, const QString &reg) {
                 // [Code]'s checks too are read as the installer answered them.
                 if (name.startsWith(QLatin1String("c:")) || name.startsWith(QLatin1String("t:"))
                     || name.startsWith(QLatin1String("p:"))) {
-                    return QStringList{QStringLiteral("ReadRegDWORD %1 ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%2\"")
-                                           .arg(reg, selectionValue(name)),
-                                       QStringLiteral("IntOp %1 %1 & 1").arg(reg)};
+                    return NsisCode{NsisLine("ReadRegDWORD")
+                                        .word(reg)
+                                        .word("${UNINSTALL_ROOT}")
+                                        .text(QStringLiteral("${UNINSTALL_KEY}"))
+                                        .text(selectionValue(name)),
+                                    NsisLine("IntOp").word(reg).word(reg).word("&").word("1")};
                 }
                 return leafEvaluate(name, reg);
             }};
@@ -660,19 +654,34 @@ QString InstallerReader::leafTest(const QString &name)
     return QStringLiteral("0 = 1");
 }
 
-QStringList InstallerReader::leafEvaluate(const QString &name, const QString &reg)
+QList<NsisArg> InstallerReader::leafArgs(const QString &name)
+{
+    // The test is made of the converter's own tokens; a quoted one ("Admin") is a string.
+    QList<NsisArg> args;
+    for (const QString &t : leafTest(name).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
+            args.append({NsisArg::Kind::Text, t.mid(1, t.size() - 2)});
+        else
+            args.append({NsisArg::Kind::Word, t});
+    }
+    return args;
+}
+
+NsisCode InstallerReader::leafEvaluate(const QString &name, const QString &reg)
 {
     if (name.startsWith(QLatin1String("p:")))
         return codeCheckEvaluate(name, reg);
-    const QString test = leafTest(name);
+    const QList<NsisArg> test = leafArgs(name);
     if (test.isEmpty()) {
         const SectionNode *node = findNode(name);
-        return {QStringLiteral("SectionGetFlags ${%1} %2").arg(node->id, reg),
-                QStringLiteral("IntOp %1 %1 & 33").arg(reg), // selected or partly selected
-                QStringLiteral("IntOp %1 %1 !").arg(reg), QStringLiteral("IntOp %1 %1 !").arg(reg)};
+        return {NsisLine("SectionGetFlags").word(QStringLiteral("${%1}").arg(node->id)).word(reg),
+                NsisLine("IntOp").word(reg).word(reg).word("&").word("33"), // selected or partly selected
+                NsisLine("IntOp").word(reg).word(reg).word("!"), NsisLine("IntOp").word(reg).word(reg).word("!")};
     }
-    return {QStringLiteral("StrCpy %1 0").arg(reg), QStringLiteral("${If} %1").arg(test),
-            QStringLiteral("  StrCpy %1 1").arg(reg), QStringLiteral("${EndIf}")};
+    NsisCode out{NsisLine("StrCpy").word(reg).word("0"), NsisLine("${If}").add(test)};
+    out += indented({NsisLine("StrCpy").word(reg).word("1")});
+    out += NsisLine("${EndIf}");
+    return out;
 }
 
 void InstallerReader::noteDir(const QString &dir)
@@ -705,7 +714,7 @@ bool InstallerReader::knownPath(const QString &mapped, const IssEntry &e, const 
     return false;
 }
 
-void InstallerReader::withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body)
+void InstallerReader::withScope(ShellScope scope, const SourceRef &at, NsisCode *lines, const NsisCode &body)
 {
     if (scope == ShellScope::Both)
         m_report.partial(at, QStringLiteral("the entry names a folder of the current user and one of all users; "
@@ -714,20 +723,26 @@ void InstallerReader::withScope(ShellScope scope, const SourceRef &at, QStringLi
         // The context is the one the user picked; a folder of the other kind is reached by
         // switching for this entry only.
         if (scope == ShellScope::Common)
-            lines->append(QStringLiteral("SetShellVarContext all"));
+            lines->append(NsisLine("SetShellVarContext").word("all"));
         else if (scope == ShellScope::User)
-            lines->append(QStringLiteral("SetShellVarContext current"));
+            lines->append(NsisLine("SetShellVarContext").word("current"));
         lines->append(body);
         if (scope == ShellScope::Common)
-            lines->append(QStringLiteral("SetShellVarContext current"));
+            lines->append(NsisLine("SetShellVarContext").word("current"));
         if (scope == ShellScope::Common || scope == ShellScope::User)
-            lines->append(
-                QStringLiteral("${IfThen} $MultiUser.InstallMode == \"AllUsers\" ${|} SetShellVarContext all ${|}"));
+            lines->append(NsisLine("${IfThen}")
+                              .word("$MultiUser.InstallMode")
+                              .word("==")
+                              .text(QStringLiteral("AllUsers"))
+                              .word("${|}")
+                              .word("SetShellVarContext")
+                              .word("all")
+                              .word("${|}"));
         return;
     }
     if (scope == ShellScope::Common)
-        lines->append(QStringLiteral("SetShellVarContext all"));
+        lines->append(NsisLine("SetShellVarContext").word("all"));
     lines->append(body);
     if (scope == ShellScope::Common)
-        lines->append(QStringLiteral("SetShellVarContext current"));
+        lines->append(NsisLine("SetShellVarContext").word("current"));
 }

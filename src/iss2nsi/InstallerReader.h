@@ -30,8 +30,8 @@ public:
 private:
     // Where an entry's install code goes and the block around it.
     struct Placement {
-        QStringList *code = nullptr;
-        QStringList open; // ${If} lines, closed by ${EndIf} when not empty
+        NsisCode *code = nullptr;
+        NsisCode open; // ${If} lines, closed by ${EndIf} when not empty
         bool conditional = false;
         Condition condition; // tagged c:, t:, l:; for undoing at uninstall
         bool hasCondition = false;
@@ -41,15 +41,18 @@ private:
     QList<const IssSection *> sections(const char *key) const;
     QList<IssEntry> entries(const char *key);
     Placement place(const IssEntry &e, bool intoSections, bool post);
-    void emitInstall(const Placement &p, const QStringList &lines);
-    void emitUninstall(const Placement &p, const QStringList &lines, bool guarded);
+    void emitInstall(const Placement &p, const NsisCode &lines);
+    void emitUninstall(const Placement &p, const NsisCode &lines, bool guarded);
     // The lines inside the entry's condition as the uninstaller can test it: by the choices
     // the installer kept in the uninstall key.
-    QStringList uninstallGuarded(const Placement &p, const QStringList &lines);
+    NsisCode uninstallGuarded(const Placement &p, const NsisCode &lines);
     LeafTest installLeaves();
     LeafTest uninstallLeaves();
+    // The LogicLib test of a name as the words after ${If}, space-separated (the form the [Code]
+    // translator takes); empty when the name needs leafEvaluate.
     QString leafTest(const QString &name);
-    QStringList leafEvaluate(const QString &name, const QString &reg);
+    QList<NsisArg> leafArgs(const QString &name);
+    NsisCode leafEvaluate(const QString &name, const QString &reg);
     bool checkParams(const IssEntry &e, const QStringList &known, const char *section);
     // A Check: made only of Inno Setup's own tests (IsWin64, IsTaskSelected('x'), ...) with
     // not/and/or; false for anything that needs Pascal script.
@@ -64,7 +67,7 @@ private:
     bool knownPath(const QString &mapped, const IssEntry &e, const char *section);
     // The uninstall key's value that keeps whether a component ("c:") or task ("t:") was chosen.
     static QString selectionValue(const QString &name);
-    void withScope(ShellScope scope, const SourceRef &at, QStringList *lines, const QStringList &body);
+    void withScope(ShellScope scope, const SourceRef &at, NsisCode *lines, const NsisCode &body);
 
     // ReadSetup.cpp
     void readSetup();
@@ -92,7 +95,7 @@ private:
     void convertDeletes(const char *key, bool uninstall);
     bool listSources(const QString &source, bool recurse, bool emptyDirs, const QStringList &excludes,
                      QStringList *files, QStringList *dirs) const;
-    void setOutPath(QStringList &lines, const Placement &p, const QString &dir);
+    void setOutPath(NsisCode &lines, const Placement &p, const QString &dir);
 
     // ReadShell.cpp
     void convertIcons();
@@ -102,7 +105,7 @@ private:
     // ReadRun.cpp
     void convertRun();
     void convertUninstallRun();
-    QStringList runCode(const IssEntry &e, const QStringList &fl, const char *section);
+    NsisCode runCode(const IssEntry &e, const QStringList &fl, const char *section);
 
     // InstallerReader.cpp: what the writer needs decided once all entries are read.
     void finishModel();
@@ -114,7 +117,7 @@ private:
     void readCode();
     // A Check: that needs [Code]: a condition leaf "p:N" evaluated by codeCheckEvaluate.
     bool codeCheck(const QString &check, Condition *out);
-    QStringList codeCheckEvaluate(const QString &name, const QString &reg) const;
+    NsisCode codeCheckEvaluate(const QString &name, const QString &reg) const;
     // The translation and the offers' tests, into the model once every entry is read.
     void finishCode();
     // A component or task with a Check: is offered only when it holds, which .onInit tests.
@@ -144,7 +147,7 @@ private:
     QSet<QString> m_reportedLeaves;
     QSet<QString> m_reportedForeignPaths;          // lower case
     SourceRef m_conditionAt;                       // the entry whose condition is being turned into code
-    QHash<const QStringList *, QString> m_outPath; // the SetOutPath in force at the end of a code list
+    QHash<const NsisCode *, QString> m_outPath; // the SetOutPath in force at the end of a code list
 
     std::unique_ptr<CodeTranslator> m_codeTranslator;
     QHash<QString, QString> m_codeCheckNames;   // Check: text -> "p:N"

@@ -43,6 +43,12 @@ struct NsisLine {
         return *this;
     }
     NsisLine &&text(const QString &content) && { return std::move(text(content)); }
+    NsisLine &add(const QList<NsisArg> &more) &
+    {
+        args.append(more);
+        return *this;
+    }
+    NsisLine &&add(const QList<NsisArg> &more) && { return std::move(add(more)); }
     NsisLine &&withComment(const QString &c) &&
     {
         comment = c;

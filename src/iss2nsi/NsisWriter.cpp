@@ -207,7 +207,7 @@ void NsisWriter::writeHeader(QStringList &out) const
     if (!m_model.setup.multiUser)
         out << QStringLiteral("RequestExecutionLevel %1")
                    .arg(m_model.setup.admin ? QStringLiteral("admin") : QStringLiteral("user"));
-    out << m_model.setup.compressor << QString();
+    out << writeNsisCode(m_model.setup.compressor) << QString();
 
     QStringList vars;
     if (m_model.needs.startMenuFolder)

@@ -21,7 +21,7 @@ QStringList NsisWriter::codeCalls(CodePoint point) const
     switch (point) {
     case CodePoint::OnInit: {
         out << writeNsisCode(code.initializeSetup.call(-1, 0));
-        out << m_model.code.offers;
+        out << writeNsisCode(m_model.code.offers);
         if (code.values.isEmpty())
             break;
         // An installation folder made by [Code] is set once the function can run, unless the

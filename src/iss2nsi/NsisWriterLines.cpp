@@ -17,17 +17,31 @@ bool plainWord(const QString &w)
     return true;
 }
 
+// A macro (LogicLib's ${If}, !insertmacro) puts its arguments into quotes of its own, often
+// backticks, so a quote of any kind in them must be escaped, not only avoided.
+bool macroLine(const NsisLine &line)
+{
+    if (line.args.isEmpty() || line.args.first().kind != NsisArg::Kind::Word)
+        return false;
+    const QString &w = line.args.first().text;
+    return w.startsWith(QLatin1String("${")) || w == QLatin1String("!insertmacro");
+}
+
 } // namespace
 
 QString writeNsisLine(const NsisLine &line, int baseDepth)
 {
     QString out(2 * qMax(0, baseDepth + line.depth), QLatin1Char(' '));
+    const bool macro = macroLine(line);
     bool first = true;
     for (const NsisArg &a : line.args) {
         if (!first)
             out += QLatin1Char(' ');
         first = false;
-        out += a.kind == NsisArg::Kind::Word && plainWord(a.text) ? a.text : quoted(a.text);
+        if (a.kind == NsisArg::Kind::Word && plainWord(a.text))
+            out += a.text;
+        else
+            out += macro ? defineValue(a.text) : quoted(a.text);
     }
     if (line.args.isEmpty() && !line.commentOnly)
         return QString(); // a blank line carries no indentation

@@ -55,7 +55,7 @@ void NsisWriter::writeSections(QStringList &out) const
     if (m_model.setup.extraDiskKb > 0)
         main << QStringLiteral("AddSize %1").arg(m_model.setup.extraDiskKb);
     main << codeCalls(CodePoint::InstallStart);
-    main << m_model.install.main;
+    main << writeNsisCode(m_model.install.main);
     out << QStringLiteral("Section \"-Install\"") << QStringLiteral("  SectionIn RO") << indent(main)
         << QStringLiteral("SectionEnd") << QString();
 
@@ -64,11 +64,15 @@ void NsisWriter::writeSections(QStringList &out) const
     for (const SectionNode &n : m_model.tasks)
         writeSectionNode(out, n, 0);
 
-    QStringList post = m_model.install.post;
+    QStringList post = writeNsisCode(m_model.install.post);
     for (const auto &choice : m_model.uninstall.remembered) {
         // The uninstaller undoes an entry that depended on a choice only if it was made.
-        post << choice.second
-             << QStringLiteral("WriteRegDWORD ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"%1\" $R0").arg(choice.first);
+        post << writeNsisCode(choice.second)
+             << writeNsisLine(NsisLine("WriteRegDWORD")
+                                  .word("${UNINSTALL_ROOT}")
+                                  .text(QStringLiteral("${UNINSTALL_KEY}"))
+                                  .text(choice.first)
+                                  .word("$R0"));
     }
     if (m_model.setup.uninstallable) {
         const QString exe = m_model.setup.uninstallDir + QStringLiteral("\\Uninstall.exe");
@@ -113,7 +117,7 @@ void NsisWriter::writeSections(QStringList &out) const
         if (m_model.needs.startMenuFolder)
             value(QStringLiteral("StartMenuFolder"), QStringLiteral("$StartMenuFolder"));
     }
-    post << m_model.install.run << m_model.install.cleanup;
+    post << writeNsisCode(m_model.install.run) << writeNsisCode(m_model.install.cleanup);
     if (m_model.setup.changesAssociations)
         post << QStringLiteral("System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'");
     if (m_model.setup.changesEnvironment)
@@ -135,7 +139,7 @@ void NsisWriter::writeSectionNode(QStringList &out, const SectionNode &node, int
             lines << in;
         if (n.addSizeKb > 0)
             lines << QStringLiteral("AddSize %1").arg(n.addSizeKb);
-        lines << n.code;
+        lines << writeNsisCode(n.code);
         return indent(lines, depth + 1);
     };
     if (node.children.isEmpty()) {
@@ -186,7 +190,7 @@ void NsisWriter::writeFunctions(QStringList &out) const
     // Set-up both the installer and the uninstaller do first: registry view, run-time values.
     const auto common = [&](QStringList &lines) {
         if (!m_model.x64ModeOpen.isEmpty()) {
-            lines << m_model.x64ModeOpen << QStringLiteral("  StrCpy $Is64BitMode 1")
+            lines << writeNsisCode(m_model.x64ModeOpen) << QStringLiteral("  StrCpy $Is64BitMode 1")
                   << QStringLiteral("  SetRegView 64") << QStringLiteral("${Else}")
                   << QStringLiteral("  StrCpy $Is64BitMode 0") << QStringLiteral("${EndIf}");
         }
@@ -209,9 +213,14 @@ void NsisWriter::writeFunctions(QStringList &out) const
     if (m_model.setup.multiUser)
         init << QStringLiteral("!insertmacro MULTIUSER_INIT");
     if (!m_model.architecturesBlock.isEmpty()) {
-        init << m_model.architecturesBlock
-             << QStringLiteral("  MessageBox MB_OK|MB_ICONSTOP \"This program can only be installed on: %1\" /SD IDOK")
-                    .arg(m_model.setup.architecturesText)
+        init << writeNsisCode(m_model.architecturesBlock)
+             << writeNsisLine(NsisLine("MessageBox")
+                                  .word("MB_OK|MB_ICONSTOP")
+                                  .text(QStringLiteral("This program can only be installed on: ")
+                                        + m_model.setup.architecturesText)
+                                  .word("/SD")
+                                  .word("IDOK"),
+                              1)
              << QStringLiteral("  Abort") << QStringLiteral("${EndIf}");
     }
     if (!m_model.setup.minVersion.isEmpty())
@@ -236,10 +245,10 @@ void NsisWriter::writeFunctions(QStringList &out) const
 
     if (m_model.setup.finishPage) {
         if (m_model.finish.hasRun)
-            out << QStringLiteral("Function FinishRun") << indent(m_model.finish.run.code)
+            out << QStringLiteral("Function FinishRun") << indent(writeNsisCode(m_model.finish.run.code))
                 << QStringLiteral("FunctionEnd") << QString();
         if (m_model.finish.hasSecond)
-            out << QStringLiteral("Function FinishSecond") << indent(m_model.finish.second.code)
+            out << QStringLiteral("Function FinishSecond") << indent(writeNsisCode(m_model.finish.second.code))
                 << QStringLiteral("FunctionEnd") << QString();
     }
 
@@ -271,10 +280,10 @@ void NsisWriter::writeUninstaller(QStringList &out) const
         body << QStringLiteral(
             "ReadRegStr $StartMenuFolder ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"StartMenuFolder\"");
     body << codeCalls(CodePoint::UninstallStart);
-    body << m_model.uninstall.run;
+    body << writeNsisCode(m_model.uninstall.run);
     for (qsizetype i = m_model.uninstall.undo.size() - 1; i >= 0; --i)
-        body << m_model.uninstall.undo[i];
-    body << m_model.uninstall.deletes;
+        body << writeNsisCode(m_model.uninstall.undo[i]);
+    body << writeNsisCode(m_model.uninstall.deletes);
     QStringList dirs = m_model.uninstall.dirs;
     std::stable_sort(dirs.begin(), dirs.end(), [](const QString &a, const QString &b) {
         return a.count(QLatin1Char('\\')) > b.count(QLatin1Char('\\'));

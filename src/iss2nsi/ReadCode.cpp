@@ -1,7 +1,6 @@
 // [Code]: the translator reads the Pascal script; its translation, the Check: functions and the
 // offers of components and tasks go into the model.
 #include "iss2nsi/InstallerReader.h"
-#include "iss2nsi/NsisWriter.h"
 
 void InstallerReader::readCode()
 {
@@ -47,12 +46,12 @@ bool InstallerReader::codeCheck(const QString &check, Condition *out)
     return true;
 }
 
-QStringList InstallerReader::codeCheckEvaluate(const QString &name, const QString &reg) const
+NsisCode InstallerReader::codeCheckEvaluate(const QString &name, const QString &reg) const
 {
     const auto it = m_codeChecks.constFind(name);
     if (it == m_codeChecks.cend())
-        return {QStringLiteral("StrCpy %1 0").arg(reg)};
-    return writeNsisCode(it->lines) << QStringLiteral("StrCpy %1 %2").arg(reg, it->var);
+        return {NsisLine("StrCpy").word(reg).word("0")};
+    return NsisCode(it->lines) << NsisLine("StrCpy").word(reg).word(it->var);
 }
 
 bool InstallerReader::offeredWhen(const QString &check, const char *section)
@@ -75,11 +74,14 @@ void InstallerReader::finishCode()
     CodeModel &code = m_model.code;
     for (const Offer &o : m_offers) {
         m_conditionAt = o.at;
-        QStringList open;
+        NsisCode open;
         if (!openCondition(Condition{Condition::Kind::Not, {}, {o.condition}}, installLeaves(), &open))
             continue;
-        code.offers << open << QStringLiteral("  SectionSetText ${%1} \"\"").arg(o.sectionId)
-                    << QStringLiteral("  !insertmacro UnselectSection ${%1}").arg(o.sectionId) << QStringLiteral("${EndIf}");
+        const QString section = QStringLiteral("${%1}").arg(o.sectionId);
+        code.offers << open
+                    << indented({NsisLine("SectionSetText").word(section).text(QString()),
+                                 NsisLine("!insertmacro").word("UnselectSection").word(section)})
+                    << NsisLine("${EndIf}");
     }
     if (!m_codeTranslator)
         return;

@@ -302,7 +302,7 @@ void InstallerReader::readComponents()
             if (f == QLatin1String("fixed"))
                 node.readOnly = true;
             else if (f == QLatin1String("restart"))
-                node.code.append(QStringLiteral("SetRebootFlag true"));
+                node.code.append(NsisLine("SetRebootFlag").word("true"));
             else if (f == QLatin1String("exclusive"))
                 reportFlag(e, f, "Components",
                            QStringLiteral("the components are independent check boxes, not a choice of one"));
@@ -352,7 +352,7 @@ void InstallerReader::readTasks()
             if (f == QLatin1String("unchecked"))
                 node.optional = true;
             else if (f == QLatin1String("restart"))
-                node.code.append(QStringLiteral("SetRebootFlag true"));
+                node.code.append(NsisLine("SetRebootFlag").word("true"));
             else if (f == QLatin1String("exclusive"))
                 reportFlag(e, f, "Tasks", QStringLiteral("the tasks are independent check boxes, not a choice of one"));
             else if (f == QLatin1String("checkedonce"))

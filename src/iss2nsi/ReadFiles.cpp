@@ -215,56 +215,51 @@ void InstallerReader::convertFiles()
         const QString installedName = destName.isEmpty() ? nsisEscape(sourceName) : destName;
         const QString target = dest + QLatin1Char('\\') + installedName;
 
-        QStringList body;
+        NsisCode body;
         if (fl.contains(QLatin1String("onlyifdoesntexist")))
-            body.append(QStringLiteral("SetOverwrite off"));
+            body.append(NsisLine("SetOverwrite").word("off"));
         else if (fl.contains(QLatin1String("comparetimestamp")))
-            body.append(QStringLiteral("SetOverwrite ifnewer"));
+            body.append(NsisLine("SetOverwrite").word("ifnewer"));
         if (fl.contains(QLatin1String("overwritereadonly"))) {
             if (wild)
                 reportFlag(e, QStringLiteral("overwritereadonly"), "Files",
                            QStringLiteral("read-only files among the wildcard's are not replaced"));
             else
-                body.append(QStringLiteral("SetFileAttributes %1 NORMAL").arg(quoted(target)));
+                body.append(NsisLine("SetFileAttributes").text(target).word("NORMAL"));
         }
         if (external) {
             ShellScope sourceScope = ShellScope::Any;
             const QString from = m_mapper.map(source, e.at, &sourceScope);
-            body.append(QStringLiteral("CreateDirectory %1").arg(quoted(dest)));
-            body.append(QStringLiteral("CopyFiles /SILENT %1 %2")
-                            .arg(quoted(from), quoted(destName.isEmpty() ? dest : target)));
+            body.append(NsisLine("CreateDirectory").text(dest));
+            body.append(NsisLine("CopyFiles").word("/SILENT").text(from).text(destName.isEmpty() ? dest : target));
         } else {
             setOutPath(body, p, dest);
-            QStringList args;
+            NsisLine file("File");
             if (fl.contains(QLatin1String("skipifsourcedoesntexist")))
-                args.append(QStringLiteral("/nonfatal"));
+                file.word("/nonfatal");
             if (recurse)
-                args.append(QStringLiteral("/r"));
+                file.word("/r");
             for (const QString &x :
                  m_mapper.literal(e.value(QLatin1StringView("excludes"))).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 QString pattern = x.trimmed();
                 while (pattern.startsWith(QLatin1Char('\\')))
                     pattern = pattern.mid(1);
                 if (!pattern.isEmpty())
-                    args.append(QStringLiteral("/x %1").arg(quoted(nsisEscape(pattern))));
+                    file.word("/x").text(nsisEscape(pattern));
             }
             if (!destName.isEmpty())
-                args.append(quoted(QStringLiteral("/oname=") + destName));
-            args.append(quoted(compileTimePath(source, e.at)));
-            body.append(QStringLiteral("File ") + args.join(QLatin1Char(' ')));
+                file.text(QStringLiteral("/oname=") + destName);
+            body.append(file.text(compileTimePath(source, e.at)));
         }
         if (fl.contains(QLatin1String("onlyifdoesntexist")) || fl.contains(QLatin1String("comparetimestamp")))
-            body.append(QStringLiteral("SetOverwrite on"));
+            body.append(NsisLine("SetOverwrite").word("on"));
         if (fl.contains(QLatin1String("onlyifdestfileexists"))) {
             if (wild) {
                 reportFlag(e, QStringLiteral("onlyifdestfileexists"), "Files",
                            QStringLiteral("the wildcard's files are always installed"));
             } else {
-                QStringList guarded{QStringLiteral("${If} ${FileExists} %1").arg(quoted(target))};
-                for (const QString &l : body)
-                    guarded.append(QStringLiteral("  ") + l);
-                guarded.append(QStringLiteral("${EndIf}"));
-                body = guarded;
+                body = NsisCode{NsisLine("${If}").word("${FileExists}").text(target)} + indented(body)
+                       + NsisCode{NsisLine("${EndIf}")};
                 m_outPath.remove(p.code);
             }
         }
@@ -277,12 +272,12 @@ void InstallerReader::convertFiles()
                                            .arg(wild ? QStringLiteral("attributes of wildcard files are")
                                                      : unknown.join(QLatin1Char(' '))));
             if (!nsisAttribs.isEmpty() && !wild)
-                body.append(QStringLiteral("SetFileAttributes %1 %2").arg(quoted(target), nsisAttribs));
+                body.append(NsisLine("SetFileAttributes").text(target).word(nsisAttribs));
         }
         if (fl.contains(QLatin1String("regserver")))
-            body.append(QStringLiteral("RegDLL %1").arg(quoted(target)));
+            body.append(NsisLine("RegDLL").text(target));
 
-        QStringList undo;
+        NsisCode undo;
         const QString fontName = e.value(QLatin1StringView("fontinstall"));
         if (!fontName.isEmpty()) {
             const QString root = m_model.setup.admin ? QStringLiteral("HKLM") : QStringLiteral("HKCU");
@@ -291,33 +286,35 @@ void InstallerReader::convertFiles()
                 + (fl.contains(QLatin1String("fontisnttruetype")) ? QString() : QStringLiteral(" (TrueType)"));
             const QString data =
                 dest.compare(QLatin1String("$FONTS"), Qt::CaseInsensitive) == 0 ? installedName : target;
-            const QString fontsKey = QStringLiteral("\"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\"");
-            body.append(QStringLiteral("WriteRegStr %1 %2 %3 %4").arg(root, fontsKey, quoted(valueName), quoted(data)));
-            body.append(QStringLiteral("System::Call 'gdi32::AddFontResource(t \"%1\") i'").arg(target));
-            undo.append(QStringLiteral("System::Call 'gdi32::RemoveFontResource(t \"%1\") i'").arg(target));
-            undo.append(QStringLiteral("DeleteRegValue %1 %2 %3").arg(root, fontsKey, quoted(valueName)));
+            const QString fontsKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+            body.append(NsisLine("WriteRegStr").word(root).text(fontsKey).text(valueName).text(data));
+            // The path goes to the system call through a register: inside the call's own text a
+            // quote or parenthesis of the file name would end the argument.
+            body.append(NsisLine("StrCpy").word("$R0").text(target));
+            body.append(NsisLine("System::Call").text(QStringLiteral("gdi32::AddFontResource(t R0) i")));
+            undo.append(NsisLine("StrCpy").word("$R0").text(target));
+            undo.append(NsisLine("System::Call").text(QStringLiteral("gdi32::RemoveFontResource(t R0) i")));
+            undo.append(NsisLine("DeleteRegValue").word(root).text(fontsKey).text(valueName));
         }
         if (fl.contains(QLatin1String("isreadme"))) {
             FinishAction a;
             a.readme = true;
-            a.code.append(QStringLiteral("ExecShell \"open\" %1").arg(quoted(target)));
+            a.code.append(NsisLine("ExecShell").text(QStringLiteral("open")).text(target));
             a.at = e.at;
             m_finish.prepend(a);
         }
-        QStringList wrapped;
+        NsisCode wrapped;
         withScope(scope, e.at, &wrapped, body);
         emitInstall(p, wrapped);
 
         if (fl.contains(QLatin1String("deleteafterinstall"))) {
             m_model.install.cleanup.append(
-                QStringLiteral("Delete %1")
-                    .arg(quoted(wild ? dest + QLatin1Char('\\') + nsisEscape(sourceName) : target)));
+                NsisLine("Delete").text(wild ? dest + QLatin1Char('\\') + nsisEscape(sourceName) : target));
         } else if (!fl.contains(QLatin1String("uninsneveruninstall"))) {
-            const QString del = fl.contains(QLatin1String("uninsrestartdelete")) ? QStringLiteral("Delete /REBOOTOK ")
-                                                                                 : QStringLiteral("Delete ");
+            const bool rebootOk = fl.contains(QLatin1String("uninsrestartdelete"));
             const bool readOnly = fl.contains(QLatin1String("uninsremovereadonly"));
             if (fl.contains(QLatin1String("regserver")))
-                undo.prepend(QStringLiteral("UnRegDLL %1").arg(quoted(target)));
+                undo.prepend(NsisLine("UnRegDLL").text(target));
             QStringList files, dirs;
             const QStringList excludes =
                 m_mapper.literal(e.value(QLatin1StringView("excludes"))).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -328,7 +325,7 @@ void InstallerReader::convertFiles()
                                       &files, &dirs)) {
             } else if (recurse
                        && dest.startsWith(m_model.setup.uninstallDir + QLatin1Char('\\'), Qt::CaseInsensitive)) {
-                undo.append(QStringLiteral("RMDir /r %1").arg(quoted(dest)));
+                undo.append(NsisLine("RMDir").word("/r").text(dest));
                 m_report.partial(e.at,
                                  QStringLiteral("[Files] %1: the source files could not be listed; the uninstaller "
                                                 "removes the folder %2 with all it holds")
@@ -346,12 +343,15 @@ void InstallerReader::convertFiles()
                                      : f == QLatin1String("*") ? dest + QLatin1Char('\\') + nsisEscape(sourceName)
                                                                : dest + QLatin1Char('\\') + nsisEscape(f);
                 if (readOnly)
-                    undo.append(QStringLiteral("SetFileAttributes %1 NORMAL").arg(quoted(path)));
-                undo.append(del + quoted(path));
+                    undo.append(NsisLine("SetFileAttributes").text(path).word("NORMAL"));
+                NsisLine del("Delete");
+                if (rebootOk)
+                    del.word("/REBOOTOK");
+                undo.append(del.text(path));
             }
             for (const QString &d : dirs)
                 noteDir(dest + QLatin1Char('\\') + nsisEscape(d));
-            QStringList undoWrapped;
+            NsisCode undoWrapped;
             withScope(scope, e.at, &undoWrapped, undo);
             emitUninstall(p, undoWrapped, false);
         }
@@ -376,7 +376,7 @@ void InstallerReader::convertDirs()
         if (!knownPath(dir, e, "Dirs"))
             continue;
         const QStringList fl = flags(e);
-        QStringList body{QStringLiteral("CreateDirectory %1").arg(quoted(dir))};
+        NsisCode body{NsisLine("CreateDirectory").text(dir)};
         const QString attribs = e.value(QLatin1StringView("attribs"));
         if (!attribs.isEmpty()) {
             QStringList unknown;
@@ -385,7 +385,7 @@ void InstallerReader::convertDirs()
                 m_report.partial(e.at,
                                  QStringLiteral("[Dirs] Attribs: %1 not set").arg(unknown.join(QLatin1Char(' '))));
             if (!nsisAttribs.isEmpty())
-                body.append(QStringLiteral("SetFileAttributes %1 %2").arg(quoted(dir), nsisAttribs));
+                body.append(NsisLine("SetFileAttributes").text(dir).word(nsisAttribs));
         }
         if (e.has(QLatin1StringView("permissions")))
             m_report.partial(e.at,
@@ -395,20 +395,20 @@ void InstallerReader::convertDirs()
             if (f == QLatin1String("uninsneveruninstall"))
                 keep = true;
             else if (f == QLatin1String("deleteafterinstall"))
-                m_model.install.cleanup.append(QStringLiteral("RMDir %1").arg(quoted(dir)));
+                m_model.install.cleanup.append(NsisLine("RMDir").text(dir));
             else if (f == QLatin1String("setntfscompression") || f == QLatin1String("unsetntfscompression"))
                 reportFlag(e, f, "Dirs", QStringLiteral("NTFS compression is not changed"));
             else if (f != QLatin1String("uninsalwaysuninstall"))
                 reportFlag(e, f, "Dirs");
         }
         const Placement p = place(e, true, false);
-        QStringList wrapped;
+        NsisCode wrapped;
         withScope(scope, e.at, &wrapped, body);
         emitInstall(p, wrapped);
         if (!keep && !fl.contains(QLatin1String("deleteafterinstall"))) {
             if (scope == ShellScope::Common) {
-                QStringList undo;
-                withScope(scope, e.at, &undo, {QStringLiteral("RMDir %1").arg(quoted(dir))});
+                NsisCode undo;
+                withScope(scope, e.at, &undo, {NsisLine("RMDir").text(dir)});
                 emitUninstall(p, undo, false);
             } else
                 noteDir(dir);
@@ -425,7 +425,7 @@ void InstallerReader::convertDeletes(const char *key, bool uninstall)
         ShellScope scope = ShellScope::Any;
         const QString name = m_mapper.map(e.value(QLatin1StringView("name")), e.at, &scope);
         const QString type = m_mapper.literal(e.value(QLatin1StringView("type"))).trimmed().toLower();
-        QStringList body;
+        NsisCode body;
         if (e.value(QLatin1StringView("name")).isEmpty()) {
             m_report.notConverted(e.at, QStringLiteral("[%1] an entry without a Name").arg(QLatin1String(shown)));
             continue;
@@ -433,22 +433,22 @@ void InstallerReader::convertDeletes(const char *key, bool uninstall)
         if (!knownPath(name, e, shown))
             continue;
         if (type == QLatin1String("files")) {
-            body.append(QStringLiteral("Delete %1").arg(quoted(name)));
+            body.append(NsisLine("Delete").text(name));
         } else if (type == QLatin1String("filesandordirs")) {
             if (hasWildcard(name))
                 m_report.partial(e.at, QStringLiteral("[%1] %2: folders matching the wildcard are not removed")
                                            .arg(QLatin1String(shown), name));
             else
-                body.append(QStringLiteral("RMDir /r %1").arg(quoted(name)));
-            body.append(QStringLiteral("Delete %1").arg(quoted(name)));
+                body.append(NsisLine("RMDir").word("/r").text(name));
+            body.append(NsisLine("Delete").text(name));
         } else if (type == QLatin1String("dirifempty")) {
-            body.append(QStringLiteral("RMDir %1").arg(quoted(name)));
+            body.append(NsisLine("RMDir").text(name));
         } else {
             m_report.notConverted(e.at, QStringLiteral("[%1] Type: %2: expected files, filesandordirs or dirifempty")
                                             .arg(QLatin1String(shown), type));
             continue;
         }
-        QStringList wrapped;
+        NsisCode wrapped;
         withScope(scope, e.at, &wrapped, body);
         if (uninstall) {
             m_model.uninstall.deletes.append(uninstallGuarded(place(e, false, true), wrapped));

@@ -16,17 +16,13 @@ const QStringList quietRunFlags = {QStringLiteral("waituntilterminated"),
                                    QStringLiteral("postinstall"),
                                    QStringLiteral("unchecked")};
 
-QStringList wrap(const QString &open, const QStringList &body)
+NsisCode wrap(const NsisLine &open, const NsisCode &body)
 {
-    QStringList out{open};
-    for (const QString &l : body)
-        out.append(QStringLiteral("  ") + l);
-    out.append(QStringLiteral("${EndIf}"));
-    return out;
+    return NsisCode{open} + indented(body) + NsisCode{NsisLine("${EndIf}")};
 }
 } // namespace
 
-QStringList InstallerReader::runCode(const IssEntry &e, const QStringList &fl, const char *section)
+NsisCode InstallerReader::runCode(const IssEntry &e, const QStringList &fl, const char *section)
 {
     for (const QString &f : fl) {
         if (f == QLatin1String("hidewizard"))
@@ -43,13 +39,13 @@ QStringList InstallerReader::runCode(const IssEntry &e, const QStringList &fl, c
     ShellScope scope = ShellScope::Any;
     const QString file = m_mapper.map(e.value(QLatin1StringView("filename")), e.at, &scope);
     const QString params = m_mapper.map(e.value(QLatin1StringView("parameters")), e.at, &scope);
-    QStringList body;
+    NsisCode body;
     const QString status = e.value(QLatin1StringView("statusmsg"));
     if (!status.isEmpty())
-        body.append(QStringLiteral("DetailPrint %1").arg(quoted(m_mapper.map(status, e.at))));
+        body.append(NsisLine("DetailPrint").text(m_mapper.map(status, e.at)));
     const QString dir = e.value(QLatin1StringView("workingdir"));
     if (!dir.isEmpty()) {
-        body.append(QStringLiteral("SetOutPath %1").arg(quoted(m_mapper.map(dir, e.at, &scope))));
+        body.append(NsisLine("SetOutPath").text(m_mapper.map(dir, e.at, &scope)));
         m_outPath.clear();
     }
     QString show = QStringLiteral("SW_SHOWNORMAL");
@@ -64,33 +60,32 @@ QStringList InstallerReader::runCode(const IssEntry &e, const QStringList &fl, c
         // ExecShellWait waits only for programs, as Inno Setup does with shellexec.
         const QString verb = m_mapper.map(e.value(QLatin1StringView("verb")), e.at);
         const bool wait = !noWait;
-        body.append(QStringLiteral("%1 %2 %3 %4 %5")
-                        .arg(wait ? QStringLiteral("ExecShellWait") : QStringLiteral("ExecShell"), quoted(verb),
-                             quoted(file), quoted(params), show));
+        body.append(NsisLine(wait ? "ExecShellWait" : "ExecShell").text(verb).text(file).text(params).word(show));
     } else {
         const QString commandLine =
             QLatin1Char('"') + file + QLatin1Char('"') + (params.isEmpty() ? QString() : QLatin1Char(' ') + params);
         if (show != QLatin1String("SW_SHOWNORMAL")) {
             if (show == QLatin1String("SW_HIDE") && !noWait) {
-                body.append(QStringLiteral("nsExec::Exec %1").arg(quoted(commandLine)));
-                body.append(QStringLiteral("Pop $R0"));
+                body.append(NsisLine("nsExec::Exec").text(commandLine));
+                body.append(NsisLine("Pop").word("$R0"));
             } else {
-                body.append(QStringLiteral("%1 \"\" %2 %3 %4")
-                                .arg(noWait ? QStringLiteral("ExecShell") : QStringLiteral("ExecShellWait"),
-                                     quoted(file), quoted(params), show));
+                body.append(NsisLine(noWait ? "ExecShell" : "ExecShellWait")
+                                .text(QString())
+                                .text(file)
+                                .text(params)
+                                .word(show));
             }
         } else {
-            body.append(QStringLiteral("%1 %2").arg(noWait ? QStringLiteral("Exec") : QStringLiteral("ExecWait"),
-                                                    quoted(commandLine)));
+            body.append(NsisLine(noWait ? "Exec" : "ExecWait").text(commandLine));
         }
     }
     if (fl.contains(QLatin1String("skipifdoesntexist")))
-        body = wrap(QStringLiteral("${If} ${FileExists} %1").arg(quoted(file)), body);
+        body = wrap(NsisLine("${If}").word("${FileExists}").text(file), body);
     if (fl.contains(QLatin1String("skipifsilent")) && !fl.contains(QLatin1String("postinstall")))
-        body = wrap(QStringLiteral("${IfNot} ${Silent}"), body);
+        body = wrap(NsisLine("${IfNot}").word("${Silent}"), body);
     if (fl.contains(QLatin1String("skipifnotsilent")))
-        body = wrap(QStringLiteral("${If} ${Silent}"), body);
-    QStringList wrapped;
+        body = wrap(NsisLine("${If}").word("${Silent}"), body);
+    NsisCode wrapped;
     withScope(scope, e.at, &wrapped, body);
     return wrapped;
 }
@@ -104,7 +99,7 @@ void InstallerReader::convertRun()
             continue;
         }
         const QStringList fl = flags(e);
-        QStringList code = runCode(e, fl, "Run");
+        const NsisCode code = runCode(e, fl, "Run");
         const Placement p = place(e, false, true);
         if (fl.contains(QLatin1String("postinstall")) && m_model.setup.finishPage) {
             FinishAction a;
@@ -112,10 +107,7 @@ void InstallerReader::convertRun()
             a.unchecked = fl.contains(QLatin1String("unchecked"));
             a.at = e.at;
             if (p.conditional) {
-                a.code = p.open;
-                for (const QString &l : code)
-                    a.code.append(QStringLiteral("  ") + l);
-                a.code.append(QStringLiteral("${EndIf}"));
+                a.code = p.open + indented(code) + NsisCode{NsisLine("${EndIf}")};
                 m_report.partial(e.at, QStringLiteral("[Run] the finish page shows the check box whatever was chosen; "
                                                       "the program runs only when the entry's condition holds"));
             } else {
@@ -149,7 +141,7 @@ void InstallerReader::convertUninstallRun()
             continue;
         }
         const QStringList fl = flags(e);
-        const QStringList code = runCode(e, fl, "UninstallRun");
+        const NsisCode code = runCode(e, fl, "UninstallRun");
         m_model.uninstall.run.append(uninstallGuarded(place(e, false, true), code));
         m_report.countConverted();
     }

@@ -455,19 +455,21 @@ void InstallerReader::finishSetup()
     else if (family == QLatin1String("bzip"))
         compressor = QStringLiteral("bzip2");
     if (family == QLatin1String("none")) {
-        m_model.setup.compressor.append(QStringLiteral("SetCompress off"));
+        m_model.setup.compressor.append(NsisLine("SetCompress").word("off"));
     } else if (compressor.isEmpty()) {
         m_report.notConverted(compression.at, QStringLiteral("[Setup] Compression=%1: unknown method; NSIS's default "
                                                              "is used")
                                                   .arg(compression.value));
     } else {
-        m_model.setup.compressor.append(
-            QStringLiteral("SetCompressor %1%2").arg(solid ? QStringLiteral("/SOLID ") : QString(), compressor));
+        NsisLine set("SetCompressor");
+        if (solid)
+            set.word("/SOLID");
+        m_model.setup.compressor.append(set.word(compressor));
         if (m_directives.contains(QStringLiteral("lzmadictionarysize")) && compressor == QLatin1String("lzma")) {
             bool ok = false;
             const qint64 kb = m_mapper.literal(directive("lzmadictionarysize").value).trimmed().toLongLong(&ok);
             if (ok && kb >= 1024)
-                m_model.setup.compressor.append(QStringLiteral("SetCompressorDictSize %1").arg(kb / 1024));
+                m_model.setup.compressor.append(NsisLine("SetCompressorDictSize").word(QString::number(kb / 1024)));
         }
     }
 }

@@ -1,3 +1,5 @@
+#include <QRegularExpression>
+
 #include "iss2nsi/InstallerReader.h"
 
 namespace {
@@ -124,21 +126,24 @@ void InstallerReader::convertIcons()
         if (e.has(QLatin1StringView("appusermodelid")) || e.has(QLatin1StringView("appusermodeltoastactivatorclsid")))
             m_report.partial(e.at, QStringLiteral("[Icons] AppUserModelID: the shortcut has no application id"));
 
-        QStringList body;
+        NsisCode body;
         QString link;
         const QString folder = parentOf(name);
         if (folder.contains(QLatin1Char('\\')))
-            body.append(QStringLiteral("CreateDirectory %1").arg(quoted(folder)));
+            body.append(NsisLine("CreateDirectory").text(folder));
         if (isUrl(m_mapper.literal(targetText))) {
             // A web address gets an Internet shortcut, as Inno Setup makes.
             link = name + QStringLiteral(".url");
-            body.append(
-                QStringLiteral("WriteINIStr %1 \"InternetShortcut\" \"URL\" %2").arg(quoted(link), quoted(target)));
+            body.append(NsisLine("WriteINIStr")
+                            .text(link)
+                            .text(QStringLiteral("InternetShortcut"))
+                            .text(QStringLiteral("URL"))
+                            .text(target));
         } else {
             link = name + QStringLiteral(".lnk");
             const QString workingDir = e.value(QLatin1StringView("workingdir"));
             if (!workingDir.isEmpty()) {
-                body.append(QStringLiteral("SetOutPath %1").arg(quoted(m_mapper.map(workingDir, e.at, &scope))));
+                body.append(NsisLine("SetOutPath").text(m_mapper.map(workingDir, e.at, &scope)));
                 m_outPath.clear();
             }
             QString keys;
@@ -153,37 +158,41 @@ void InstallerReader::convertIcons()
             }
             QString icon = e.value(QLatin1StringView("iconfilename"));
             icon = icon.isEmpty() ? QString() : m_mapper.map(icon, e.at, &scope);
-            const QString index = m_mapper.literal(e.value(QLatin1StringView("iconindex"))).trimmed();
-            body.append(QStringLiteral("CreateShortcut %1 %2 %3 %4 %5 %6 %7 %8")
-                            .arg(quoted(link), quoted(target),
-                                 quoted(m_mapper.map(e.value(QLatin1StringView("parameters")), e.at, &scope)),
-                                 quoted(icon), index.isEmpty() ? QStringLiteral("0") : index, show, quoted(keys),
-                                 quoted(m_mapper.map(e.value(QLatin1StringView("comment")), e.at, &scope))));
+            QString index = m_mapper.literal(e.value(QLatin1StringView("iconindex"))).trimmed();
+            bool isNumber = false;
+            index.toInt(&isNumber);
+            if (!index.isEmpty() && !isNumber) {
+                m_report.partial(e.at, QStringLiteral("[Icons] IconIndex: %1 is not a number; the first icon is used")
+                                           .arg(ConversionReport::excerpt(index)));
+                index.clear();
+            }
+            body.append(NsisLine("CreateShortcut")
+                            .text(link)
+                            .text(target)
+                            .text(m_mapper.map(e.value(QLatin1StringView("parameters")), e.at, &scope))
+                            .text(icon)
+                            .word(index.isEmpty() ? QStringLiteral("0") : index)
+                            .word(show)
+                            .text(keys)
+                            .text(m_mapper.map(e.value(QLatin1StringView("comment")), e.at, &scope)));
         }
-        if (onlyIfExists) {
-            QStringList guarded{QStringLiteral("${If} ${FileExists} %1").arg(quoted(target))};
-            for (const QString &l : body)
-                guarded.append(QStringLiteral("  ") + l);
-            guarded.append(QStringLiteral("${EndIf}"));
-            body = guarded;
-        }
+        if (onlyIfExists)
+            body = NsisCode{NsisLine("${If}").word("${FileExists}").text(target)} + indented(body)
+                   + NsisCode{NsisLine("${EndIf}")};
         // With AllowNoIcons the start menu page has a box that skips the Start menu folder.
         if (m_model.setup.allowNoIcons && m_model.setup.groupPage
             && e.value(QLatin1StringView("name")).trimmed().startsWith(QLatin1String("{group}"), Qt::CaseInsensitive)) {
             m_model.needs.noIconsTest = true;
-            QStringList guarded{QStringLiteral("${IfNot} $NoIcons = 1")};
-            for (const QString &l : body)
-                guarded.append(QStringLiteral("  ") + l);
-            guarded.append(QStringLiteral("${EndIf}"));
-            body = guarded;
+            body = NsisCode{NsisLine("${IfNot}").word("$NoIcons").word("=").word("1")} + indented(body)
+                   + NsisCode{NsisLine("${EndIf}")};
         }
         const Placement p = place(e, true, false);
-        QStringList wrapped;
+        NsisCode wrapped;
         withScope(scope, e.at, &wrapped, body);
         emitInstall(p, wrapped);
         if (!keep) {
-            QStringList undo;
-            withScope(scope, e.at, &undo, {QStringLiteral("Delete %1").arg(quoted(link))});
+            NsisCode undo;
+            withScope(scope, e.at, &undo, {NsisLine("Delete").text(link)});
             emitUninstall(p, undo, false);
             // Only folders of the program's own are removed, not a shell folder left empty.
             if (folder.contains(QLatin1String("$StartMenuFolder")) || folder.startsWith(QLatin1String("$INSTDIR\\")))
@@ -213,23 +222,21 @@ void InstallerReader::convertIni()
         const QString key = m_mapper.map(e.value(QLatin1StringView("key")), e.at, &scope);
         const QString value = m_mapper.map(e.value(QLatin1StringView("string")), e.at, &scope);
         const QStringList fl = flags(e);
-        QStringList body, undo;
-        const QString write =
-            QStringLiteral("WriteINIStr %1 %2 %3 %4").arg(quoted(file), quoted(section), quoted(key), quoted(value));
+        NsisCode body, undo;
+        const NsisLine write = NsisLine("WriteINIStr").text(file).text(section).text(key).text(value);
         if (!hasKey) {
             m_report.partial(e.at, QStringLiteral("[INI] an entry without Key: the empty section is not written"));
         } else if (fl.contains(QLatin1String("createkeyifdoesntexist"))) {
-            body << QStringLiteral("ClearErrors")
-                 << QStringLiteral("ReadINIStr $R0 %1 %2 %3").arg(quoted(file), quoted(section), quoted(key))
-                 << QStringLiteral("${If} ${Errors}") << QStringLiteral("  ") + write << QStringLiteral("${EndIf}");
+            body << NsisLine("ClearErrors") << NsisLine("ReadINIStr").word("$R0").text(file).text(section).text(key)
+                 << NsisLine("${If}").word("${Errors}") << indented({write}) << NsisLine("${EndIf}");
         } else {
             body << write;
         }
         for (const QString &f : fl) {
             if (f == QLatin1String("uninsdeleteentry") && hasKey)
-                undo.append(QStringLiteral("DeleteINIStr %1 %2 %3").arg(quoted(file), quoted(section), quoted(key)));
+                undo.append(NsisLine("DeleteINIStr").text(file).text(section).text(key));
             else if (f == QLatin1String("uninsdeletesection"))
-                undo.append(QStringLiteral("DeleteINISec %1 %2").arg(quoted(file), quoted(section)));
+                undo.append(NsisLine("DeleteINISec").text(file).text(section));
             else if (f == QLatin1String("uninsdeletesectionifempty"))
                 reportFlag(e, f, "INI", QStringLiteral("the section is left in place"));
             else if (f != QLatin1String("createkeyifdoesntexist") && f != QLatin1String("uninsdeleteentry"))
@@ -238,7 +245,7 @@ void InstallerReader::convertIni()
         if (body.isEmpty())
             continue;
         const Placement p = place(e, true, false);
-        QStringList wrapped, undoWrapped;
+        NsisCode wrapped, undoWrapped;
         withScope(scope, e.at, &wrapped, body);
         emitInstall(p, wrapped);
         if (!undo.isEmpty()) {
@@ -271,45 +278,52 @@ void InstallerReader::convertRegistry()
                 view = f.left(2);
         }
         const QString type = m_mapper.literal(e.value(QLatin1StringView("valuetype"))).trimmed().toLower();
-        const QString valueName = quoted(m_mapper.map(e.value(QLatin1StringView("valuename")), e.at));
+        const QString valueName = m_mapper.map(e.value(QLatin1StringView("valuename")), e.at);
         const QString rawData = e.value(QLatin1StringView("valuedata"));
         const bool olddata = rawData.contains(QLatin1String("{olddata}"), Qt::CaseInsensitive);
-        const QString key = quoted(subkey);
-        const QString where = QStringLiteral("%1 %2").arg(root, key);
+        // An instruction on the entry's key, and on its value.
+        const auto onKey = [&](const char *instruction) { return NsisLine(instruction).word(root).text(subkey); };
+        const auto onValue = [&](const char *instruction) { return onKey(instruction).text(valueName); };
         if (e.has(QLatin1StringView("permissions")))
             m_report.partial(e.at,
                              QStringLiteral("[Registry] Permissions: the key's access rights are left as they are"));
 
-        QStringList body;
+        NsisCode body;
         if (fl.contains(QLatin1String("deletekey")))
-            body.append(QStringLiteral("DeleteRegKey %1").arg(where));
+            body.append(onKey("DeleteRegKey"));
         if (fl.contains(QLatin1String("deletevalue")))
-            body.append(QStringLiteral("DeleteRegValue %1 %2").arg(where, valueName));
-        QString write;
-        QString readBack = QStringLiteral("ReadRegStr");
+            body.append(onValue("DeleteRegValue"));
+        NsisLine write; // no arguments: nothing to write
+        const char *readBack = "ReadRegStr";
         if (type.isEmpty() || type == QLatin1String("none")) {
             // NSIS cannot create a bare key; writing and removing a value makes it.
             if (!fl.contains(QLatin1String("deletekey")) && !fl.contains(QLatin1String("deletevalue"))) {
-                body.append(QStringLiteral("WriteRegDWORD %1 \"iss2nsi-created\" 0").arg(where));
-                body.append(QStringLiteral("DeleteRegValue %1 \"iss2nsi-created\"").arg(where));
+                body.append(onKey("WriteRegDWORD").text(QStringLiteral("iss2nsi-created")).word("0"));
+                body.append(onKey("DeleteRegValue").text(QStringLiteral("iss2nsi-created")));
             }
         } else if (type == QLatin1String("string") || type == QLatin1String("expandsz")) {
-            const QString data = quoted(m_mapper.map(rawData, e.at, nullptr, olddata));
-            write = QStringLiteral("%1 %2 %3 %4")
-                        .arg(type == QLatin1String("string") ? QStringLiteral("WriteRegStr")
-                                                             : QStringLiteral("WriteRegExpandStr"),
-                             where, valueName, data);
+            write = onValue(type == QLatin1String("string") ? "WriteRegStr" : "WriteRegExpandStr")
+                        .text(m_mapper.map(rawData, e.at, nullptr, olddata));
         } else if (type == QLatin1String("dword")) {
             QString number = m_mapper.literal(rawData).trimmed();
             if (number.startsWith(QLatin1Char('$')))
                 number = QStringLiteral("0x") + number.mid(1);
-            write = QStringLiteral("WriteRegDWORD %1 %2 %3").arg(where, valueName, quoted(m_mapper.map(number, e.at)));
-            readBack = QStringLiteral("ReadRegDWORD");
+            write = onValue("WriteRegDWORD").text(m_mapper.map(number, e.at));
+            readBack = "ReadRegDWORD";
         } else if (type == QLatin1String("binary")) {
             QString hex = m_mapper.literal(rawData);
             hex.remove(QLatin1Char(' '));
-            write = QStringLiteral("WriteRegBin %1 %2 %3")
-                        .arg(where, valueName, hex.isEmpty() ? QStringLiteral("\"\"") : hex);
+            static const QRegularExpression hexBytes(QStringLiteral("^[0-9A-Fa-f,]*$"));
+            if (!hexBytes.match(hex).hasMatch()) {
+                m_report.notConverted(e.at, QStringLiteral("[Registry] ValueData: %1 is not hexadecimal bytes")
+                                                .arg(ConversionReport::excerpt(hex)));
+                continue;
+            }
+            write = onValue("WriteRegBin");
+            if (hex.isEmpty())
+                write.text(QString());
+            else
+                write.word(hex);
         } else if (type == QLatin1String("multisz")) {
             if (m_mapper.hasRuntimeConstant(rawData.toLower().replace(QLatin1String("{break}"), QString()))) {
                 m_report.notConverted(e.at,
@@ -318,8 +332,12 @@ void InstallerReader::convertRegistry()
             } else {
                 const QStringList parts =
                     m_mapper.literal(rawData).split(QStringLiteral("{break}"), Qt::KeepEmptyParts, Qt::CaseInsensitive);
-                write =
-                    QStringLiteral("WriteRegMultiStr /REGEDIT5 %1 %2 %3").arg(where, valueName, multiStringHex(parts));
+                write = NsisLine("WriteRegMultiStr")
+                            .word("/REGEDIT5")
+                            .word(root)
+                            .text(subkey)
+                            .text(valueName)
+                            .word(multiStringHex(parts));
             }
         } else if (type == QLatin1String("qword")) {
             m_report.notConverted(e.at, QStringLiteral("[Registry] ValueType: qword: NSIS writes no 64-bit values"));
@@ -329,35 +347,33 @@ void InstallerReader::convertRegistry()
         }
         // With deletevalue the entry only deletes, whatever its type.
         if (fl.contains(QLatin1String("deletevalue")))
-            write.clear();
-        if (!write.isEmpty() && olddata && type != QLatin1String("string") && type != QLatin1String("expandsz"))
+            write = NsisLine();
+        const bool writes = !write.args.isEmpty();
+        if (writes && olddata && type != QLatin1String("string") && type != QLatin1String("expandsz"))
             m_report.partial(e.at, QStringLiteral("[Registry] {olddata} works only in string values here"));
-        if (!write.isEmpty() && olddata)
-            body.append(QStringLiteral("ReadRegStr $R0 %1 %2").arg(where, valueName));
-        if (!write.isEmpty() && fl.contains(QLatin1String("createvalueifdoesntexist"))) {
-            body << QStringLiteral("ClearErrors") << QStringLiteral("%1 $R1 %2 %3").arg(readBack, where, valueName)
-                 << QStringLiteral("${If} ${Errors}") << QStringLiteral("  ") + write << QStringLiteral("${EndIf}");
-        } else if (!write.isEmpty()) {
+        if (writes && olddata)
+            body.append(NsisLine("ReadRegStr").word("$R0").word(root).text(subkey).text(valueName));
+        if (writes && fl.contains(QLatin1String("createvalueifdoesntexist"))) {
+            body << NsisLine("ClearErrors") << NsisLine(readBack).word("$R1").word(root).text(subkey).text(valueName)
+                 << NsisLine("${If}").word("${Errors}") << indented({write}) << NsisLine("${EndIf}");
+        } else if (writes) {
             body << write;
         }
         if (fl.contains(QLatin1String("dontcreatekey"))) {
-            QStringList guarded{QStringLiteral("ClearErrors"), QStringLiteral("EnumRegKey $R1 %1 0").arg(where),
-                                QStringLiteral("${IfNot} ${Errors}")};
-            for (const QString &l : body)
-                guarded.append(QStringLiteral("  ") + l);
-            guarded.append(QStringLiteral("${EndIf}"));
-            body = guarded;
+            body = NsisCode{NsisLine("ClearErrors"), NsisLine("EnumRegKey").word("$R1").word(root).text(subkey).word("0"),
+                            NsisLine("${IfNot}").word("${Errors}")}
+                   + indented(body) + NsisCode{NsisLine("${EndIf}")};
         }
-        QStringList undo;
+        NsisCode undo;
         for (const QString &f : fl) {
             if (f == QLatin1String("uninsdeletekey"))
-                undo.append(QStringLiteral("DeleteRegKey %1").arg(where));
+                undo.append(onKey("DeleteRegKey"));
             else if (f == QLatin1String("uninsdeletekeyifempty"))
-                undo.append(QStringLiteral("DeleteRegKey /ifempty %1").arg(where));
+                undo.append(NsisLine("DeleteRegKey").word("/ifempty").word(root).text(subkey));
             else if (f == QLatin1String("uninsdeletevalue"))
-                undo.append(QStringLiteral("DeleteRegValue %1 %2").arg(where, valueName));
+                undo.append(onValue("DeleteRegValue"));
             else if (f == QLatin1String("uninsclearvalue"))
-                undo.append(QStringLiteral("WriteRegStr %1 %2 \"\"").arg(where, valueName));
+                undo.append(onValue("WriteRegStr").text(QString()));
             else if (f == QLatin1String("preservestringtype"))
                 reportFlag(e, f, "Registry", QStringLiteral("the value is written with the entry's own type"));
             else if (f == QLatin1String("noerror"))
@@ -368,12 +384,12 @@ void InstallerReader::convertRegistry()
                 reportFlag(e, f, "Registry");
         }
         // Another registry view for one entry, then back to the installer's own.
-        const auto inView = [&](const QStringList &lines) {
+        const auto inView = [&](const NsisCode &lines) {
             if (view.isEmpty() || lines.isEmpty())
                 return lines;
-            QStringList out{QStringLiteral("SetRegView %1").arg(view)};
+            NsisCode out{NsisLine("SetRegView").word(view)};
             out.append(lines);
-            out.append(QStringLiteral("SetRegView lastused"));
+            out.append(NsisLine("SetRegView").word("lastused"));
             return out;
         };
         if (body.isEmpty() && undo.isEmpty())

@@ -195,10 +195,28 @@ void TstIss2nsiConvert::convert_data()
         << s + "[Files]\nSource: \"f.ttf\"; DestDir: \"{fonts}\"; FontInstall: \"Sans\"; Flags: onlyifdoesntexist\n"
         << QStringList{"WriteRegStr HKLM \"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" \"Sans "
                        "(TrueType)\" \"f.ttf\"",
-                       "System::Call 'gdi32::AddFontResource(t \"$FONTS\\f.ttf\") i'",
+                       "StrCpy $R0 \"$FONTS\\f.ttf\"", "System::Call \"gdi32::AddFontResource(t R0) i\"",
+                       "System::Call \"gdi32::RemoveFontResource(t R0) i\"",
                        "DeleteRegValue HKLM \"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts\" \"Sans "
                        "(TrueType)\""}
         << QStringList{};
+    // The path reaches the system call through a register, so a quote in the name stays in it.
+    QTest::newRow("font file name with quotes")
+        << s + "[Files]\nSource: \"it's.ttf\"; DestDir: \"{fonts}\"; DestName: \"a'b\"\"c.ttf\"; FontInstall: \"Sans\"\n"
+        << QStringList{"StrCpy $R0 `$FONTS\\a'b\"c.ttf`", "System::Call \"gdi32::AddFontResource(t R0) i\""}
+        << QStringList{};
+    // Values written bare into the line are taken only when they are what NSIS expects there.
+    QTest::newRow("binary registry data that is not hexadecimal")
+        << s + "[Registry]\nRoot: HKCU; Subkey: \"K\"; ValueType: binary; ValueName: \"n\"; ValueData: \"01 ab\"\n"
+               "Root: HKCU; Subkey: \"K\"; ValueType: binary; ValueName: \"m\"; ValueData: \"01 Quit\"\n"
+        << QStringList{"WriteRegBin HKCU \"K\" \"n\" 01ab", "not: WriteRegBin HKCU \"K\" \"m\" 01Quit"}
+        << QStringList{"ValueData: 01Quit is not hexadecimal bytes"};
+    QTest::newRow("icon index that is not a number")
+        << s + "[Icons]\nName: \"{app}\\a\"; Filename: \"{app}\\a.exe\"; IconIndex: 2\n"
+               "Name: \"{app}\\b\"; Filename: \"{app}\\b.exe\"; IconIndex: 1 SW_HIDE\n"
+        << QStringList{"CreateShortcut \"$INSTDIR\\a.lnk\" \"$INSTDIR\\a.exe\" \"\" \"\" 2 SW_SHOWNORMAL \"\" \"\"",
+                       "CreateShortcut \"$INSTDIR\\b.lnk\" \"$INSTDIR\\b.exe\" \"\" \"\" 0 SW_SHOWNORMAL \"\" \"\""}
+        << QStringList{"IconIndex: 1 SW_HIDE is not a number"};
     QTest::newRow("dirs") << s
                                  + "[Dirs]\nName: \"{app}\\logs\"; Attribs: hidden system\nName: \"{app}\\keep\"; "
                                    "Flags: uninsneveruninstall\n"

@@ -59,6 +59,11 @@ void TstIss2nsiHostile::writtenLines_data()
         l.depth = 2;
         return l;
     }() << "    ${If} ${FileExists} \"a\"";
+    // LogicLib passes its arguments on in backticks: every quote is escaped there.
+    QTest::newRow("macro argument with every quote")
+        << NsisLine("${If}").word("${FileExists}").text("a`b'c\"d") << "${If} ${FileExists} \"a$\\`b$\\'c$\\\"d\"";
+    QTest::newRow("macro argument with a line break")
+        << NsisLine("!insertmacro").word("M").text("a\n!system x") << "!insertmacro M \"a$\\n!system x\"";
     QTest::newRow("comment line with a break") << NsisLine::commentLine("a\nSection x") << "; a Section x";
     QTest::newRow("empty comment line") << NsisLine::commentLine(QString()) << "; ";
     QTest::newRow("comment after an instruction") << NsisLine("Abort").withComment("why\r\nQuit") << "Abort ; why  Quit";
@@ -92,6 +97,10 @@ void TstIss2nsiHostile::escapes_data()
     QTest::newRow("quoted string: literal define reference")
         << "t.iss" << minimalSetup().replace("AppName=App", "AppName=Uses ${NSISDIR} and $${X}")
         << QStringList{"!define ISS_DOLLAR \"$$\"", "Name \"Uses ${ISS_DOLLAR}{NSISDIR} and $$${ISS_DOLLAR}{X}\""}
+        << "Output";
+    QTest::newRow("quoted string: allowed architectures")
+        << "t.iss" << minimalSetup("ArchitecturesAllowed=x64 or a\"b\n")
+        << QStringList{"MessageBox MB_OK|MB_ICONSTOP 'This program can only be installed on: x64 or a\"b' /SD IDOK"}
         << "Output";
     QTest::newRow("path: a shell's quote and command")
         << "t.iss" << minimalSetup("OutputDir=out\"; touch X; echo \"\n")

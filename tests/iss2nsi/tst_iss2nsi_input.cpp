@@ -6,6 +6,7 @@
 #include "IssFixtures.h"
 #include "iss2nsi/Conditions.h"
 #include "iss2nsi/IsppExpression.h"
+#include "iss2nsi/NsisWriter.h"
 #include "support/TestFiles.h"
 
 class TstIss2nsiInput : public QObject
@@ -232,10 +233,11 @@ void TstIss2nsiInput::conditions()
     if (!error.isEmpty())
         return;
     const LeafTest leaves{
-        [](const QString &n) { return QStringLiteral("T(%1)").arg(n); },
-        [](const QString &n, const QString &reg) { return QStringList{QStringLiteral("Eval %1 %2").arg(n, reg)}; }};
-    QStringList lines;
-    QVERIFY(openCondition(c, leaves, &lines));
+        [](const QString &n) { return QList<NsisArg>{{NsisArg::Kind::Word, QStringLiteral("T(%1)").arg(n)}}; },
+        [](const QString &n, const QString &reg) { return NsisCode{NsisLine("Eval").word(n).word(reg)}; }};
+    NsisCode code;
+    QVERIFY(openCondition(c, leaves, &code));
+    const QStringList lines = writeNsisCode(code);
     if (!open.isEmpty()) {
         QCOMPARE(lines, open);
     } else {

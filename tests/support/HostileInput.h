@@ -33,6 +33,40 @@ inline const HostilePlace hostilePlaces[] = {
      "Parameters: \"@\"; Description: \"@\"; Flags: postinstall\n[CustomMessages]\nHello=@\n"
      "[Icons]\nName: \"{group}\\{cm:Hello}\"; Filename: \"{app}\\a.exe\"\n"},
     {"[Code]", "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[Code]\n@\n"},
+    // Every field of the entry sections that reaches an instruction.
+    {"file source, folder and names",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[Files]\nSource: \"@\"; DestDir: \"{app}\\@\"; DestName: \"@\"; Flags: skipifsourcedoesntexist "
+     "overwritereadonly onlyifdestfileexists regserver uninsremovereadonly\nSource: \"x\\@*\"; DestDir: \"{app}\"; "
+     "Excludes: \"@\"; Flags: recursesubdirs\nSource: \"{src}\\@\"; DestDir: \"{app}\\@\"; Flags: external\n"},
+    {"font and readme",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[Files]\nSource: \"f.ttf\"; DestDir: \"{fonts}\"; DestName: \"@.ttf\"; FontInstall: \"@\"\n"
+     "Source: \"r.txt\"; DestDir: \"{app}\"; DestName: \"@\"; Flags: isreadme\n"
+     "Source: \"t.txt\"; DestDir: \"{app}\"; DestName: \"@\"; Flags: deleteafterinstall\n"},
+    {"icon name, target and parameters",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[Icons]\nName: \"{group}\\@\\@\"; Filename: \"{app}\\@.exe\"; Parameters: \"@\"; WorkingDir: \"{app}\\@\"; "
+     "Comment: \"@\"; IconFilename: \"{app}\\@.ico\"; IconIndex: @; HotKey: @; Flags: createonlyiffileexists\n"
+     "Name: \"{autodesktop}\\@\"; Filename: \"https://example.org/@\"\n"},
+    {"registry key, value name and data",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[Registry]\nRoot: HKLM; Subkey: \"Software\\@\"; ValueType: expandsz; ValueName: \"@\"; "
+     "ValueData: \"{olddata};@\"; Flags: createvalueifdoesntexist dontcreatekey uninsdeletevalue uninsclearvalue\n"
+     "Root: HKA; Subkey: \"@\"; ValueType: dword; ValueName: \"@\"; ValueData: \"@\"\n"
+     "Root: HKCU64; Subkey: \"@\"; ValueType: binary; ValueName: \"@\"; ValueData: \"@\"\n"
+     "Root: HKCU; Subkey: \"@\"; ValueType: multisz; ValueName: \"@\"; ValueData: \"@{break}@\"; Flags: uninsdeletekey\n"
+     "Root: HKCU; Subkey: \"@\"; Flags: uninsdeletekeyifempty deletevalue\n"},
+    {"ini file, section, key and string",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[INI]\nFilename: \"{app}\\@.ini\"; Section: \"@\"; Key: \"@\"; String: \"@\"; "
+     "Flags: createkeyifdoesntexist uninsdeleteentry uninsdeletesection\n"},
+    {"run file, parameters, status and verb",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[Run]\nFilename: \"{app}\\@.exe\"; Parameters: \"@\"; StatusMsg: \"@\"; WorkingDir: \"{app}\\@\"; "
+     "Flags: skipifdoesntexist runhidden\nFilename: \"{app}\\@.txt\"; Verb: \"@\"; Flags: shellexec nowait\n"
+     "Filename: \"{app}\\b.exe\"; Parameters: \"@\"; Flags: runminimized\n"
+     "[UninstallRun]\nFilename: \"{app}\\@.exe\"; Parameters: \"@\"; RunOnceId: \"x\"\n"},
+    {"delete and folder names",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[InstallDelete]\nType: files; Name: \"{app}\\@\"\nType: filesandordirs; Name: \"{app}\\@\"\n"
+     "[UninstallDelete]\nType: dirifempty; Name: \"{app}\\@\"\n[Dirs]\nName: \"{app}\\@\"; Flags: deleteafterinstall\n"},
+    {"conditions",
+     "[Setup]\nAppName=A\nAppVersion=1\nDefaultDirName={autopf}\\App\n[Components]\nName: main; Description: \"Main\"\n[Files]\nSource: \"a\"; DestDir: \"{app}\"; "
+     "Components: @; Tasks: @ main; Languages: @; Check: IsTaskSelected('@') or not IsWin64\n"},
 };
 
 inline QString hostileIss(const HostilePlace &place, const QString &text)
