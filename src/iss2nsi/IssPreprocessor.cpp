@@ -121,12 +121,27 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
     // writer names it by the NSIS script's folder.
     m_eval.setSourcePath(QDir(baseDir).absolutePath() + QLatin1Char('/'));
     m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
+    m_eval.setCommandLineName([this](const QString &name) {
+        if (isPreprocessorName(name) || m_namedInScript.contains(name.toLower()))
+            return false;
+        // The first run only counts definitions: the name stands for a value without a define.
+        if (m_firstRun)
+            return true;
+        IssDefine external;
+        external.external = true;
+        addDefine(name, external);
+        m_report.partial(m_eval.at(), QStringLiteral("%1 is not defined in the script; it became ${%2}, empty "
+                                                     "unless makensis /D%2=... sets it")
+                                          .arg(name, ConstantMapper::defineName(name)));
+        return true;
+    });
 }
 
 QString IssPreprocessor::addMadeDefine(const QString &hint, const IssDefine &made)
 {
     // One define per distinct value: a date or a variable used twice is read once.
-    const QString value = made.nsisValue + QChar(0) + made.dateFormat;
+    const QString value = QStringList{made.nsisValue, made.dateFormat, made.changeIn, made.changeFind, made.changeWith}
+                              .join(QChar(0));
     const auto known = m_madeNames.constFind(value);
     if (known != m_madeNames.cend())
         return *known;
@@ -187,6 +202,7 @@ void IssPreprocessor::processText(const QString &text, const QString &fileName, 
             at.includedFile = QFileInfo(fileName).fileName();
             at.includedLine = int(i + 1);
         }
+        m_eval.setAt(at);
         QString line = lines[i];
         // Any line goes on over the next when it ends in a blank and a backslash.
         // Pascal lines are left alone: there a trailing backslash ends a comment.
@@ -545,9 +561,12 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
             return;
         def.nsisValue = QStringLiteral("${%1}").arg(version);
     } else if (!expression.isEmpty()) {
-        const IsppValue v = m_eval.evaluate(expression);
+        const IsppValue v = m_eval.evaluate(expression, true);
         if (v.type == IsppValue::Type::FileVersion) {
             def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});
+            def.productVersion = v.productVersion;
+            if (!v.note.isEmpty())
+                m_report.partial(at, QStringLiteral("#define %1: %2").arg(name, v.note));
         } else if (v.type == IsppValue::Type::Text) {
             def.text = stableTemplate(v);
         } else if (!expression.contains(QLatin1Char('"')) && !expression.contains(QLatin1Char('('))) {
@@ -555,9 +574,10 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
             m_report.partial(at, QStringLiteral("#define %1 %2: %3; the value was taken as plain text")
                                      .arg(name, ConversionReport::excerpt(expression), v.why));
         } else {
-            m_report.notConverted(
-                at, QStringLiteral("#define %1 %2: %3").arg(name, ConversionReport::excerpt(expression), v.why));
-            return;
+            // A value the converter cannot work out is one the command line gives, as makensis /D.
+            def.external = true;
+            m_report.partial(at, QStringLiteral("#define %1 became ${%2}, empty unless makensis /D%2=... sets it: %3")
+                                     .arg(name, ConstantMapper::defineName(name), v.why));
         }
     }
     // makensis expands a define's references when it defines it: values that double themselves
@@ -729,7 +749,7 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             out += QStringLiteral("{#%1}").arg(expression);
             continue;
         }
-        const IsppValue v = m_eval.evaluate(expression);
+        const IsppValue v = m_eval.evaluate(expression, true);
         if (v.type == IsppValue::Type::Text) {
             out += stableTemplate(v);
         } else if (v.type == IsppValue::Type::FileVersion) {
@@ -737,11 +757,22 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             const QString name = QStringLiteral("ISS_FILE_VERSION_%1").arg(m_out.defineOrder.size() + 1);
             IssDefine def;
             def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});
+            def.productVersion = v.productVersion;
+            if (!v.note.isEmpty())
+                m_report.partial(at, QStringLiteral("{#%1}: %2").arg(ConversionReport::excerpt(expression), v.note));
             addDefine(name, def);
             out += QStringLiteral("{#%1}").arg(name);
         } else {
-            m_report.notConverted(at, QStringLiteral("{#%1}: %2").arg(ConversionReport::excerpt(expression), v.why));
-            out += QStringView(line).mid(open, close + 1 - open);
+            // What makensis cannot compute is left to its command line, so the script still compiles.
+            QString name = QStringLiteral("ISS_EXPR");
+            for (int n = 2; m_out.defines.contains(name.toLower()); ++n)
+                name = QStringLiteral("ISS_EXPR%1").arg(n);
+            IssDefine external;
+            external.external = true;
+            addDefine(name, external);
+            m_report.notConverted(at, QStringLiteral("{#%1} became ${%2}, empty unless makensis /D%2=... sets it: %3")
+                                          .arg(ConversionReport::excerpt(expression), name, v.why));
+            out += QStringLiteral("{#%1}").arg(name);
         }
     }
     out += QStringView(line).mid(pos);
