@@ -140,8 +140,8 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
 QString IssPreprocessor::addMadeDefine(const QString &hint, const IssDefine &made)
 {
     // One define per distinct value: a date or a variable used twice is read once.
-    const QString value = QStringList{made.nsisValue, made.dateFormat, made.changeIn, made.changeFind, made.changeWith}
-                              .join(QChar(0));
+    const QString value =
+        QStringList{made.nsisValue, made.dateFormat, made.changeIn, made.changeFind, made.changeWith}.join(QChar(0));
     const auto known = m_madeNames.constFind(value);
     if (known != m_madeNames.cend())
         return *known;

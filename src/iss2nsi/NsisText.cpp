@@ -511,7 +511,8 @@ QString ConstantMapper::unknownDefine(const QString &body, const SourceRef &at)
 {
     // A "{#" left for makensis would be taken as text; the report names what is missing.
     m_report.notConverted(
-        at, QStringLiteral("{%1}: no value the converter could work out; left empty").arg(ConversionReport::excerpt(body)));
+        at,
+        QStringLiteral("{%1}: no value the converter could work out; left empty").arg(ConversionReport::excerpt(body)));
     return {};
 }
 
