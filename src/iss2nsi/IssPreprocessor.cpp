@@ -706,9 +706,31 @@ QString IssPreprocessor::stableTemplate(const IsppValue &value) const
             allStable = false;
     }
     QString literal;
-    if (!allStable && m_eval.expand(value.text, &literal))
+    if (allStable)
+        return value.text;
+    if (m_eval.expand(value.text, &literal))
         return literal;
-    return value.text;
+    // Some references stay for makensis (a command-line name): the others still get their value now.
+    QString out;
+    qsizetype pos = 0;
+    for (qsizetype at = value.text.indexOf(QLatin1String("{#")); at >= 0;
+         at = value.text.indexOf(QLatin1String("{#"), pos)) {
+        const qsizetype close = value.text.indexOf(QLatin1Char('}'), at);
+        if (close < 0)
+            break;
+        const QString name = value.text.mid(at + 2, close - at - 2).trimmed();
+        const auto it = findDefine(m_out.defines, name);
+        out += QStringView(value.text).mid(pos, at - pos);
+        if (m_definitionCount.value(name.toLower()) != 1 && it != m_out.defines.cend() && !it->undefined
+            && !it->external && it->fileVersionOf.isEmpty() && it->nsisValue.isEmpty() && it->dateFormat.isEmpty()
+            && it->changeFind.isEmpty())
+            out += it->text;
+        else
+            out += QStringView(value.text).mid(at, close + 1 - at);
+        pos = close + 1;
+    }
+    out += QStringView(value.text).mid(pos);
+    return out;
 }
 
 QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
