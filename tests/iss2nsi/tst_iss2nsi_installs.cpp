@@ -105,6 +105,13 @@ void TstIss2nsiInstalls::installs_data()
                        "Arch is not defined in the script; it became ${Arch}", "APP is not defined in the script",
                        "not: OutName"}
         << true;
+    QTest::newRow("a define given again on a command-line value keeps its earlier value")
+        << "#define Ver Frobnicate(1)\n#define Dir \"base\"\n#define Dir Dir + \"-\" + Ver\n" + h
+               + "AppComments={#Dir}\n"
+        << QStringList{}
+        << QStringList{"!define Dir \"base-${Ver}\"", "not: !define Dir \"${Dir}-${Ver}\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"base-${Ver}\""}
+        << QStringList{"/DVer=..."} << true;
     QTest::newRow("version texts of a file")
         << "#define Exe \"app.dll\"\n#define Product GetStringFileInfo(Exe, \"ProductName\")\n"
            "#define ProductVer GetStringFileInfo(Exe, \"ProductVersion\")\n"
