@@ -3,7 +3,8 @@
 
     devtools/iss2nsi/run_corpus.py BUILD/bin/iss2nsi/iss2nsi [tests/iss2nsi/corpus]
 
-Each project is copied to a scratch folder first. Names the report says only the compiler's command
+Each project is copied to a scratch folder first, a few folders deep, so that files a script reads from
+above its project (a build tree's "..\..\bin") can have stand-ins inside the scratch folder too. Names the report says only the compiler's command
 line defines are given the value "standin" (makensis -DName=standin), environment variables the
 script reads that are not set here the value ".". Files the installer packs are not in the corpus:
 whenever makensis stops on a missing file, a stand-in is made (NSIS's own icon or bitmap, or a
@@ -160,9 +161,10 @@ def main():
         mains = mains.split()
         for main in mains:
             scratch = tempfile.mkdtemp(prefix="iss2nsi-corpus-")
+            work = os.path.join(scratch, "up", "up", "up", "up")
             try:
-                shutil.copytree(os.path.join(corpus, project), os.path.join(scratch, "p"))
-                base = os.path.join(scratch, "p")
+                shutil.copytree(os.path.join(corpus, project), os.path.join(work, "p"))
+                base = os.path.join(work, "p")
                 iss = os.path.join(base, main)
                 nsi = os.path.splitext(iss)[0] + ".converted.nsi"
                 lines = meaningful(iss)
@@ -190,7 +192,7 @@ def main():
                         text = f.read()
                     for suffix, content in ((".nsi", text), (".report", p.stdout)):
                         with open(stem + suffix, "w", encoding="utf-8") as f:
-                            f.write(content.replace(scratch, "SCRATCH"))
+                            f.write(content.replace(work, "SCRATCH"))
                 share = code_share(nsi)
                 # Names only the compiler's command line gives get a stand-in value, as a build would.
                 defines = sorted(set(re.findall(r"makensis /D(\w+)=\.\.\.", p.stdout)))

@@ -86,11 +86,13 @@ struct LanguageInfo {
 
 // A define of the .iss as makensis gets it.
 struct DefineInfo {
-    enum class Kind { CommandLine, Verbatim, Date, FileVersion, Value };
+    enum class Kind { CommandLine, Verbatim, Date, FileVersion, Value, Replace };
     Kind kind = Kind::Value;
-    QString name;  // the NSIS name
-    QString value; // Verbatim: the define's text as is; Date: the format (plain text);
-                   // FileVersion: the file's path (NSIS content); Value: NSIS content
+    QString name;                // the NSIS name
+    QString value;               // Verbatim: the define's text as is; Date: the format (plain text);
+                                 // FileVersion: the file's path (NSIS content); Value, Replace: NSIS content
+    bool productVersion = false; // FileVersion: the product version, not the file version
+    QString find, replacement;   // Replace: plain text, replaced in value whatever its case
 };
 
 // A per-language text: LangString (a message, with its arguments) or LicenseLangString (a file).

@@ -225,6 +225,12 @@ void InstallerReader::readDefines()
             // The version is read from the file when makensis runs, as the preprocessor did.
             info.kind = DefineInfo::Kind::FileVersion;
             info.value = compileTimePath(d.fileVersionOf, {});
+            info.productVersion = d.productVersion;
+        } else if (!d.changeFind.isEmpty()) {
+            info.kind = DefineInfo::Kind::Replace;
+            info.value = m_mapper.map(d.changeIn, {});
+            info.find = d.changeFind;
+            info.replacement = d.changeWith;
         } else {
             info.value = m_mapper.map(d.text, {});
         }

@@ -151,11 +151,12 @@ class Parser
 {
 public:
     Parser(const QString &s, const IsppEvaluator &eval, const QHash<QString, IssDefine> &defines,
-           const IsppEvaluator::SetupLookup &setup)
+           const IsppEvaluator::SetupLookup &setup, bool commandLineNames)
         : m_lex(s)
         , m_eval(eval)
         , m_defines(defines)
         , m_setup(setup)
+        , m_commandLineNames(commandLineNames)
     {
         m_tok = m_lex.next();
     }
@@ -375,6 +376,12 @@ private:
             return textValue(QStringLiteral("{#%1}").arg(id), false);
         if (lower == QLatin1String("sourcepath"))
             return textValue(m_eval.sourcePath());
+        if (lower == QLatin1String("__line__") && m_eval.at().line > 0) {
+            const SourceRef &at = m_eval.at();
+            return numberValue(at.includedFile.isEmpty() ? at.line : at.includedLine);
+        }
+        if (m_commandLineNames && m_eval.commandLineName() && m_eval.commandLineName()(id))
+            return textValue(QStringLiteral("{#%1}").arg(id), false);
         return IsppValue::unknown(QStringLiteral("the undefined name %1").arg(id));
     }
 
@@ -436,6 +443,12 @@ private:
             }
             return textValue(QStringLiteral("{#%1}").arg(make(hint, def)), false);
         }
+        if (f == QLatin1String("getstringfileinfo"))
+            return stringFileInfo(function, args);
+        if (f == QLatin1String("format"))
+            return format(function, args);
+        if (f == QLatin1String("stringchange") && args.size() == 3)
+            return stringChange(function, args);
         QStringList lit;
         // A number makensis reads (a part of a file's version) stays a reference.
         if (f == QLatin1String("str") && args.size() == 1 && args[0].type == IsppValue::Type::Text)
@@ -456,8 +469,6 @@ private:
         }
         if (f == QLatin1String("setupsetting") && lit.size() == 1 && m_setup)
             return textValue(m_setup(lit[0]), false);
-        if (f == QLatin1String("stringchange") && lit.size() == 3)
-            return textValue(QString(lit[0]).replace(lit[1], lit[2], Qt::CaseInsensitive));
         if (f == QLatin1String("lowercase") && lit.size() == 1)
             return textValue(lit[0].toLower());
         if (f == QLatin1String("uppercase") && lit.size() == 1)
@@ -471,11 +482,120 @@ private:
         return unsupported();
     }
 
+    // The version numbers makensis reads (!getdllversion) stand in for the version texts; the other
+    // texts of a file's version resource makensis cannot read.
+    IsppValue stringFileInfo(const QString &function, const QList<IsppValue> &args) const
+    {
+        QString key;
+        if (args.size() < 2 || args[0].type != IsppValue::Type::Text || !literalOf(args[1], &key))
+            return IsppValue::unknown(QStringLiteral("the function %1()").arg(function));
+        const bool product = key.compare(QLatin1String("ProductVersion"), Qt::CaseInsensitive) == 0;
+        if (!product && key.compare(QLatin1String("FileVersion"), Qt::CaseInsensitive) != 0)
+            return IsppValue::unknown(
+                QStringLiteral("%1(..., \"%2\") reads the file's version texts, which makensis cannot")
+                    .arg(function, key));
+        IsppValue v{IsppValue::Type::FileVersion, args[0].text, {}, false};
+        v.productVersion = product;
+        v.note = QStringLiteral("%1(..., \"%2\") became the four numbers makensis reads; any text in the "
+                                "version is lost")
+                     .arg(function, key);
+        return v;
+    }
+
+    // Format's %s, %d, %u, %x (with - width .precision) and %%: enough for the file names scripts
+    // build. A %s of a value only makensis knows stays a reference.
+    IsppValue format(const QString &function, const QList<IsppValue> &args) const
+    {
+        QString pattern;
+        if (args.isEmpty() || !literalOf(args[0], &pattern))
+            return IsppValue::unknown(QStringLiteral("%1() without a format the converter knows").arg(function));
+        QString out;
+        bool literal = true;
+        qsizetype next = 1;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            if (pattern[i] != QLatin1Char('%')) {
+                out += pattern[i];
+                continue;
+            }
+            qsizetype j = i + 1;
+            const bool left = j < pattern.size() && pattern[j] == QLatin1Char('-');
+            if (left)
+                ++j;
+            const qsizetype widthStart = j;
+            while (j < pattern.size() && pattern[j].isDigit())
+                ++j;
+            const int width = pattern.mid(widthStart, j - widthStart).toInt();
+            int precision = -1;
+            if (j < pattern.size() && pattern[j] == QLatin1Char('.')) {
+                const qsizetype start = ++j;
+                while (j < pattern.size() && pattern[j].isDigit())
+                    ++j;
+                precision = pattern.mid(start, j - start).toInt();
+            }
+            const QChar type = j < pattern.size() ? pattern[j].toLower() : QChar();
+            i = j;
+            if (type == QLatin1Char('%') && !left && widthStart == j) {
+                out += QLatin1Char('%');
+                continue;
+            }
+            if (type != QLatin1Char('s') && type != QLatin1Char('d') && type != QLatin1Char('u')
+                && type != QLatin1Char('x'))
+                return IsppValue::unknown(QStringLiteral("%1(): the format \"%2\"").arg(function, pattern));
+            if (next >= args.size())
+                return IsppValue::unknown(
+                    QStringLiteral("%1(): fewer arguments than the format \"%2\" takes").arg(function, pattern));
+            const IsppValue &arg = args[next++];
+            QString piece;
+            if (type == QLatin1Char('s')) {
+                if (arg.type != IsppValue::Type::Text)
+                    return IsppValue::unknown(QStringLiteral("%1() of a file's version").arg(function));
+                piece = arg.text;
+                literal = literal && arg.literal;
+                if (precision >= 0 && arg.literal)
+                    piece.truncate(precision);
+            } else {
+                QString t;
+                qint64 n = 0;
+                if (!literalOf(arg, &t) || !toNumber(t, &n))
+                    return IsppValue::unknown(QStringLiteral("%1(): %%%2 of a value that is not a known number")
+                                                  .arg(function, QString(type)));
+                piece = type == QLatin1Char('x') ? QString::number(n, 16).toUpper() : QString::number(n);
+                if (precision > piece.size())
+                    piece = QString(precision - piece.size(), QLatin1Char('0')) + piece;
+            }
+            if (width > piece.size() && arg.literal)
+                piece = left ? piece.leftJustified(width) : piece.rightJustified(width);
+            out += piece;
+            if (out.size() > maxIsppTextLength)
+                return IsppValue::unknown(QStringLiteral("a value longer than %1 characters").arg(maxIsppTextLength));
+        }
+        return textValue(out, literal);
+    }
+
+    // On a value only makensis knows, the change is made by makensis (!searchreplace).
+    IsppValue stringChange(const QString &function, const QList<IsppValue> &args) const
+    {
+        QString in, find, with;
+        if (!literalOf(args[1], &find) || !literalOf(args[2], &with))
+            return IsppValue::unknown(QStringLiteral("%1() of a value known only to makensis").arg(function));
+        if (literalOf(args[0], &in))
+            return textValue(in.replace(find, with, Qt::CaseInsensitive));
+        const auto &make = m_eval.defineMaker();
+        if (args[0].type != IsppValue::Type::Text || find.isEmpty() || !make)
+            return IsppValue::unknown(QStringLiteral("%1() of a value known only to makensis").arg(function));
+        IssDefine def;
+        def.changeIn = args[0].text;
+        def.changeFind = find;
+        def.changeWith = with;
+        return textValue(QStringLiteral("{#%1}").arg(make(QStringLiteral("CHANGED"), def)), false);
+    }
+
     Lexer m_lex;
     Token m_tok;
     const IsppEvaluator &m_eval;
     const QHash<QString, IssDefine> &m_defines;
     const IsppEvaluator::SetupLookup &m_setup;
+    const bool m_commandLineNames;
     int m_depth = 0;
 };
 } // namespace
@@ -485,9 +605,9 @@ IsppEvaluator::IsppEvaluator(const QHash<QString, IssDefine> &defines, SetupLook
     , m_setup(std::move(setup))
 {}
 
-IsppValue IsppEvaluator::evaluate(const QString &expression) const
+IsppValue IsppEvaluator::evaluate(const QString &expression, bool commandLineNames) const
 {
-    Parser parser(expression, *this, m_defines, m_setup);
+    Parser parser(expression, *this, m_defines, m_setup, commandLineNames);
     return parser.parseAll();
 }
 

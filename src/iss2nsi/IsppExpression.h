@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "iss2nsi/ConversionReport.h"
+
 // A #define as the converter keeps it: its value is Inno text in which a reference to another
 // define stays "{#Name}", so the NSIS script can say ${Name} where the .iss said {#Name}.
 struct IssDefine {
@@ -23,6 +25,10 @@ struct IssDefine {
     // Named in the script but defined only on the compiler's command line: written with an
     // empty default that makensis /DName=... replaces.
     bool external = false;
+    // With fileVersionOf: the product version (GetStringFileInfo's "ProductVersion").
+    bool productVersion = false;
+    // Non-empty changeFind: StringChange of a value only makensis knows, done by !searchreplace.
+    QString changeIn, changeFind, changeWith;
 };
 
 // A define by name, whatever its case.
@@ -46,13 +52,15 @@ struct IsppValue {
     QString why;
     bool literal = true; // no {#Name} reference inside
     bool number = false;
+    bool productVersion = false; // FileVersion: the product version
+    QString note;                // what the value gives only approximately, for the report
 
     static IsppValue unknown(const QString &why) { return {Type::Unknown, {}, why, true, false}; }
 };
 
 // Evaluates the small part of the preprocessor's expression language that setup scripts use:
 // string and number literals, define names, "+", comparisons, && || !, defined(), and a few
-// functions (GetFileVersion, AddBackslash, SetupSetting, StringChange, Lowercase, ...).
+// functions (GetFileVersion, AddBackslash, SetupSetting, StringChange, Format, Lowercase, ...).
 class IsppEvaluator
 {
 public:
@@ -67,7 +75,16 @@ public:
     void setSourcePath(const QString &path) { m_sourcePath = path; }
     const QString &sourcePath() const { return m_sourcePath; }
 
-    IsppValue evaluate(const QString &expression) const;
+    // commandLineNames: a name the script never defines is one the compiler's command line gives
+    // (see setCommandLineName), as for a #define's value or a {#...} in the text.
+    IsppValue evaluate(const QString &expression, bool commandLineNames = false) const;
+    // Makes a name the script does not define one of the command line; false: it stays unknown.
+    using CommandLineName = std::function<bool(const QString &name)>;
+    void setCommandLineName(CommandLineName make) { m_commandLineName = std::move(make); }
+    const CommandLineName &commandLineName() const { return m_commandLineName; }
+    // Where the text being read is, for __LINE__ and the report.
+    void setAt(const SourceRef &at) { m_at = at; }
+    const SourceRef &at() const { return m_at; }
     // Truth of an #if condition; false with *known == false when it cannot be told.
     bool truth(const QString &expression, bool *known, QString *why) const;
     // The text with every {#Name} replaced by its value; false when one has no literal value.
@@ -79,5 +96,7 @@ private:
     const QHash<QString, IssDefine> &m_defines;
     SetupLookup m_setup;
     DefineMaker m_makeDefine;
+    CommandLineName m_commandLineName;
+    SourceRef m_at;
     QString m_sourcePath = QStringLiteral(".");
 };

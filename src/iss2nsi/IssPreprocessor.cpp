@@ -42,12 +42,27 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
     // writer names it by the NSIS script's folder.
     m_eval.setSourcePath(QDir(baseDir).absolutePath() + QLatin1Char('/'));
     m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
+    m_eval.setCommandLineName([this](const QString &name) {
+        if (isPreprocessorName(name) || m_namedInScript.contains(name.toLower()))
+            return false;
+        // The first run only counts definitions: the name stands for a value without a define.
+        if (m_firstRun)
+            return true;
+        IssDefine external;
+        external.external = true;
+        addDefine(name, external);
+        m_report.partial(m_eval.at(), QStringLiteral("%1 is not defined in the script; it became ${%2}, empty "
+                                                     "unless makensis /D%2=... sets it")
+                                          .arg(name, ConstantMapper::defineName(name)));
+        return true;
+    });
 }
 
 QString IssPreprocessor::addMadeDefine(const QString &hint, const IssDefine &made)
 {
     // One define per distinct value: a date or a variable used twice is read once.
-    const QString value = made.nsisValue + QChar(0) + made.dateFormat;
+    const QString value =
+        QStringList{made.nsisValue, made.dateFormat, made.changeIn, made.changeFind, made.changeWith}.join(QChar(0));
     const auto known = m_madeNames.constFind(value);
     if (known != m_madeNames.cend())
         return *known;
@@ -379,9 +394,12 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
             return;
         def.nsisValue = QStringLiteral("${%1}").arg(version);
     } else if (!expression.isEmpty()) {
-        const IsppValue v = m_eval.evaluate(expression);
+        const IsppValue v = m_eval.evaluate(expression, true);
         if (v.type == IsppValue::Type::FileVersion) {
             def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});
+            def.productVersion = v.productVersion;
+            if (!v.note.isEmpty())
+                m_report.partial(at, QStringLiteral("#define %1: %2").arg(name, v.note));
         } else if (v.type == IsppValue::Type::Text) {
             def.text = stableTemplate(v);
         } else if (!expression.contains(QLatin1Char('"')) && !expression.contains(QLatin1Char('('))) {
@@ -389,9 +407,10 @@ void IssPreprocessor::define(const QString &text, const SourceRef &at)
             m_report.partial(at, QStringLiteral("#define %1 %2: %3; the value was taken as plain text")
                                      .arg(name, ConversionReport::excerpt(expression), v.why));
         } else {
-            m_report.notConverted(
-                at, QStringLiteral("#define %1 %2: %3").arg(name, ConversionReport::excerpt(expression), v.why));
-            return;
+            // A value the converter cannot work out is one the command line gives, as makensis /D.
+            def.external = true;
+            m_report.partial(at, QStringLiteral("#define %1 became ${%2}, empty unless makensis /D%2=... sets it: %3")
+                                     .arg(name, ConstantMapper::defineName(name), v.why));
         }
     }
     // makensis expands a define's references when it defines it: values that double themselves

@@ -107,6 +107,7 @@ void IssPreprocessor::processText(const QString &text, const QString &fileName, 
             at.includedFile = QFileInfo(fileName).fileName();
             at.includedLine = int(i + 1);
         }
+        m_eval.setAt(at);
         QString line = lines[i];
         // Any line goes on over the next when it ends in a blank and a backslash.
         // Pascal lines are left alone: there a trailing backslash ends a comment.
@@ -275,9 +276,31 @@ QString IssPreprocessor::stableTemplate(const IsppValue &value) const
             allStable = false;
     }
     QString literal;
-    if (!allStable && m_eval.expand(value.text, &literal))
+    if (allStable)
+        return value.text;
+    if (m_eval.expand(value.text, &literal))
         return literal;
-    return value.text;
+    // Some references stay for makensis (a command-line name): the others still get their value now.
+    QString out;
+    qsizetype pos = 0;
+    for (qsizetype at = value.text.indexOf(QLatin1String("{#")); at >= 0;
+         at = value.text.indexOf(QLatin1String("{#"), pos)) {
+        const qsizetype close = value.text.indexOf(QLatin1Char('}'), at);
+        if (close < 0)
+            break;
+        const QString name = value.text.mid(at + 2, close - at - 2).trimmed();
+        const auto it = findDefine(m_out.defines, name);
+        out += QStringView(value.text).mid(pos, at - pos);
+        if (m_definitionCount.value(name.toLower()) != 1 && it != m_out.defines.cend() && !it->undefined
+            && !it->external && it->fileVersionOf.isEmpty() && it->nsisValue.isEmpty() && it->dateFormat.isEmpty()
+            && it->changeFind.isEmpty())
+            out += it->text;
+        else
+            out += QStringView(value.text).mid(at, close + 1 - at);
+        pos = close + 1;
+    }
+    out += QStringView(value.text).mid(pos);
+    return out;
 }
 
 QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
@@ -318,7 +341,7 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             out += QStringLiteral("{#%1}").arg(expression);
             continue;
         }
-        const IsppValue v = m_eval.evaluate(expression);
+        const IsppValue v = m_eval.evaluate(expression, true);
         if (v.type == IsppValue::Type::Text) {
             out += stableTemplate(v);
         } else if (v.type == IsppValue::Type::FileVersion) {
@@ -326,11 +349,22 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             const QString name = QStringLiteral("ISS_FILE_VERSION_%1").arg(m_out.defineOrder.size() + 1);
             IssDefine def;
             def.fileVersionOf = stableTemplate(IsppValue{IsppValue::Type::Text, v.text, {}, false, false});
+            def.productVersion = v.productVersion;
+            if (!v.note.isEmpty())
+                m_report.partial(at, QStringLiteral("{#%1}: %2").arg(ConversionReport::excerpt(expression), v.note));
             addDefine(name, def);
             out += QStringLiteral("{#%1}").arg(name);
         } else {
-            m_report.notConverted(at, QStringLiteral("{#%1}: %2").arg(ConversionReport::excerpt(expression), v.why));
-            out += QStringView(line).mid(open, close + 1 - open);
+            // What makensis cannot compute is left to its command line, so the script still compiles.
+            QString name = QStringLiteral("ISS_EXPR");
+            for (int n = 2; m_out.defines.contains(name.toLower()); ++n)
+                name = QStringLiteral("ISS_EXPR%1").arg(n);
+            IssDefine external;
+            external.external = true;
+            addDefine(name, external);
+            m_report.notConverted(at, QStringLiteral("{#%1} became ${%2}, empty unless makensis /D%2=... sets it: %3")
+                                          .arg(ConversionReport::excerpt(expression), name, v.why));
+            out += QStringLiteral("{#%1}").arg(name);
         }
     }
     out += QStringView(line).mid(pos);

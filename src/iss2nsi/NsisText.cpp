@@ -411,8 +411,10 @@ QString ConstantMapper::mapCompileTime(const QString &inno, const SourceRef &at)
         const qsizetype close = matchingBrace(inno, open);
         const QString body = close < 0 ? QString() : inno.mid(open + 1, close - open - 1);
         const QString ref = body.startsWith(QLatin1Char('#')) ? define(body.mid(1).trimmed()) : QString();
-        if (close < 0 || ref.isEmpty()) {
-            if (close >= 0 && !body.startsWith(QLatin1Char('#')))
+        if (close >= 0 && ref.isEmpty() && body.startsWith(QLatin1Char('#'))) {
+            out += unknownDefine(body, at);
+        } else if (close < 0 || ref.isEmpty()) {
+            if (close >= 0)
                 m_report.partial(at, QStringLiteral("the constant {%1} in the file name \"%2\" is only known to the "
                                                     "installer; it was kept as text")
                                          .arg(body, inno));
@@ -431,7 +433,7 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
 {
     if (body.startsWith(QLatin1Char('#'))) {
         const QString ref = define(body.mid(1).trimmed());
-        return ref.isEmpty() ? nsisEscape(QLatin1Char('{') + body + QLatin1Char('}')) : ref;
+        return ref.isEmpty() ? unknownDefine(body, at) : ref;
     }
     if (body.startsWith(QLatin1String("cm:"), Qt::CaseInsensitive))
         return message(body.mid(3), at);
@@ -503,6 +505,15 @@ QString ConstantMapper::constant(const QString &body, const SourceRef &at, Shell
     }
     m_report.notConverted(at, QStringLiteral("unknown constant {%1}, kept as text").arg(body));
     return nsisEscape(QLatin1Char('{') + body + QLatin1Char('}'));
+}
+
+QString ConstantMapper::unknownDefine(const QString &body, const SourceRef &at)
+{
+    // A "{#" left for makensis would be taken as text; the report names what is missing.
+    m_report.notConverted(
+        at,
+        QStringLiteral("{%1}: no value the converter could work out; left empty").arg(ConversionReport::excerpt(body)));
+    return {};
 }
 
 QString ConstantMapper::message(const QString &body, const SourceRef &at)

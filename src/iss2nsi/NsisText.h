@@ -103,6 +103,7 @@ public:
 private:
     QString constant(const QString &body, const SourceRef &at, ShellScope *scope, bool olddata);
     QString message(const QString &body, const SourceRef &at);
+    QString unknownDefine(const QString &body, const SourceRef &at);
     QString environment(const QString &name, const QString &fallback, const SourceRef &at);
 
     ConversionReport &m_report;

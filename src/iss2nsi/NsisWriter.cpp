@@ -138,10 +138,16 @@ void NsisWriter::writeHeader(QStringList &out) const
             defines << QStringLiteral("!define /date %1 %2").arg(d.name, quoted(nsisEscape(d.value)));
             break;
         case DefineInfo::Kind::FileVersion:
-            defines << QStringLiteral("!getdllversion %1 %2_").arg(quoted(d.value), d.name)
+            defines << QStringLiteral("!getdllversion %1%2 %3_")
+                           .arg(d.productVersion ? QStringLiteral("/productversion ") : QString(), quoted(d.value),
+                                d.name)
                     << define(d.name, QStringLiteral("${%1_1}.${%1_2}.${%1_3}.${%1_4}").arg(d.name));
             break;
         case DefineInfo::Kind::Value: defines << define(d.name, d.value); break;
+        case DefineInfo::Kind::Replace:
+            defines << QStringLiteral("!searchreplace /ignorecase %1 %2 %3 %4")
+                           .arg(d.name, quoted(d.value), quoted(nsisEscape(d.find)), quoted(nsisEscape(d.replacement)));
+            break;
         }
     }
     if (!defines.isEmpty())

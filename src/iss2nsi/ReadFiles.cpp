@@ -212,7 +212,9 @@ void InstallerReader::convertFiles()
         }
         QString sourceName = sourceLiteral.mid(
             qMax(sourceLiteral.lastIndexOf(QLatin1Char('\\')), sourceLiteral.lastIndexOf(QLatin1Char('/'))) + 1);
-        const QString installedName = destName.isEmpty() ? nsisEscape(sourceName) : destName;
+        // A name holding a define makensis knows ({#Name} of the command line) is written as ${Name}.
+        const QString mappedName = m_mapper.mapCompileTime(sourceName, e.at);
+        const QString installedName = destName.isEmpty() ? mappedName : destName;
         const QString target = dest + QLatin1Char('\\') + installedName;
 
         NsisCode body;
@@ -309,7 +311,7 @@ void InstallerReader::convertFiles()
 
         if (fl.contains(QLatin1String("deleteafterinstall"))) {
             m_model.install.cleanup.append(
-                NsisLine("Delete").text(wild ? dest + QLatin1Char('\\') + nsisEscape(sourceName) : target));
+                NsisLine("Delete").text(wild ? dest + QLatin1Char('\\') + mappedName : target));
         } else if (!fl.contains(QLatin1String("uninsneveruninstall"))) {
             const bool rebootOk = fl.contains(QLatin1String("uninsrestartdelete"));
             const bool readOnly = fl.contains(QLatin1String("uninsremovereadonly"));
@@ -340,7 +342,7 @@ void InstallerReader::convertFiles()
             }
             for (const QString &f : files) {
                 const QString path = f.isEmpty()               ? target
-                                     : f == QLatin1String("*") ? dest + QLatin1Char('\\') + nsisEscape(sourceName)
+                                     : f == QLatin1String("*") ? dest + QLatin1Char('\\') + mappedName
                                                                : dest + QLatin1Char('\\') + nsisEscape(f);
                 if (readOnly)
                     undo.append(NsisLine("SetFileAttributes").text(path).word("NORMAL"));

@@ -266,6 +266,14 @@ void TstIss2nsiInput::preprocessorExpressions_data()
                                           << ".\\bin";
     QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\""
                                    << "say \"hi\"";
+    QTest::newRow("format") << "Format('%s-%-4s|%3d|%.3d|%x%%', Name, 'ab', 7, 7, 255)"
+                            << "{#Name}-ab  |  7|007|FF%";
+    QTest::newRow("format with too few arguments") << "Format('%s %s', Name)"
+                                                   << "?";
+    QTest::newRow("format of a word as a number") << "Format('%d', 'seven')"
+                                                  << "?";
+    QTest::newRow("version texts makensis cannot read") << "GetStringFileInfo('a.exe', 'CompanyName')"
+                                                        << "?";
     QTest::newRow("unknown function") << "ReadIni(\"a\", \"b\")"
                                       << "?";
     QTest::newRow("undefined name") << "Nothing"

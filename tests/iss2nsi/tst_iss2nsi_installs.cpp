@@ -64,10 +64,64 @@ void TstIss2nsiInstalls::installs_data()
                        "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"build ${BuildNo}, again "
                        "${BuildNo}\""}
         << QStringList{"makensis /DBuildNo=..."} << true;
-    QTest::newRow("names the script defines are not the command line's")
+    QTest::newRow("a define whose value cannot be worked out is left to the command line")
         << "#define Major Frobnicate(1)\n" + h + "AppComments={#Major} {#ifdef X}x{#endif}\n"
-        << QStringList{} << QStringList{"not: !ifndef Major", "not: !ifndef endif", "not: !define endif \"\""}
-        << QStringList{"Frobnicate", "not: /DMajor", "not: /Dendif"} << false;
+        << QStringList{}
+        << QStringList{"!ifndef Major", "!define Major \"\"", "not: !ifndef endif", "not: !define endif \"\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"${Major} "
+                       "${ISS_EXPR}x${ISS_EXPR2}\""}
+        << QStringList{"#define Major became ${Major}, empty unless makensis /DMajor=... sets it: the function "
+                       "Frobnicate()",
+                       "not: Major is not defined in the script", "not: /Dendif",
+                       "{#ifdef X} became ${ISS_EXPR}, empty unless makensis /DISS_EXPR=... sets it"}
+        << true;
+    QTest::newRow("values built on what only makensis or its command line knows")
+        << "#define Ver GetFileVersion(\"app.dll\")\n#define Short Copy(Ver, 1, 3)\n#define OutName \"demo-\" + Short\n"
+           "#define Bits Arch + \"-bit\"\n"
+               + h + "AppComments={#APP+'-'+Short} {#Bits}\nAppVerName={#Format('%s %s-%.3d%%', OutName, Bits, 7)}\n"
+        << QStringList{"app.dll</usr/share/nsis/Plugins/x86-unicode/System.dll"}
+        << QStringList{"!ifndef Short",
+                       "!define OutName \"demo-${Short}\"",
+                       "!ifndef Arch",
+                       "!define Bits \"${Arch}-bit\"",
+                       "!ifndef APP",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"${APP}-${Short} ${Bits}\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"DisplayName\" \"${OutName} ${Bits}-007%\""}
+        << QStringList{"#define Short became ${Short}, empty unless makensis /DShort=... sets it: Copy() of a value "
+                       "known only to makensis",
+                       "Arch is not defined in the script; it became ${Arch}", "APP is not defined in the script",
+                       "not: OutName"}
+        << true;
+    QTest::newRow("a define given again on a command-line value keeps its earlier value")
+        << "#define Ver Frobnicate(1)\n#define Dir \"base\"\n#define Dir Dir + \"-\" + Ver\n" + h
+               + "AppComments={#Dir}\n"
+        << QStringList{}
+        << QStringList{"!define Dir \"base-${Ver}\"", "not: !define Dir \"${Dir}-${Ver}\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"base-${Ver}\""}
+        << QStringList{"/DVer=..."} << true;
+    QTest::newRow("version texts of a file")
+        << "#define Exe \"app.dll\"\n#define Product GetStringFileInfo(Exe, \"ProductName\")\n"
+           "#define ProductVer GetStringFileInfo(Exe, \"ProductVersion\")\n"
+               + h
+               + "AppComments={#Product} {#ProductVer} {#GetStringFileInfo(Exe, 'FileVersion')}\n[Run]\n"
+                 "Filename: \"{app}\\demo.exe\"; Description: \"{cm:LaunchProgram,{#StringChange(Product, '&', "
+                 "'&&')}}\"; Flags: postinstall\n"
+        << QStringList{"app.dll</usr/share/nsis/Plugins/x86-unicode/System.dll"}
+        << QStringList{"!ifndef Product",
+                       "!getdllversion /productversion \"${Exe}\" ProductVer_",
+                       "!getdllversion \"${Exe}\" ISS_FILE_VERSION_4_",
+                       "!searchreplace /ignorecase ISS_CHANGED \"${Product}\" \"&\" \"&&\"",
+                       "LangString cm_LaunchProgram_1 ${LANG_ENGLISH} \"Launch ${ISS_CHANGED}\"",
+                       "WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"${Product} ${ProductVer} "
+                       "${ISS_FILE_VERSION_4}\""}
+        << QStringList{"/DProduct=... sets it: GetStringFileInfo(..., \"ProductName\") reads the file's version texts",
+                       "#define ProductVer: GetStringFileInfo(..., \"ProductVersion\") became the four numbers",
+                       "GetStringFileInfo(..., \"FileVersion\") became the four numbers"}
+        << true;
+    QTest::newRow("the line number")
+        << h + "AppComments=line {#__LINE__}\n"
+        << QStringList{} << QStringList{"WriteRegStr ${UNINSTALL_ROOT} \"${UNINSTALL_KEY}\" \"Comments\" \"line 6\""}
+        << QStringList{} << true;
 
     QTest::newRow("builtin checks keep the architectures apart")
         << h
@@ -295,12 +349,8 @@ void TstIss2nsiInstalls::installs()
         else
             QVERIFY2(script.contains(expected), qPrintable("missing line: " + expected + context));
     }
-    // Nothing the preprocessor would have expanded reaches makensis as it was written, unless the
-    // report names it as not converted.
-    const bool leftAsWritten = std::any_of(r.notes.cbegin(), r.notes.cend(), [](const QString &n) {
-        return n.contains(QLatin1String("not converted: {#"));
-    });
-    for (const QString &line : leftAsWritten ? QStringList() : script)
+    // Nothing the preprocessor would have expanded reaches makensis as it was written.
+    for (const QString &line : script)
         QVERIFY2(line.startsWith(QLatin1Char(';')) || !line.contains(QLatin1String("{#")), qPrintable(line + context));
     for (const QString &note : notes) {
         const bool absent = note.startsWith(QLatin1String("not: "));
