@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "iss2nsi/NsisText.h"
 
 using namespace codetr;
 
@@ -45,24 +44,32 @@ QString CodeTranslator::Impl::root(const PasExpr &e)
     unsupported(QStringLiteral("a registry root that is not a constant"));
 }
 
-// Writes lines that run a registry instruction in the view a 32/64 root asks for.
-QStringList CodeTranslator::Impl::inView(const QString &root, QString *nsisRoot, const QStringList &body)
+// Lines that run registry instructions in the view a 32/64 root asks for; the word ROOT in them
+// becomes the root NSIS knows.
+NsisCode CodeTranslator::Impl::inView(const QString &root, const NsisCode &body)
 {
-    if (root.endsWith(QLatin1String("32")) || root.endsWith(QLatin1String("64"))) {
-        *nsisRoot = root.chopped(2);
-        return QStringList{QStringLiteral("SetRegView %1").arg(root.right(2))} + body
-               + QStringList{QStringLiteral("SetRegView lastused")};
+    const bool view = root.endsWith(QLatin1String("32")) || root.endsWith(QLatin1String("64"));
+    const NsisArg nsisRoot = wordArg(view ? root.chopped(2) : root);
+    NsisCode out = body;
+    for (NsisLine &l : out) {
+        for (NsisArg &a : l.args) {
+            if (a == wordArg(QStringLiteral("ROOT")))
+                a = nsisRoot;
+        }
     }
-    *nsisRoot = root;
-    return body;
+    if (!view)
+        return out;
+    return NsisCode{line(QStringLiteral("SetRegView"), {wordArg(root.right(2))})} + out
+           + NsisCode{line(QStringLiteral("SetRegView"), {wordArg(QStringLiteral("lastused"))})};
 }
 
 // The error flag after an instruction as a Boolean: true when it stayed clear.
-Value CodeTranslator::Impl::noErrors(Ctx &c, const QStringList &body, QStringList &out)
+Value CodeTranslator::Impl::noErrors(Ctx &c, const NsisCode &body, NsisCode &out)
 {
     const QString t = newTemp(c);
-    out << QStringLiteral("ClearErrors") << body << QStringLiteral("StrCpy %1 1").arg(t)
-        << QStringLiteral("${If} ${Errors}") << QStringLiteral("  StrCpy %1 0").arg(t) << QStringLiteral("${EndIf}");
+    out << NsisLine("ClearErrors") << body << strCpy(t, wordArg(1))
+        << line(QStringLiteral("${If}"), {wordArg(QStringLiteral("${Errors}"))}) << indented({strCpy(t, wordArg(0))})
+        << NsisLine("${EndIf}");
     return {t, T::Bool};
 }
 
@@ -90,14 +97,14 @@ void CodeTranslator::Impl::needArgs(const PasExpr &e, int min, int max)
 
 bool CodeTranslator::Impl::literalTrue(Ctx &c, const PasExpr &e)
 {
-    QStringList scratch;
+    NsisCode scratch;
     const Value v = value(c, e, scratch);
     if (!scratch.isEmpty() || (v.content != QLatin1String("1") && v.content != QLatin1String("0")))
         unsupported(QStringLiteral("a flag that is not True or False"));
     return v.content == QLatin1String("1");
 }
 
-Value CodeTranslator::Impl::msgBox(Ctx &c, const PasExpr &e, QStringList &out, bool suppressible, bool wanted)
+Value CodeTranslator::Impl::msgBox(Ctx &c, const PasExpr &e, NsisCode &out, bool suppressible, bool wanted)
 {
     needArgs(e, suppressible ? 4 : 3);
     const Value text = strValue(c, e.args[0], out);
@@ -142,35 +149,33 @@ Value CodeTranslator::Impl::msgBox(Ctx &c, const PasExpr &e, QStringList &out, b
                                             {3, QStringLiteral("IDABORT")}, {4, QStringLiteral("IDRETRY")},
                                             {5, QStringLiteral("IDIGNORE")}, {6, QStringLiteral("IDYES")},
                                             {7, QStringLiteral("IDNO")}};
-    QString silent;
+    NsisLine box = line(QStringLiteral("MessageBox"), {wordArg(flags.join(QLatin1Char('|'))), text.arg()});
     if (suppressible) {
-        QStringList scratch;
+        NsisCode scratch;
         const Value d = value(c, e.args[3], scratch);
         if (!scratch.isEmpty() || !ids.contains(d.content.toInt()))
             unsupported(QStringLiteral("a default answer that is not a constant"));
-        silent = QStringLiteral(" /SD %1").arg(ids.value(d.content.toInt()));
+        box.word("/SD").word(ids.value(d.content.toInt()));
     }
-    const QString box = QStringLiteral("MessageBox %1 %2%3").arg(flags.join(QLatin1Char('|')), text.arg(), silent);
     if (!wanted || answers.size() == 1) {
         out << box;
         return {QString::number(answers.first()), T::Int};
     }
     // No variable takes the answer: each button jumps to the line that notes it.
     const QString t = newTemp(c);
-    QString jumps;
     const qsizetype n = answers.size();
     for (qsizetype i = 0; i + 1 < n; ++i)
-        jumps += QStringLiteral(" %1 +%2").arg(ids.value(answers[i])).arg(2 * (n - 1 - i) + 1);
-    out << box + jumps;
+        box.word(ids.value(answers[i])).word(QStringLiteral("+%1").arg(2 * (n - 1 - i) + 1));
+    out << box;
     for (qsizetype i = n - 1; i >= 0; --i) {
-        out << QStringLiteral("StrCpy %1 %2").arg(t).arg(answers[i]);
+        out << strCpy(t, wordArg(answers[i]));
         if (i > 0)
-            out << QStringLiteral("Goto +%1").arg(2 * i);
+            out << line(QStringLiteral("Goto"), {wordArg(QStringLiteral("+%1").arg(2 * i))});
     }
     return {t, T::Int};
 }
 
-Value CodeTranslator::Impl::exec(Ctx &c, const PasExpr &e, QStringList &out, bool shell)
+Value CodeTranslator::Impl::exec(Ctx &c, const PasExpr &e, NsisCode &out, bool shell)
 {
     needArgs(e, shell ? 7 : 6);
     const int o = shell ? 1 : 0;
@@ -180,40 +185,40 @@ Value CodeTranslator::Impl::exec(Ctx &c, const PasExpr &e, QStringList &out, boo
     const Value file = strValue(c, e.args[o], out);
     const Value params = strValue(c, e.args[o + 1], out);
     const Value dir = strValue(c, e.args[o + 2], out);
-    QStringList scratch;
+    NsisCode scratch;
     const Value show = value(c, e.args[o + 3], scratch);
     const Value wait = value(c, e.args[o + 4], scratch);
     if (!scratch.isEmpty() || !isNumber(show.content) || !isNumber(wait.content))
         unsupported(QStringLiteral("a window state or wait kind that is not a constant"));
     const QString code = target(c, e.args[o + 5]);
-    QStringList body;
+    NsisCode body;
     QString saved;
     if (!dir.content.isEmpty()) {
         // The program starts in the output folder, which is set for it and put back.
         saved = newTemp(c);
-        body << QStringLiteral("StrCpy %1 $OUTDIR").arg(saved) << QStringLiteral("SetOutPath %1").arg(dir.arg());
+        body << strCpy(saved, wordArg(QStringLiteral("$OUTDIR"))) << line(QStringLiteral("SetOutPath"), {dir.arg()});
     }
     const bool waits = wait.content != QLatin1String("0");
     if (shell) {
-        body << QStringLiteral("%1 %2 %3 %4").arg(waits ? QStringLiteral("ExecShellWait") : QStringLiteral("ExecShell"),
-                                                quoted(verb), file.arg(), params.arg());
+        NsisLine run = line(waits ? QStringLiteral("ExecShellWait") : QStringLiteral("ExecShell"),
+                            {textArg(verb), file.arg(), params.arg()});
         if (show.content == QLatin1String("0"))
-            body.last() += QStringLiteral(" SW_HIDE");
-        body << QStringLiteral("StrCpy %1 0").arg(code);
+            run.word("SW_HIDE");
+        body << run << strCpy(code, wordArg(0));
     } else {
-        const QString command = quoted(QStringLiteral("\"%1\"%2").arg(
+        const NsisArg command = textArg(QStringLiteral("\"%1\"%2").arg(
             file.content, params.content.isEmpty() ? QString() : QLatin1Char(' ') + params.content));
         if (!waits)
-            body << QStringLiteral("Exec %1").arg(command) << QStringLiteral("StrCpy %1 0").arg(code);
+            body << line(QStringLiteral("Exec"), {command}) << strCpy(code, wordArg(0));
         else
-            body << QStringLiteral("ExecWait %1 %2").arg(command, code);
+            body << line(QStringLiteral("ExecWait"), {command, wordArg(code)});
     }
     if (!saved.isEmpty())
-        body << QStringLiteral("SetOutPath %1").arg(saved);
+        body << line(QStringLiteral("SetOutPath"), {wordArg(saved)});
     return noErrors(c, body, out);
 }
 
-Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, QStringList &out, bool wanted, bool *found)
+Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, NsisCode &out, bool wanted, bool *found)
 {
     *found = true;
     if (f == QLatin1String("msgbox"))
@@ -243,11 +248,54 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
             unsupported(QStringLiteral("a message"));
         return {content, T::Str};
     }
+    if (f == QLatin1String("paramcount") || f == QLatin1String("paramstr")) {
+        needArgs(e, f == QLatin1String("paramstr") ? 1 : 0);
+        const NsisArg index = f == QLatin1String("paramstr") ? intValue(c, e.args[0], out).word() : wordArg(-1);
+        out << strCpy(QStringLiteral("$pas_argi"), index) << line(QStringLiteral("Call"), {wordArg(QStringLiteral("Pas_0CmdLine"))});
+        c.callees->insert(QStringLiteral("#cmdline"));
+        const QString t = newTemp(c);
+        out << strCpy(t, wordArg(QStringLiteral("$pas_arg")));
+        return {t, f == QLatin1String("paramstr") ? T::Str : T::Int};
+    }
+    if (f == QLatin1String("bringtofrontandrestore")) {
+        needArgs(e, 0);
+        out << NsisLine("BringToFront");
+        return {QString(), T::Str};
+    }
+    if (f == QLatin1String("wizarddirvalue")) {
+        needArgs(e, 0);
+        return {QStringLiteral("$INSTDIR"), T::Str};
+    }
+    if (f == QLatin1String("sleep")) {
+        needArgs(e, 1);
+        const Value ms = intValue(c, e.args[0], out);
+        out << line(QStringLiteral("Sleep"), {ms.word()});
+        return {QString(), T::Str};
+    }
+    if (f.startsWith(QLatin1String("reg")))
+        return registry(c, e, f, out, found);
+    if (f == QLatin1String("exec") || f == QLatin1String("execasoriginaluser"))
+        return exec(c, e, out, false);
+    if (f == QLatin1String("shellexec") || f == QLatin1String("shellexecasoriginaluser"))
+        return exec(c, e, out, true);
+    const Value v = textFunction(c, e, f, out, found);
+    if (*found)
+        return v;
+    *found = true;
+    return fileFunction(c, e, f, out, found);
+}
+
+Value CodeTranslator::Impl::textFunction(Ctx &c, const PasExpr &e, const QString &f, NsisCode &out, bool *found)
+{
+    *found = true;
+    const NsisArg eq = wordArg(QStringLiteral("==")), ne = wordArg(QStringLiteral("!=")),
+                  plus = wordArg(QStringLiteral("+")), minus = wordArg(QStringLiteral("-"));
+    const QString intOp = QStringLiteral("IntOp"), ifWord = QStringLiteral("${If}");
     if (f == QLatin1String("length")) {
         needArgs(e, 1);
         const Value s = strValue(c, e.args[0], out);
         const QString t = newTemp(c);
-        out << QStringLiteral("StrLen %1 %2").arg(t, s.arg());
+        out << line(QStringLiteral("StrLen"), {wordArg(t), s.arg()});
         return {t, T::Int};
     }
     if (f == QLatin1String("copy")) {
@@ -259,11 +307,11 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
             offset = QString::number(std::max(0, from.content.toInt() - 1));
         } else {
             offset = newTemp(c);
-            out << QStringLiteral("IntOp %1 %2 - 1").arg(offset, from.content);
+            out << line(intOp, {wordArg(offset), from.word(), minus, wordArg(1)});
         }
-        const QString count = e.args.size() == 3 ? intValue(c, e.args[2], out).content : QStringLiteral("\"\"");
+        const NsisArg count = e.args.size() == 3 ? intValue(c, e.args[2], out).word() : textArg(QString());
         const QString t = newTemp(c);
-        out << QStringLiteral("StrCpy %1 %2 %3 %4").arg(t, s.arg(), count, offset);
+        out << line(QStringLiteral("StrCpy"), {wordArg(t), s.arg(), count, wordArg(offset)});
         return {t, T::Str};
     }
     if (f == QLatin1String("pos")) {
@@ -274,17 +322,18 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
             sub = inTemp(c, sub, out);
         if (!s.simple())
             s = inTemp(c, s, out);
-        const QString result = newTemp(c), subLen = newTemp(c), len = newTemp(c), i = newTemp(c),
-                      part = newTemp(c);
-        out << QStringLiteral("StrCpy %1 0").arg(result) << QStringLiteral("StrLen %1 %2").arg(subLen, sub.arg())
-            << QStringLiteral("StrLen %1 %2").arg(len, s.arg()) << QStringLiteral("IntOp %1 %1 - %2").arg(len, subLen)
-            << QStringLiteral("StrCpy %1 0").arg(i) << QStringLiteral("${If} %1 > 0").arg(subLen)
-            << QStringLiteral("  ${DoWhile} %1 <= %2").arg(i, len)
-            << QStringLiteral("    StrCpy %1 %2 %3 %4").arg(part, s.arg(), subLen, i)
-            << QStringLiteral("    ${If} %1 S== %2").arg(part, sub.arg())
-            << QStringLiteral("      IntOp %1 %2 + 1").arg(result, i) << QStringLiteral("      ${ExitDo}")
-            << QStringLiteral("    ${EndIf}") << QStringLiteral("    IntOp %1 %1 + 1").arg(i)
-            << QStringLiteral("  ${Loop}") << QStringLiteral("${EndIf}");
+        const QString result = newTemp(c), subLen = newTemp(c), len = newTemp(c), i = newTemp(c), part = newTemp(c);
+        out << strCpy(result, wordArg(0)) << line(QStringLiteral("StrLen"), {wordArg(subLen), sub.arg()})
+            << line(QStringLiteral("StrLen"), {wordArg(len), s.arg()})
+            << line(intOp, {wordArg(len), wordArg(len), minus, wordArg(subLen)}) << strCpy(i, wordArg(0))
+            << line(ifWord, {wordArg(subLen), wordArg(QStringLiteral(">")), wordArg(0)})
+            << indented({line(QStringLiteral("${DoWhile}"), {wordArg(i), wordArg(QStringLiteral("<=")), wordArg(len)})})
+            << indented({line(QStringLiteral("StrCpy"), {wordArg(part), s.arg(), wordArg(subLen), wordArg(i)}),
+                         line(ifWord, {wordArg(part), wordArg(QStringLiteral("S==")), sub.arg()})},
+                        2)
+            << indented({line(intOp, {wordArg(result), wordArg(i), plus, wordArg(1)}), NsisLine("${ExitDo}")}, 3)
+            << indented({NsisLine("${EndIf}"), line(intOp, {wordArg(i), wordArg(i), plus, wordArg(1)})}, 2)
+            << indented({NsisLine("${Loop}")}) << NsisLine("${EndIf}");
         return {result, T::Int};
     }
     if (f == QLatin1String("lowercase") || f == QLatin1String("uppercase") || f == QLatin1String("ansilowercase")
@@ -292,10 +341,12 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
         needArgs(e, 1);
         const Value s = strValue(c, e.args[0], out);
         const QString t = newTemp(c);
-        out << QStringLiteral("Push $0") << QStringLiteral("StrCpy $0 %1").arg(s.arg())
-            << QStringLiteral("System::Call \"user32::%1(t r0 r0)\"")
-                   .arg(f.contains(QLatin1String("lower")) ? QStringLiteral("CharLowerW") : QStringLiteral("CharUpperW"))
-            << QStringLiteral("StrCpy %1 $0").arg(t) << QStringLiteral("Pop $0");
+        out << line(QStringLiteral("Push"), {wordArg(QStringLiteral("$0"))}) << strCpy(QStringLiteral("$0"), s.arg())
+            << line(QStringLiteral("System::Call"),
+                    {textArg(QStringLiteral("user32::%1(t r0 r0)")
+                                 .arg(f.contains(QLatin1String("lower")) ? QStringLiteral("CharLowerW")
+                                                                         : QStringLiteral("CharUpperW")))})
+            << strCpy(t, wordArg(QStringLiteral("$0"))) << line(QStringLiteral("Pop"), {wordArg(QStringLiteral("$0"))});
         return {t, T::Str};
     }
     if (f == QLatin1String("inttostr")) {
@@ -306,7 +357,7 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
         needArgs(e, 1);
         const Value s = strValue(c, e.args[0], out);
         const QString t = newTemp(c);
-        out << QStringLiteral("IntOp %1 %2 + 0").arg(t, s.arg());
+        out << line(intOp, {wordArg(t), s.arg(), plus, wordArg(0)});
         return {t, T::Int};
     }
     if (f == QLatin1String("ord")) {
@@ -321,7 +372,7 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
         const Value a = strValue(c, e.args[0], out);
         const Value b = strValue(c, e.args[1], out);
         Cond k;
-        k.test = QStringLiteral("%1 == %2").arg(a.arg(), b.arg());
+        k.test = {a.arg(), eq, b.arg()};
         return fromCond(c, k, out);
     }
     if (f == QLatin1String("extractfilepath") || f == QLatin1String("extractfiledir")
@@ -332,26 +383,33 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
             s = inTemp(c, s, out);
         // After the last '\', '/' or ':' is the name.
         const QString i = newTemp(c), ch = newTemp(c), t = newTemp(c);
-        out << QStringLiteral("StrLen %1 %2").arg(i, s.arg()) << QStringLiteral("${Do}")
-            << QStringLiteral("  IntOp %1 %1 - 1").arg(i) << QStringLiteral("  ${If} %1 < 0").arg(i)
-            << QStringLiteral("    ${ExitDo}") << QStringLiteral("  ${EndIf}")
-            << QStringLiteral("  StrCpy %1 %2 1 %3").arg(ch, s.arg(), i)
-            << QStringLiteral("  ${If} %1 == \"\\\"").arg(ch) << QStringLiteral("  ${OrIf} %1 == \"/\"").arg(ch)
-            << QStringLiteral("  ${OrIf} %1 == \":\"").arg(ch) << QStringLiteral("    ${ExitDo}")
-            << QStringLiteral("  ${EndIf}") << QStringLiteral("${Loop}");
+        out << line(QStringLiteral("StrLen"), {wordArg(i), s.arg()}) << NsisLine("${Do}")
+            << indented({line(intOp, {wordArg(i), wordArg(i), minus, wordArg(1)}),
+                         line(ifWord, {wordArg(i), wordArg(QStringLiteral("<")), wordArg(0)})})
+            << indented({NsisLine("${ExitDo}")}, 2)
+            << indented({NsisLine("${EndIf}"), line(QStringLiteral("StrCpy"), {wordArg(ch), s.arg(), wordArg(1), wordArg(i)}),
+                         line(ifWord, {wordArg(ch), eq, textArg(QStringLiteral("\\"))}),
+                         line(QStringLiteral("${OrIf}"), {wordArg(ch), eq, textArg(QStringLiteral("/"))}),
+                         line(QStringLiteral("${OrIf}"), {wordArg(ch), eq, textArg(QStringLiteral(":"))})})
+            << indented({NsisLine("${ExitDo}")}, 2) << indented({NsisLine("${EndIf}")}) << NsisLine("${Loop}");
         if (f == QLatin1String("extractfilename")) {
-            out << QStringLiteral("IntOp %1 %1 + 1").arg(i) << QStringLiteral("StrCpy %1 %2 \"\" %3").arg(t, s.arg(), i);
+            out << line(intOp, {wordArg(i), wordArg(i), plus, wordArg(1)})
+                << line(QStringLiteral("StrCpy"), {wordArg(t), s.arg(), textArg(QString()), wordArg(i)});
         } else if (f == QLatin1String("extractfilepath")) {
-            out << QStringLiteral("IntOp %1 %1 + 1").arg(i) << QStringLiteral("StrCpy %1 %2 %3").arg(t, s.arg(), i);
+            out << line(intOp, {wordArg(i), wordArg(i), plus, wordArg(1)})
+                << line(QStringLiteral("StrCpy"), {wordArg(t), s.arg(), wordArg(i)});
         } else {
             // The folder without its last '\', unless that is the root's.
-            out << QStringLiteral("${If} %1 > 0").arg(i) << QStringLiteral("  IntOp %1 %1 - 1").arg(ch)
-                << QStringLiteral("  StrCpy %1 %2 1 %3").arg(ch, s.arg(), ch)
-                << QStringLiteral("${EndIf}")
-                << QStringLiteral("IntOp %1 %1 + 1").arg(i) << QStringLiteral("StrCpy %1 %2 %3").arg(t, s.arg(), i)
-                << QStringLiteral("${If} %1 != \":\"").arg(ch) << QStringLiteral("${AndIf} %1 > 1").arg(i)
-                << QStringLiteral("  IntOp %1 %1 - 1").arg(i) << QStringLiteral("  StrCpy %1 %1 %2").arg(t, i)
-                << QStringLiteral("${EndIf}");
+            out << line(ifWord, {wordArg(i), wordArg(QStringLiteral(">")), wordArg(0)})
+                << indented({line(intOp, {wordArg(ch), wordArg(i), minus, wordArg(1)}),
+                             line(QStringLiteral("StrCpy"), {wordArg(ch), s.arg(), wordArg(1), wordArg(ch)})})
+                << NsisLine("${EndIf}") << line(intOp, {wordArg(i), wordArg(i), plus, wordArg(1)})
+                << line(QStringLiteral("StrCpy"), {wordArg(t), s.arg(), wordArg(i)})
+                << line(ifWord, {wordArg(ch), ne, textArg(QStringLiteral(":"))})
+                << line(QStringLiteral("${AndIf}"), {wordArg(i), wordArg(QStringLiteral(">")), wordArg(1)})
+                << indented({line(intOp, {wordArg(i), wordArg(i), minus, wordArg(1)}),
+                             line(QStringLiteral("StrCpy"), {wordArg(t), wordArg(t), wordArg(i)})})
+                << NsisLine("${EndIf}");
         }
         return {t, T::Str};
     }
@@ -360,15 +418,17 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
         needArgs(e, 1);
         Value s = strValue(c, e.args[0], out);
         const QString last = newTemp(c), t = newTemp(c);
-        out << QStringLiteral("StrCpy %1 %2").arg(t, s.arg()) << QStringLiteral("StrCpy %1 %2 \"\" -1").arg(last, t);
+        const NsisArg backslash = textArg(QStringLiteral("\\"));
+        out << strCpy(t, s.arg()) << line(QStringLiteral("StrCpy"), {wordArg(last), wordArg(t), textArg(QString()), wordArg(-1)});
         if (f == QLatin1String("addbackslash")) {
-            out << QStringLiteral("${If} %1 != \"\\\"").arg(last) << QStringLiteral("${AndIf} %1 != \"\"").arg(t)
-                << QStringLiteral("  StrCpy %1 \"%1\\\"").arg(t) << QStringLiteral("${EndIf}");
+            out << line(ifWord, {wordArg(last), ne, backslash})
+                << line(QStringLiteral("${AndIf}"), {wordArg(t), ne, textArg(QString())})
+                << indented({strCpy(t, textArg(t + QLatin1Char('\\')))}) << NsisLine("${EndIf}");
         } else {
-            out << QStringLiteral("${If} %1 == \"\\\"").arg(last);
+            out << line(ifWord, {wordArg(last), eq, backslash});
             if (f == QLatin1String("removebackslashunlessroot"))
-                out << QStringLiteral("${AndIf} %1 != \"\\\"").arg(t);
-            out << QStringLiteral("  StrCpy %1 %1 -1").arg(t) << QStringLiteral("${EndIf}");
+                out << line(QStringLiteral("${AndIf}"), {wordArg(t), ne, backslash});
+            out << indented({line(QStringLiteral("StrCpy"), {wordArg(t), wordArg(t), wordArg(-1)})}) << NsisLine("${EndIf}");
         }
         return {t, T::Str};
     }
@@ -376,120 +436,103 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
         needArgs(e, 1);
         const Value n = strValue(c, e.args[0], out);
         const QString t = newTemp(c);
-        out << QStringLiteral("ReadEnvStr %1 %2").arg(t, n.arg());
+        out << line(QStringLiteral("ReadEnvStr"), {wordArg(t), n.arg()});
         return {t, T::Str};
     }
-    if (f == QLatin1String("paramcount") || f == QLatin1String("paramstr")) {
-        needArgs(e, f == QLatin1String("paramstr") ? 1 : 0);
-        const QString index = f == QLatin1String("paramstr") ? intValue(c, e.args[0], out).content : QStringLiteral("-1");
-        out << QStringLiteral("StrCpy $pas_argi %1").arg(index) << QStringLiteral("Call Pas_0CmdLine");
-        c.callees->insert(QStringLiteral("#cmdline"));
+    *found = false;
+    return {};
+}
+
+Value CodeTranslator::Impl::registry(Ctx &c, const PasExpr &e, const QString &f, NsisCode &out, bool *found)
+{
+    static const QHash<QString, int> argc = {
+        {QStringLiteral("regkeyexists"), 2},          {QStringLiteral("regvalueexists"), 3},
+        {QStringLiteral("regquerystringvalue"), 4},   {QStringLiteral("regquerydwordvalue"), 4},
+        {QStringLiteral("regwritestringvalue"), 4},   {QStringLiteral("regwriteexpandstringvalue"), 4},
+        {QStringLiteral("regwritedwordvalue"), 4},    {QStringLiteral("regdeletevalue"), 3},
+        {QStringLiteral("regdeletekeyincludingsubkeys"), 2}, {QStringLiteral("regdeletekeyifempty"), 2}};
+    if (!argc.contains(f)) {
+        *found = false;
+        return {};
+    }
+    needArgs(e, argc.value(f));
+    const QString r = root(e.args[0]);
+    const Value key = strValue(c, e.args[1], out);
+    const Value valueName = e.args.size() > 2 ? strValue(c, e.args[2], out) : Value{};
+    const NsisArg rootWord = wordArg(QStringLiteral("ROOT"));
+    NsisCode body;
+    if (f == QLatin1String("regkeyexists")) {
+        body << line(QStringLiteral("EnumRegKey"), {wordArg(newTemp(c)), rootWord, key.arg(), wordArg(0)});
+    } else if (f == QLatin1String("regvalueexists")) {
+        // A DWORD value read as text sets the error flag too; the value is there all the same.
         const QString t = newTemp(c);
-        out << QStringLiteral("StrCpy %1 $pas_arg").arg(t);
-        return {t, f == QLatin1String("paramstr") ? T::Str : T::Int};
+        body << line(QStringLiteral("ReadRegStr"), {wordArg(t), rootWord, key.arg(), valueName.arg()})
+             << line(QStringLiteral("${If}"), {wordArg(QStringLiteral("${Errors}"))})
+             << line(QStringLiteral("${AndIf}"), {wordArg(t), wordArg(QStringLiteral("!=")), textArg(QString())})
+             << indented({NsisLine("ClearErrors")}) << NsisLine("${EndIf}");
+    } else if (f == QLatin1String("regquerystringvalue")) {
+        body << line(QStringLiteral("ReadRegStr"), {wordArg(target(c, e.args[3])), rootWord, key.arg(), valueName.arg()});
+    } else if (f == QLatin1String("regquerydwordvalue")) {
+        body << line(QStringLiteral("ReadRegDWORD"), {wordArg(target(c, e.args[3])), rootWord, key.arg(), valueName.arg()});
+    } else if (f == QLatin1String("regwritestringvalue") || f == QLatin1String("regwriteexpandstringvalue")) {
+        const Value data = strValue(c, e.args[3], out);
+        body << line(f == QLatin1String("regwritestringvalue") ? QStringLiteral("WriteRegStr") : QStringLiteral("WriteRegExpandStr"),
+                     {rootWord, key.arg(), valueName.arg(), data.arg()});
+    } else if (f == QLatin1String("regwritedwordvalue")) {
+        const Value data = intValue(c, e.args[3], out);
+        body << line(QStringLiteral("WriteRegDWORD"), {rootWord, key.arg(), valueName.arg(), data.word()});
+    } else if (f == QLatin1String("regdeletevalue")) {
+        body << line(QStringLiteral("DeleteRegValue"), {rootWord, key.arg(), valueName.arg()});
+    } else {
+        NsisLine del("DeleteRegKey");
+        if (f == QLatin1String("regdeletekeyifempty"))
+            del.word("/ifempty");
+        body << del.word("ROOT").text(key.content);
     }
-    if (f == QLatin1String("bringtofrontandrestore")) {
-        needArgs(e, 0);
-        out << QStringLiteral("BringToFront");
-        return {QString(), T::Str};
-    }
-    if (f == QLatin1String("wizarddirvalue")) {
-        needArgs(e, 0);
-        return {QStringLiteral("$INSTDIR"), T::Str};
-    }
-    if (f == QLatin1String("sleep")) {
-        needArgs(e, 1);
-        out << QStringLiteral("Sleep %1").arg(intValue(c, e.args[0], out).content);
-        return {QString(), T::Str};
-    }
-    if (f == QLatin1String("regkeyexists") || f == QLatin1String("regvalueexists")
-        || f == QLatin1String("regquerystringvalue") || f == QLatin1String("regquerydwordvalue")
-        || f == QLatin1String("regwritestringvalue") || f == QLatin1String("regwriteexpandstringvalue")
-        || f == QLatin1String("regwritedwordvalue") || f == QLatin1String("regdeletevalue")
-        || f == QLatin1String("regdeletekeyincludingsubkeys") || f == QLatin1String("regdeletekeyifempty")) {
-        static const QHash<QString, int> argc = {
-            {QStringLiteral("regkeyexists"), 2},          {QStringLiteral("regvalueexists"), 3},
-            {QStringLiteral("regquerystringvalue"), 4},   {QStringLiteral("regquerydwordvalue"), 4},
-            {QStringLiteral("regwritestringvalue"), 4},   {QStringLiteral("regwriteexpandstringvalue"), 4},
-            {QStringLiteral("regwritedwordvalue"), 4},    {QStringLiteral("regdeletevalue"), 3},
-            {QStringLiteral("regdeletekeyincludingsubkeys"), 2}, {QStringLiteral("regdeletekeyifempty"), 2}};
-        needArgs(e, argc.value(f));
-        const QString r = root(e.args[0]);
-        const Value key = strValue(c, e.args[1], out);
-        const Value valueName = e.args.size() > 2 ? strValue(c, e.args[2], out) : Value{};
-        QString nsisRoot;
-        QStringList body;
-        if (f == QLatin1String("regkeyexists")) {
-            body << QStringLiteral("EnumRegKey %1 ROOT %2 0").arg(newTemp(c), key.arg());
-        } else if (f == QLatin1String("regvalueexists")) {
-            // A DWORD value read as text sets the error flag too; the value is there all the same.
-            const QString t = newTemp(c);
-            body << QStringLiteral("ReadRegStr %1 ROOT %2 %3").arg(t, key.arg(), valueName.arg())
-                 << QStringLiteral("${If} ${Errors}") << QStringLiteral("${AndIf} %1 != \"\"").arg(t)
-                 << QStringLiteral("  ClearErrors") << QStringLiteral("${EndIf}");
-        } else if (f == QLatin1String("regquerystringvalue")) {
-            body << QStringLiteral("ReadRegStr %1 ROOT %2 %3").arg(target(c, e.args[3]), key.arg(), valueName.arg());
-        } else if (f == QLatin1String("regquerydwordvalue")) {
-            body << QStringLiteral("ReadRegDWORD %1 ROOT %2 %3").arg(target(c, e.args[3]), key.arg(), valueName.arg());
-        } else if (f == QLatin1String("regwritestringvalue") || f == QLatin1String("regwriteexpandstringvalue")) {
-            const Value data = strValue(c, e.args[3], out);
-            body << QStringLiteral("%1 ROOT %2 %3 %4")
-                        .arg(f == QLatin1String("regwritestringvalue") ? QStringLiteral("WriteRegStr")
-                                                                       : QStringLiteral("WriteRegExpandStr"),
-                             key.arg(), valueName.arg(), data.arg());
-        } else if (f == QLatin1String("regwritedwordvalue")) {
-            const Value data = intValue(c, e.args[3], out);
-            body << QStringLiteral("WriteRegDWORD ROOT %1 %2 %3").arg(key.arg(), valueName.arg(), data.content);
-        } else if (f == QLatin1String("regdeletevalue")) {
-            body << QStringLiteral("DeleteRegValue ROOT %1 %2").arg(key.arg(), valueName.arg());
-        } else {
-            body << QStringLiteral("DeleteRegKey %1ROOT %2")
-                        .arg(f == QLatin1String("regdeletekeyifempty") ? QStringLiteral("/ifempty ") : QString(),
-                             key.arg());
-        }
-        body = inView(r, &nsisRoot, body);
-        for (QString &l : body)
-            l.replace(QLatin1String(" ROOT "), QLatin1Char(' ') + nsisRoot + QLatin1Char(' '));
-        return noErrors(c, body, out);
-    }
-    if (f == QLatin1String("exec") || f == QLatin1String("execasoriginaluser"))
-        return exec(c, e, out, false);
-    if (f == QLatin1String("shellexec") || f == QLatin1String("shellexecasoriginaluser"))
-        return exec(c, e, out, true);
+    return noErrors(c, inView(r, body), out);
+}
+
+Value CodeTranslator::Impl::fileFunction(Ctx &c, const PasExpr &e, const QString &f, NsisCode &out, bool *found)
+{
+    *found = true;
     if (f == QLatin1String("deletefile")) {
         needArgs(e, 1);
-        return noErrors(c, {QStringLiteral("Delete %1").arg(strValue(c, e.args[0], out).arg())}, out);
+        const Value p = strValue(c, e.args[0], out);
+        return noErrors(c, {line(QStringLiteral("Delete"), {p.arg()})}, out);
     }
     if (f == QLatin1String("createdir") || f == QLatin1String("forcedirectories")) {
         needArgs(e, 1);
-        return noErrors(c, {QStringLiteral("CreateDirectory %1").arg(strValue(c, e.args[0], out).arg())}, out);
+        const Value p = strValue(c, e.args[0], out);
+        return noErrors(c, {line(QStringLiteral("CreateDirectory"), {p.arg()})}, out);
     }
     if (f == QLatin1String("removedir")) {
         needArgs(e, 1);
-        return noErrors(c, {QStringLiteral("RMDir %1").arg(strValue(c, e.args[0], out).arg())}, out);
+        const Value p = strValue(c, e.args[0], out);
+        return noErrors(c, {line(QStringLiteral("RMDir"), {p.arg()})}, out);
     }
     if (f == QLatin1String("renamefile")) {
         needArgs(e, 2);
         const Value a = strValue(c, e.args[0], out);
         const Value b = strValue(c, e.args[1], out);
-        return noErrors(c, {QStringLiteral("Rename %1 %2").arg(a.arg(), b.arg())}, out);
+        return noErrors(c, {line(QStringLiteral("Rename"), {a.arg(), b.arg()})}, out);
     }
     if (f == QLatin1String("deltree")) {
         needArgs(e, 4);
         const Value p = strValue(c, e.args[0], out);
         if (!literalTrue(c, e.args[1]) || !literalTrue(c, e.args[2]) || !literalTrue(c, e.args[3]))
             unsupported(QStringLiteral("DelTree of anything but a whole folder"));
-        return noErrors(c, {QStringLiteral("RMDir /r %1").arg(p.arg())}, out);
+        return noErrors(c, {line(QStringLiteral("RMDir"), {wordArg(QStringLiteral("/r")), p.arg()})}, out);
     }
     if (f == QLatin1String("filecopy") || f == QLatin1String("copyfile")) {
         needArgs(e, 3);
         const Value a = strValue(c, e.args[0], out);
         const Value b = strValue(c, e.args[1], out);
-        QStringList body{QStringLiteral("CopyFiles /SILENT /FILESONLY %1 %2").arg(a.arg(), b.arg())};
+        NsisCode body{line(QStringLiteral("CopyFiles"),
+                           {wordArg(QStringLiteral("/SILENT")), wordArg(QStringLiteral("/FILESONLY")), a.arg(), b.arg()})};
         if (literalTrue(c, e.args[2]))
-            body = QStringList{QStringLiteral("${If} ${FileExists} %1").arg(b.arg()), QStringLiteral("  SetErrors"),
-                               QStringLiteral("${Else}")}
-                   + indent(body) + QStringList{QStringLiteral("${EndIf}")};
+            body = NsisCode{line(QStringLiteral("${If}"), {wordArg(QStringLiteral("${FileExists}")), b.arg()}),
+                            indented({NsisLine("SetErrors")}).first(), NsisLine("${Else}")}
+                   + indented(body) + NsisCode{NsisLine("${EndIf}")};
         return noErrors(c, body, out);
     }
     if (f == QLatin1String("savestringtofile")) {
@@ -498,12 +541,14 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
         const Value text = strValue(c, e.args[1], out);
         const bool append = literalTrue(c, e.args[2]);
         const QString h = newTemp(c);
+        NsisLine seek = append ? line(QStringLiteral("FileSeek"), {wordArg(h), wordArg(0), wordArg(QStringLiteral("END"))})
+                               : NsisLine::commentLine(QStringLiteral("from the start"));
         return noErrors(c,
-                        {QStringLiteral("FileOpen %1 %2 %3").arg(h, file.arg(), append ? QStringLiteral("a") : QStringLiteral("w")),
-                         QStringLiteral("${IfNot} ${Errors}"),
-                         append ? QStringLiteral("  FileSeek %1 0 END").arg(h) : QStringLiteral("  ; from the start"),
-                         QStringLiteral("  FileWrite %1 %2").arg(h, text.arg()), QStringLiteral("  FileClose %1").arg(h),
-                         QStringLiteral("${EndIf}")},
+                        NsisCode{line(QStringLiteral("FileOpen"), {wordArg(h), file.arg(), wordArg(append ? QStringLiteral("a") : QStringLiteral("w"))}),
+                                 line(QStringLiteral("${IfNot}"), {wordArg(QStringLiteral("${Errors}"))})}
+                            + indented({seek, line(QStringLiteral("FileWrite"), {wordArg(h), text.arg()}),
+                                        line(QStringLiteral("FileClose"), {wordArg(h)})})
+                            + NsisCode{NsisLine("${EndIf}")},
                         out);
     }
     *found = false;
@@ -512,7 +557,7 @@ Value CodeTranslator::Impl::builtin(Ctx &c, const PasExpr &e, const QString &f, 
 
 // A call of a routine of the script, of Inno Setup's or of a test; statement: the value is not
 // wanted.
-Value CodeTranslator::Impl::callValue(Ctx &c, const PasExpr &e, QStringList &out, bool wanted)
+Value CodeTranslator::Impl::callValue(Ctx &c, const PasExpr &e, NsisCode &out, bool wanted)
 {
     if (!e.callOnName())
         unsupported(QStringLiteral("a call of a method or of a routine held in a variable"));
@@ -543,12 +588,12 @@ Value CodeTranslator::Impl::callValue(Ctx &c, const PasExpr &e, QStringList &out
             args.append(v);
         }
         for (qsizetype i = 0; i < args.size(); ++i)
-            out << QStringLiteral("StrCpy %1 %2").arg(r.paramVars[i], args[i].arg());
-        out << QStringLiteral("Call %1").arg(r.nsis);
+            out << strCpy(r.paramVars[i], args[i].arg());
+        out << line(QStringLiteral("Call"), {wordArg(r.nsis)});
         c.callees->insert(f);
         for (qsizetype i = 0; i < args.size(); ++i) {
             if (r.r->params[i].byRef)
-                out << QStringLiteral("StrCpy %1 %2").arg(target(c, e.args[size_t(i)]), r.paramVars[i]);
+                out << strCpy(target(c, e.args[size_t(i)]), wordArg(r.paramVars[i]));
         }
         if (!r.r->function)
             return {QString(), T::Str};

@@ -46,27 +46,48 @@ bool isVarRef(const QString &s)
     return rx.match(s).hasMatch();
 }
 
-QString Value::arg() const
+NsisLine line(const QString &instruction, const Args &args)
 {
-    return (type != T::Str && simple()) ? content : quoted(content);
+    NsisLine l(instruction);
+    l.args += args;
+    return l;
 }
 
-QStringList Cond::open() const
+NsisArg Value::arg() const
 {
-    QStringList out{QStringLiteral("${%1} %2").arg(negated ? QStringLiteral("IfNot") : QStringLiteral("If"), test)};
+    return (type != T::Str && simple()) ? wordArg(content) : textArg(content);
+}
+
+NsisCode Cond::open() const
+{
+    NsisCode out{line(negated ? QStringLiteral("${IfNot}") : QStringLiteral("${If}"), test)};
     for (const Link &l : chain)
-        out << QStringLiteral("${%1%2} %3")
-                   .arg(l.andLink ? QStringLiteral("AndIf") : QStringLiteral("OrIf"),
-                        l.negated ? QStringLiteral("Not") : QString(), l.test);
+        out << line(QStringLiteral("${%1%2}").arg(l.andLink ? QStringLiteral("AndIf") : QStringLiteral("OrIf"),
+                                                   l.negated ? QStringLiteral("Not") : QString()),
+                    l.test);
     return out;
 }
 
-QStringList indent(const QStringList &lines)
+Args ownTest(const QString &test)
 {
-    QStringList out;
-    out.reserve(lines.size());
-    for (const QString &l : lines)
-        out.append(l.isEmpty() ? l : QStringLiteral("  ") + l);
+    Args out;
+    qsizetype i = 0;
+    while (i < test.size()) {
+        if (test[i] == QLatin1Char(' ')) {
+            ++i;
+        } else if (test[i] == QLatin1Char('"')) {
+            const qsizetype end = test.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype stop = end < 0 ? test.size() : end;
+            out << textArg(test.mid(i + 1, stop - i - 1));
+            i = stop + 1;
+        } else {
+            qsizetype end = test.indexOf(QLatin1Char(' '), i);
+            if (end < 0)
+                end = test.size();
+            out << wordArg(test.mid(i, end - i));
+            i = end;
+        }
+    }
     return out;
 }
 } // namespace codetr
@@ -109,14 +130,14 @@ bool CodeTranslator::Impl::joinsName(const Value &left, const Value &right)
            && endsVar.match(left.content).hasMatch();
 }
 
-Value CodeTranslator::Impl::inTemp(Ctx &c, const Value &v, QStringList &out)
+Value CodeTranslator::Impl::inTemp(Ctx &c, const Value &v, NsisCode &out)
 {
     const QString t = newTemp(c);
-    out << QStringLiteral("StrCpy %1 %2").arg(t, v.arg());
+    out << strCpy(t, v.arg());
     return {t, v.type};
 }
 
-Value CodeTranslator::Impl::intValue(Ctx &c, const PasExpr &e, QStringList &out)
+Value CodeTranslator::Impl::intValue(Ctx &c, const PasExpr &e, NsisCode &out)
 {
     Value v = value(c, e, out);
     if (v.type == T::Str)
@@ -126,7 +147,7 @@ Value CodeTranslator::Impl::intValue(Ctx &c, const PasExpr &e, QStringList &out)
     return v;
 }
 
-Value CodeTranslator::Impl::strValue(Ctx &c, const PasExpr &e, QStringList &out)
+Value CodeTranslator::Impl::strValue(Ctx &c, const PasExpr &e, NsisCode &out)
 {
     Value v = value(c, e, out);
     if (v.type == T::Other)
@@ -134,17 +155,17 @@ Value CodeTranslator::Impl::strValue(Ctx &c, const PasExpr &e, QStringList &out)
     return {v.content, T::Str};
 }
 
-Value CodeTranslator::Impl::fromCond(Ctx &c, const Cond &k, QStringList &out)
+Value CodeTranslator::Impl::fromCond(Ctx &c, const Cond &k, NsisCode &out)
 {
     // A Boolean already in a variable is that variable.
-    static const QRegularExpression isOne(QStringLiteral("^(\\$[A-Za-z0-9_]+) = 1$"));
-    const QRegularExpressionMatch m = isOne.match(k.test);
-    if (k.pre.isEmpty() && k.chain.isEmpty() && !k.negated && m.hasMatch())
-        return {m.captured(1), T::Bool};
+    static const QRegularExpression var(QStringLiteral("^\\$[A-Za-z0-9_]+$"));
+    if (k.pre.isEmpty() && k.chain.isEmpty() && !k.negated && k.test.size() == 3
+        && k.test[0].kind == NsisArg::Kind::Word && var.match(k.test[0].text).hasMatch()
+        && k.test[1] == wordArg(QStringLiteral("=")) && k.test[2] == wordArg(QStringLiteral("1")))
+        return {k.test[0].text, T::Bool};
     out << k.pre;
     const QString t = newTemp(c);
-    out << QStringLiteral("StrCpy %1 0").arg(t) << k.open() << QStringLiteral("  StrCpy %1 1").arg(t)
-        << QStringLiteral("${EndIf}");
+    out << strCpy(t, wordArg(0)) << k.open() << indented({strCpy(t, wordArg(1))}) << NsisLine("${EndIf}");
     return {t, T::Bool};
 }
 
@@ -152,10 +173,10 @@ Cond CodeTranslator::Impl::fromBool(const Value &v)
 {
     Cond k;
     if (v.content == QLatin1String("1") || v.content == QLatin1String("0")) {
-        k.test = QStringLiteral("%1 = 1").arg(v.content);
+        k.test = {v.word(), wordArg(QStringLiteral("=")), wordArg(1)};
         return k;
     }
-    k.test = QStringLiteral("%1 <> 0").arg(v.arg());
+    k.test = {v.arg(), wordArg(QStringLiteral("<>")), wordArg(0)};
     return k;
 }
 
@@ -170,7 +191,7 @@ const CodeTranslator::Impl::Sym *CodeTranslator::Impl::variable(Ctx &c, const QS
     return it == globals.cend() ? nullptr : &*it;
 }
 
-Value CodeTranslator::Impl::name(Ctx &c, const PasExpr &e, QStringList &out)
+Value CodeTranslator::Impl::name(Ctx &c, const PasExpr &e, NsisCode &out)
 {
     const QString lower = e.text.toLower();
     if (const Sym *s = variable(c, lower)) {
@@ -194,7 +215,7 @@ Value CodeTranslator::Impl::name(Ctx &c, const PasExpr &e, QStringList &out)
     return callValue(c, call, out, true);
 }
 
-Value CodeTranslator::Impl::value(Ctx &c, const PasExpr &e, QStringList &out)
+Value CodeTranslator::Impl::value(Ctx &c, const PasExpr &e, NsisCode &out)
 {
     switch (e.kind) {
     case PasExpr::Kind::Number: {
@@ -224,7 +245,7 @@ Value CodeTranslator::Impl::value(Ctx &c, const PasExpr &e, QStringList &out)
             const Value inner = value(c, e.args[0], out);
             if (inner.type == T::Int) {
                 const QString t = newTemp(c);
-                out << QStringLiteral("IntOp %1 %2 ~").arg(t, inner.arg());
+                out << line(QStringLiteral("IntOp"), {wordArg(t), inner.arg(), wordArg(QStringLiteral("~"))});
                 return {t, T::Int};
             }
             return fromCond(c, cond(c, e, out), out);
@@ -236,7 +257,7 @@ Value CodeTranslator::Impl::value(Ctx &c, const PasExpr &e, QStringList &out)
                                                                    : QLatin1Char('-') + inner.content,
                         T::Int};
             const QString t = newTemp(c);
-            out << QStringLiteral("IntOp %1 0 - %2").arg(t, inner.content);
+            out << line(QStringLiteral("IntOp"), {wordArg(t), wordArg(0), wordArg(QStringLiteral("-")), inner.word()});
             return {t, T::Int};
         }
         if (e.text == QLatin1String("+"))
@@ -321,7 +342,7 @@ T CodeTranslator::Impl::guessType(Ctx &c, const PasExpr &e)
     return T::Bool;
 }
 
-Value CodeTranslator::Impl::binary(Ctx &c, const PasExpr &e, QStringList &out)
+Value CodeTranslator::Impl::binary(Ctx &c, const PasExpr &e, NsisCode &out)
 {
     const QString &op = e.text;
     if (op == QLatin1String("and") || op == QLatin1String("or") || op == QLatin1String("xor")) {
@@ -332,7 +353,7 @@ Value CodeTranslator::Impl::binary(Ctx &c, const PasExpr &e, QStringList &out)
             const QString nsisOp = op == QLatin1String("and") ? QStringLiteral("&")
                                    : op == QLatin1String("or") ? QStringLiteral("|")
                                                                : QStringLiteral("^");
-            out << QStringLiteral("IntOp %1 %2 %3 %4").arg(t, a.content, nsisOp, b.content);
+            out << line(QStringLiteral("IntOp"), {wordArg(t), a.word(), wordArg(nsisOp), b.word()});
             return {t, T::Int};
         }
         return fromCond(c, cond(c, e, out), out);
@@ -362,11 +383,11 @@ Value CodeTranslator::Impl::binary(Ctx &c, const PasExpr &e, QStringList &out)
     const Value a = intValue(c, e.args[0], out);
     const Value b = intValue(c, e.args[1], out);
     const QString t = newTemp(c);
-    out << QStringLiteral("IntOp %1 %2 %3 %4").arg(t, a.content, *it, b.content);
+    out << line(QStringLiteral("IntOp"), {wordArg(t), a.word(), wordArg(*it), b.word()});
     return {t, T::Int};
 }
 
-Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, QStringList &out)
+Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, NsisCode &out)
 {
     if (e.kind == PasExpr::Kind::Unary && e.text == QLatin1String("not")) {
         Cond k = cond(c, e.args[0], out);
@@ -374,18 +395,18 @@ Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, QStringList &out)
             k.negated = !k.negated;
             return k;
         }
-        QStringList made;
+        NsisCode made;
         const Value v = fromCond(c, k, made);
         Cond n;
         n.pre = made;
-        n.test = QStringLiteral("%1 = 0").arg(v.content);
+        n.test = {v.word(), wordArg(QStringLiteral("=")), wordArg(0)};
         return n;
     }
     if (e.kind == PasExpr::Kind::Binary && (e.text == QLatin1String("and") || e.text == QLatin1String("or"))
         && guessType(c, e.args[0]) != T::Int) {
         const bool andLink = e.text == QLatin1String("and");
         Cond a = cond(c, e.args[0], out);
-        QStringList rightPre;
+        NsisCode rightPre;
         Cond b = cond(c, e.args[1], rightPre);
         b.pre = rightPre + b.pre;
         const bool sameLinks = std::all_of(a.chain.cbegin(), a.chain.cend(),
@@ -399,28 +420,28 @@ Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, QStringList &out)
         out << a.pre;
         a.pre.clear();
         const QString t = newTemp(c);
-        out << QStringLiteral("StrCpy %1 %2").arg(t, andLink ? QStringLiteral("0") : QStringLiteral("1"));
+        out << strCpy(t, wordArg(andLink ? 0 : 1));
         Cond gate = a;
         if (!andLink) {
             if (gate.chain.isEmpty()) {
                 gate.negated = !gate.negated;
             } else {
-                QStringList l;
+                NsisCode l;
                 const Value v = fromCond(c, a, l);
                 out << l;
                 gate = Cond{};
-                gate.test = QStringLiteral("%1 = 0").arg(v.content);
+                gate.test = {v.word(), wordArg(QStringLiteral("=")), wordArg(0)};
             }
         }
         out << gate.open();
-        QStringList inner = b.pre;
-        inner << b.open() << QStringLiteral("  StrCpy %1 1").arg(t);
+        NsisCode inner = b.pre;
+        inner << b.open() << indented({strCpy(t, wordArg(1))});
         if (!andLink)
-            inner << QStringLiteral("${Else}") << QStringLiteral("  StrCpy %1 0").arg(t);
-        inner << QStringLiteral("${EndIf}");
-        out << indent(inner) << QStringLiteral("${EndIf}");
+            inner << NsisLine("${Else}") << indented({strCpy(t, wordArg(0))});
+        inner << NsisLine("${EndIf}");
+        out << indented(inner) << NsisLine("${EndIf}");
         Cond k;
-        k.test = QStringLiteral("%1 = 1").arg(t);
+        k.test = {wordArg(t), wordArg(QStringLiteral("=")), wordArg(1)};
         return k;
     }
     if (e.kind == PasExpr::Kind::Binary) {
@@ -435,7 +456,7 @@ Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, QStringList &out)
                 if (item.kind == PasExpr::Kind::Binary && item.text == QLatin1String(".."))
                     unsupported(QStringLiteral("a range of values"));
                 const Value w = intValue(c, item, out);
-                const QString test = QStringLiteral("%1 = %2").arg(v.content, w.content);
+                const Args test{v.word(), wordArg(QStringLiteral("=")), w.word()};
                 if (first)
                     k.test = test;
                 else
@@ -456,10 +477,9 @@ Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, QStringList &out)
                     const Value a = strValue(c, l.args[0], out);
                     const Value b = strValue(c, l.args[1], out);
                     Cond k;
-                    k.test = QStringLiteral("%1 %2 %3").arg(a.arg(), f == QLatin1String("comparetext")
-                                                                         ? QStringLiteral("==")
-                                                                         : QStringLiteral("S=="),
-                                                            b.arg());
+                    k.test = {a.arg(),
+                              wordArg(f == QLatin1String("comparetext") ? QStringLiteral("==") : QStringLiteral("S==")),
+                              b.arg()};
                     k.negated = op == QLatin1String("<>");
                     return k;
                 }
@@ -473,15 +493,14 @@ Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, QStringList &out)
                 const Value a = strValue(c, l, out);
                 const Value b = strValue(c, r, out);
                 Cond k;
-                k.test = QStringLiteral("%1 %2 %3").arg(a.arg(), op == QLatin1String("=") ? QStringLiteral("S==")
-                                                                                          : QStringLiteral("S!="),
-                                                        b.arg());
+                k.test = {a.arg(), wordArg(op == QLatin1String("=") ? QStringLiteral("S==") : QStringLiteral("S!=")),
+                          b.arg()};
                 return k;
             }
             const Value a = intValue(c, l, out);
             const Value b = intValue(c, r, out);
             Cond k;
-            k.test = QStringLiteral("%1 %2 %3").arg(a.content, op, b.content);
+            k.test = {a.word(), wordArg(op), b.word()};
             return k;
         }
     }
@@ -495,7 +514,7 @@ Cond CodeTranslator::Impl::cond(Ctx &c, const PasExpr &e, QStringList &out)
 }
 
 // Tests LogicLib has: Inno Setup's own, files and folders, silent mode.
-bool CodeTranslator::Impl::specialCond(Ctx &c, const PasExpr &e, QStringList &out, Cond *result)
+bool CodeTranslator::Impl::specialCond(Ctx &c, const PasExpr &e, NsisCode &out, Cond *result)
 {
     if ((e.kind == PasExpr::Kind::Call || e.kind == PasExpr::Kind::Name) && !variable(c, e.text.toLower())
         && !routines.contains(e.text.toLower())) {
@@ -519,21 +538,21 @@ bool CodeTranslator::Impl::specialCond(Ctx &c, const PasExpr &e, QStringList &ou
         if (f == QLatin1String("fileexists") && e.args.size() == 1) {
             // A folder is not a file.
             const Value v = strValue(c, e.args[0], out);
-            k.test = QStringLiteral("${FileExists} %1").arg(v.arg());
-            k.chain.append({true, QStringLiteral("${FileExists} %1").arg(quoted(v.content + QStringLiteral("\\*.*"))),
+            k.test = {wordArg(QStringLiteral("${FileExists}")), v.arg()};
+            k.chain.append({true, {wordArg(QStringLiteral("${FileExists}")), textArg(v.content + QStringLiteral("\\*.*"))},
                             true});
             *result = k;
             return true;
         }
         if ((f == QLatin1String("direxists") || f == QLatin1String("fileordirexists")) && e.args.size() == 1) {
             const Value v = strValue(c, e.args[0], out);
-            k.test = QStringLiteral("${FileExists} %1")
-                         .arg(quoted(f == QLatin1String("direxists") ? v.content + QStringLiteral("\\*.*") : v.content));
+            k.test = {wordArg(QStringLiteral("${FileExists}")),
+                      textArg(f == QLatin1String("direxists") ? v.content + QStringLiteral("\\*.*") : v.content)};
             *result = k;
             return true;
         }
         if ((f == QLatin1String("wizardsilent") || f == QLatin1String("uninstallsilent")) && e.args.empty()) {
-            k.test = QStringLiteral("${Silent}");
+            k.test = {wordArg(QStringLiteral("${Silent}"))};
             *result = k;
             return true;
         }
@@ -547,6 +566,6 @@ Cond CodeTranslator::Impl::leafCond(const QString &leaf, int line)
     if (test.isEmpty())
         unsupported(QStringLiteral("%1 cannot be tested here").arg(leaf.mid(2)));
     Cond k;
-    k.test = test;
+    k.test = ownTest(test);
     return k;
 }

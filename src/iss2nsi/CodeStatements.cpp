@@ -1,7 +1,6 @@
 // [Code]: statements as NSIS lines; one that cannot be translated stays as a comment.
 #include "iss2nsi/CodeTranslatorImpl.h"
 
-#include "iss2nsi/NsisText.h"
 
 using namespace codetr;
 
@@ -44,10 +43,10 @@ int countStatements(const PasStmt &s)
 } // namespace codetr
 
 
-void CodeTranslator::Impl::comment(Ctx &c, const PasStmt &s, const QString &why, QStringList &out)
+void CodeTranslator::Impl::comment(Ctx &c, const PasStmt &s, const QString &why, NsisCode &out)
 {
     for (int l = s.first; l <= s.last && l < lines.size(); ++l)
-        out << QStringLiteral("; ") + nsisCommentText(lines[l].text.trimmed());
+        out << NsisLine::commentLine(lines[l].text.trimmed());
     QStringList text;
     for (int l = s.first; l <= s.last && l < lines.size(); ++l)
         text << lines[l].text.trimmed();
@@ -65,16 +64,16 @@ void CodeTranslator::Impl::comment(Ctx &c, const PasStmt &s, const QString &why,
     }
 }
 
-void CodeTranslator::Impl::statements(Ctx &c, const std::vector<PasStmt> &list, QStringList &out)
+void CodeTranslator::Impl::statements(Ctx &c, const std::vector<PasStmt> &list, NsisCode &out)
 {
     for (const PasStmt &s : list)
         statement(c, s, out);
 }
 
-void CodeTranslator::Impl::statement(Ctx &c, const PasStmt &s, QStringList &out)
+void CodeTranslator::Impl::statement(Ctx &c, const PasStmt &s, NsisCode &out)
 {
     const int temp = c.temp;
-    QStringList made;
+    NsisCode made;
     try {
         statementInner(c, s, made);
         out << made;
@@ -90,30 +89,31 @@ void CodeTranslator::Impl::counted(Ctx &c)
         ++c.routine->converted;
 }
 
-void CodeTranslator::Impl::assign(Ctx &c, const QString &var, const PasExpr &e, QStringList &out)
+void CodeTranslator::Impl::assign(Ctx &c, const QString &var, const PasExpr &e, NsisCode &out)
 {
     // Arithmetic goes straight into the variable.
     if (e.kind == PasExpr::Kind::Binary && guessType(c, e) == T::Int && e.text != QLatin1String("and")
         && e.text != QLatin1String("or") && e.text != QLatin1String("xor")) {
-        QStringList made;
+        NsisCode made;
         const Value v = value(c, e, made);
-        if (!made.isEmpty() && made.last().startsWith(QStringLiteral("IntOp %1 ").arg(v.content))) {
-            made.last().replace(0, QStringLiteral("IntOp %1").arg(v.content).size(), QStringLiteral("IntOp %1").arg(var));
+        if (!made.isEmpty() && made.last().args.size() > 1 && made.last().args[0] == wordArg(QStringLiteral("IntOp"))
+            && made.last().args[1] == v.word()) {
+            made.last().args[1] = wordArg(var);
             out << made;
             return;
         }
         out << made;
-        out << QStringLiteral("StrCpy %1 %2").arg(var, v.arg());
+        out << strCpy(var, v.arg());
         return;
     }
     const Value v = value(c, e, out);
     if (v.type == T::Other)
         unsupported(QStringLiteral("a value of an unknown type"));
     if (v.content != var)
-        out << QStringLiteral("StrCpy %1 %2").arg(var, v.arg());
+        out << strCpy(var, v.arg());
 }
 
-void CodeTranslator::Impl::statementInner(Ctx &c, const PasStmt &s, QStringList &out)
+void CodeTranslator::Impl::statementInner(Ctx &c, const PasStmt &s, NsisCode &out)
 {
     switch (s.kind) {
     case PasStmt::Kind::Empty: return;
@@ -125,9 +125,7 @@ void CodeTranslator::Impl::statementInner(Ctx &c, const PasStmt &s, QStringList 
         return;
     }
     case PasStmt::Kind::Call: {
-        const int before = int(out.size());
         callValue(c, s.exprs[0], out, false);
-        Q_UNUSED(before);
         counted(c);
         return;
     }
@@ -136,61 +134,60 @@ void CodeTranslator::Impl::statementInner(Ctx &c, const PasStmt &s, QStringList 
     case PasStmt::Kind::If: {
         const Cond k = cond(c, s.exprs[0], out);
         out << k.pre << k.open();
-        QStringList body;
+        NsisCode body;
         statement(c, s.children[0], body);
-        out << indent(body);
+        out << indented(body);
         if (s.children.size() > 1 && s.children[1].kind != PasStmt::Kind::Empty) {
-            QStringList other;
+            NsisCode other;
             statement(c, s.children[1], other);
-            out << QStringLiteral("${Else}") << indent(other);
+            out << NsisLine("${Else}") << indented(other);
         }
-        out << QStringLiteral("${EndIf}");
+        out << NsisLine("${EndIf}");
         counted(c);
         return;
     }
     case PasStmt::Kind::While: {
-        QStringList pre;
+        NsisCode pre;
         const Cond k = cond(c, s.exprs[0], pre);
-        QStringList body;
+        NsisCode body;
         ++c.loops;
         statement(c, s.children[0], body);
         --c.loops;
         if (pre.isEmpty() && k.pre.isEmpty() && k.chain.isEmpty()) {
-            out << QStringLiteral("${%1} %2").arg(k.negated ? QStringLiteral("DoUntil") : QStringLiteral("DoWhile"), k.test)
-                << indent(body) << QStringLiteral("${Loop}");
+            out << line(k.negated ? QStringLiteral("${DoUntil}") : QStringLiteral("${DoWhile}"), k.test) << indented(body)
+                << NsisLine("${Loop}");
         } else {
             Cond stop = k;
             stop.pre.clear();
-            QStringList head = pre + k.pre;
+            NsisCode head = pre + k.pre;
             if (stop.chain.isEmpty()) {
                 stop.negated = !stop.negated;
             } else {
                 const Value v = fromCond(c, stop, head);
                 stop = Cond{};
-                stop.test = QStringLiteral("%1 = 0").arg(v.content);
+                stop.test = {v.word(), wordArg(QStringLiteral("=")), wordArg(0)};
             }
-            out << QStringLiteral("${Do}") << indent(head + stop.open() + QStringList{QStringLiteral("  ${ExitDo}"),
-                                                                                QStringLiteral("${EndIf}")})
-                << indent(body) << QStringLiteral("${Loop}");
+            out << NsisLine("${Do}")
+                << indented(head + stop.open() + indented({NsisLine("${ExitDo}")}) + NsisCode{NsisLine("${EndIf}")})
+                << indented(body) << NsisLine("${Loop}");
         }
         counted(c);
         return;
     }
     case PasStmt::Kind::Repeat: {
-        QStringList body;
+        NsisCode body;
         ++c.loops;
         statements(c, s.children, body);
         --c.loops;
-        QStringList pre;
+        NsisCode pre;
         const Cond k = cond(c, s.exprs[0], pre);
         if (pre.isEmpty() && k.pre.isEmpty() && k.chain.isEmpty()) {
-            out << QStringLiteral("${Do}") << indent(body)
-                << QStringLiteral("${%1} %2").arg(k.negated ? QStringLiteral("LoopWhile") : QStringLiteral("LoopUntil"),
-                                                  k.test);
+            out << NsisLine("${Do}") << indented(body)
+                << line(k.negated ? QStringLiteral("${LoopWhile}") : QStringLiteral("${LoopUntil}"), k.test);
         } else {
-            out << QStringLiteral("${Do}") << indent(body) << indent(pre + k.pre)
-                << indent(k.open() + QStringList{QStringLiteral("  ${ExitDo}"), QStringLiteral("${EndIf}")})
-                << QStringLiteral("${Loop}");
+            out << NsisLine("${Do}") << indented(body) << indented(pre + k.pre)
+                << indented(k.open() + indented({NsisLine("${ExitDo}")}) + NsisCode{NsisLine("${EndIf}")})
+                << NsisLine("${Loop}");
         }
         counted(c);
         return;
@@ -205,13 +202,13 @@ void CodeTranslator::Impl::statementInner(Ctx &c, const PasStmt &s, QStringList 
         // The bound is taken once, as Pascal does.
         if (!isNumber(to.content) && !to.content.startsWith(c.tempPrefix + QLatin1Char('0')))
             to = inTemp(c, to, out);
-        QStringList body;
+        NsisCode body;
         ++c.loops;
         statement(c, s.children[0], body);
         --c.loops;
-        out << QStringLiteral("${ForEach} %1 %2 %3 %4 1").arg(var, from.content, to.content,
-                                                              s.downto ? QStringLiteral("-") : QStringLiteral("+"))
-            << indent(body) << QStringLiteral("${Next}");
+        out << line(QStringLiteral("${ForEach}"), {wordArg(var), from.word(), to.word(),
+                                                   wordArg(s.downto ? QStringLiteral("-") : QStringLiteral("+")), wordArg(1)})
+            << indented(body) << NsisLine("${Next}");
         counted(c);
         return;
     }
@@ -224,58 +221,57 @@ void CodeTranslator::Impl::statementInner(Ctx &c, const PasStmt &s, QStringList 
         bool first = true;
         for (const PasStmt &b : s.children) {
             if (b.kind == PasStmt::Kind::CaseElse) {
-                QStringList body;
+                NsisCode body;
                 statements(c, b.children, body);
                 if (first) {
                     out << body;
                     return;
                 }
-                out << QStringLiteral("${Else}") << indent(body);
+                out << NsisLine("${Else}") << indented(body);
                 continue;
             }
             Cond k;
             bool firstLabel = true;
             for (const PasExpr &label : b.exprs) {
-                QString test;
                 if (label.kind == PasExpr::Kind::Binary && label.text == QLatin1String("..")) {
                     unsupported(QStringLiteral("a range of values"));
                 }
-                QStringList scratch;
+                NsisCode scratch;
                 const Value v = value(c, label, scratch);
                 if (!scratch.isEmpty())
                     unsupported(QStringLiteral("a case label that is not a constant"));
-                test = sel.type == T::Str || v.type == T::Str
-                           ? QStringLiteral("%1 S== %2").arg(sel.arg(), v.arg())
-                           : QStringLiteral("%1 = %2").arg(sel.content, v.content);
+                const Args test = sel.type == T::Str || v.type == T::Str
+                                      ? Args{sel.arg(), wordArg(QStringLiteral("S==")), v.arg()}
+                                      : Args{sel.word(), wordArg(QStringLiteral("=")), v.word()};
                 if (firstLabel)
                     k.test = test;
                 else
                     k.chain.append({false, test, false});
                 firstLabel = false;
             }
-            QStringList head = k.open();
+            NsisCode head = k.open();
             if (!first)
-                head.first().replace(0, 4, QStringLiteral("${ElseIf"));
-            QStringList body;
+                head.first().args[0].text.replace(0, 4, QStringLiteral("${ElseIf"));
+            NsisCode body;
             statement(c, b.children[0], body);
-            out << head << indent(body);
+            out << head << indented(body);
             first = false;
         }
         if (!first)
-            out << QStringLiteral("${EndIf}");
+            out << NsisLine("${EndIf}");
         counted(c);
         return;
     }
     case PasStmt::Kind::CaseBranch: unsupported(QStringLiteral("a case branch"));
     case PasStmt::Kind::Exit:
-        out << QStringLiteral("Return");
+        out << NsisLine("Return");
         counted(c);
         return;
     case PasStmt::Kind::Break:
     case PasStmt::Kind::Continue:
         if (c.loops == 0)
             unsupported(QStringLiteral("Break or Continue outside a loop"));
-        out << (s.kind == PasStmt::Kind::Break ? QStringLiteral("${Break}") : QStringLiteral("${Continue}"));
+        out << NsisLine(s.kind == PasStmt::Kind::Break ? "${Break}" : "${Continue}");
         counted(c);
         return;
     }

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include "iss2nsi/NsisText.h"
-#include "iss2nsi/NsisWriter.h"
 
 using namespace codetr;
 
@@ -89,6 +88,101 @@ void collectNames(const PasStmt &s, QSet<QString> *out)
 }
 } // namespace codetr
 
+namespace {
+// The same function for the uninstaller: its name and the calls it makes get the un. prefix.
+NsisCode uninstallSide(NsisCode fn)
+{
+    for (NsisLine &l : fn) {
+        if (l.args.size() == 2 && (l.args[0] == wordArg(QStringLiteral("Call")) || l.args[0] == wordArg(QStringLiteral("Function")))
+            && l.args[1].text.startsWith(QLatin1String("Pas_")))
+            l.args[1].text.prepend(QLatin1String("un."));
+    }
+    return fn;
+}
+
+// The variables of ours an argument names; "$$" is a dollar sign of the input, not a variable.
+void variablesIn(const QString &arg, QSet<QString> *out)
+{
+    static const QRegularExpression name(QStringLiteral("pas[gl]?_[A-Za-z0-9_]+"));
+    for (qsizetype i = 0; i < arg.size(); ++i) {
+        if (arg[i] != QLatin1Char('$'))
+            continue;
+        if (i + 1 < arg.size() && arg[i + 1] == QLatin1Char('$')) {
+            ++i;
+            continue;
+        }
+        const QRegularExpressionMatch m =
+            name.match(arg, i + 1, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (m.hasMatch())
+            out->insert(m.captured());
+    }
+}
+
+// The command line split as programs see it, for ParamStr and ParamCount: $pas_argi is the
+// index (-1: the count), $pas_arg the answer.
+NsisCode commandLineFunction()
+{
+    const auto w = [](const char *s) { return wordArg(QString::fromLatin1(s)); };
+    const auto x = [](const char *s) { return textArg(QString::fromLatin1(s)); };
+    const auto at = [](int depth, NsisLine l) {
+        l.depth = depth;
+        return l;
+    };
+    const NsisArg argc = w("$pas_argc"), argp = w("$pas_argp"), argq = w("$pas_argq"), eq = w("=="), ne = w("!="),
+                  space = x(" "), tab = x("$\\t");
+    const auto step = [&](const NsisArg &var, const char *op) {
+        return line(QStringLiteral("IntOp"), {var, var, w(op), w("1")});
+    };
+    const auto exit = [&](int depth) { return at(depth, NsisLine("${ExitDo}")); };
+    return {line(QStringLiteral("Function"), {w("Pas_0CmdLine")}),
+            at(1, strCpy(QStringLiteral("$pas_argn"), w("0"))),
+            at(1, strCpy(QStringLiteral("$pas_arg"), x(""))),
+            at(1, strCpy(QStringLiteral("$pas_argp"), w("0"))),
+            at(1, line(QStringLiteral("StrLen"), {w("$pas_argl"), w("$CMDLINE")})),
+            at(1, NsisLine("${Do}")),
+            at(2, NsisLine("${Do}")),
+            at(3, line(QStringLiteral("StrCpy"), {argc, w("$CMDLINE"), w("1"), argp})),
+            at(3, line(QStringLiteral("${If}"), {argc, ne, space})),
+            at(3, line(QStringLiteral("${AndIf}"), {argc, ne, tab})),
+            exit(4),
+            at(3, NsisLine("${EndIf}")),
+            at(3, step(argp, "+")),
+            at(2, NsisLine("${Loop}")),
+            at(2, line(QStringLiteral("${If}"), {argp, w(">="), w("$pas_argl")})),
+            exit(3),
+            at(2, NsisLine("${EndIf}")),
+            at(2, strCpy(QStringLiteral("$pas_argv"), x(""))),
+            at(2, strCpy(QStringLiteral("$pas_argq"), w("0"))),
+            at(2, NsisLine("${Do}")),
+            at(3, line(QStringLiteral("StrCpy"), {argc, w("$CMDLINE"), w("1"), argp})),
+            at(3, line(QStringLiteral("${If}"), {argc, eq, x("")})),
+            exit(4),
+            at(3, line(QStringLiteral("${ElseIf}"), {argc, eq, x("\"")})),
+            at(4, line(QStringLiteral("IntOp"), {argq, argq, w("^"), w("1")})),
+            at(3, line(QStringLiteral("${ElseIf}"), {argq, w("="), w("0")})),
+            at(3, line(QStringLiteral("${AndIf}"), {argc, eq, space})),
+            exit(4),
+            at(3, line(QStringLiteral("${ElseIf}"), {argq, w("="), w("0")})),
+            at(3, line(QStringLiteral("${AndIf}"), {argc, eq, tab})),
+            exit(4),
+            at(3, NsisLine("${Else}")),
+            at(4, strCpy(QStringLiteral("$pas_argv"), x("$pas_argv$pas_argc"))),
+            at(3, NsisLine("${EndIf}")),
+            at(3, step(argp, "+")),
+            at(2, NsisLine("${Loop}")),
+            at(2, line(QStringLiteral("${If}"), {w("$pas_argn"), w("="), w("$pas_argi")})),
+            at(3, strCpy(QStringLiteral("$pas_arg"), w("$pas_argv"))),
+            at(2, NsisLine("${EndIf}")),
+            at(2, step(w("$pas_argn"), "+")),
+            at(1, NsisLine("${Loop}")),
+            at(1, line(QStringLiteral("${If}"), {w("$pas_argi"), w("<"), w("0")})),
+            at(2, line(QStringLiteral("IntOp"), {w("$pas_arg"), w("$pas_argn"), w("-"), w("1")})),
+            at(1, NsisLine("${EndIf}")),
+            NsisLine("FunctionEnd"),
+            NsisLine::blank()};
+}
+} // namespace
+
 NsisCode CodeEvent::call(int value, int abortWhen) const
 {
     NsisCode out;
@@ -99,57 +193,6 @@ NsisCode CodeEvent::call(int value, int abortWhen) const
         if (abortWhen >= 0 && !h.result.isEmpty())
             out << NsisLine("${If}").word(h.result).word("=").word(QString::number(abortWhen))
                 << indented({NsisLine("Abort")}) << NsisLine("${EndIf}");
-    }
-    return out;
-}
-
-// The translator still puts its lines together as text; they are read back into words and
-// texts here, so that the writer alone quotes what came from the input.
-static NsisCode describedLines(const QStringList &lines)
-{
-    NsisCode out;
-    for (const QString &l : lines) {
-        qsizetype i = 0;
-        while (i < l.size() && l[i] == QLatin1Char(' '))
-            ++i;
-        if (i == l.size()) {
-            out << NsisLine::blank();
-            continue;
-        }
-        NsisLine line;
-        line.depth = int(i / 2);
-        if (l[i] == QLatin1Char(';')) {
-            line = NsisLine::commentLine(l.mid(l.mid(i + 1).startsWith(QLatin1Char(' ')) ? i + 2 : i + 1));
-            line.depth = int(i / 2);
-            out << line;
-            continue;
-        }
-        while (i < l.size()) {
-            const QChar c = l[i];
-            if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
-                // Inside double quotes a quote is written $\"
-                qsizetype end = l.indexOf(c, i + 1);
-                while (c == QLatin1Char('"') && end >= 2 && l[end - 1] == QLatin1Char('\\')
-                       && l[end - 2] == QLatin1Char('$'))
-                    end = l.indexOf(c, end + 1);
-                if (end < 0)
-                    end = l.size();
-                QString content = l.mid(i + 1, end - i - 1);
-                if (c == QLatin1Char('"'))
-                    content.replace(QLatin1String("$\\\""), QLatin1String("\""));
-                line.text(content);
-                i = end + 1;
-            } else {
-                qsizetype end = l.indexOf(QLatin1Char(' '), i);
-                if (end < 0)
-                    end = l.size();
-                line.word(l.mid(i, end - i));
-                i = end;
-            }
-            while (i < l.size() && l[i] == QLatin1Char(' '))
-                ++i;
-        }
-        out << line;
     }
     return out;
 }
@@ -204,7 +247,7 @@ bool CodeTranslator::Impl::translate(Routine &r)
     c.tempPrefix = r.varPrefix;
     c.maxTemp = &r.temps;
     c.callees = &r.callees;
-    QStringList body;
+    NsisCode body;
     for (const PasParam &p : r.r->params) {
         if (typeOf(p.type) == T::Other && !p.type.isEmpty()) {
             r.why = QStringLiteral("a parameter of the type %1").arg(p.type);
@@ -213,7 +256,7 @@ bool CodeTranslator::Impl::translate(Routine &r)
     // Pascal script starts every local variable and the result empty or zero.
     const auto start = [&](const Sym &s) {
         if (s.type != T::Other)
-            body << QStringLiteral("StrCpy %1 %2").arg(s.var, s.type == T::Str ? QStringLiteral("\"\"") : QStringLiteral("0"));
+            body << strCpy(s.var, s.type == T::Str ? textArg(QString()) : wordArg(0));
     };
     if (r.r->function)
         start(r.locals.value(QStringLiteral("result")));
@@ -311,7 +354,7 @@ bool CodeTranslator::check(const QString &expression, const SourceRef &at, NsisC
     c.maxTemp = &d->checkTemps;
     QSet<QString> callees;
     c.callees = &callees;
-    QStringList out;
+    NsisCode out;
     try {
         const Cond k = d->cond(c, e, out);
         const Value v = d->fromCond(c, k, out);
@@ -324,7 +367,7 @@ bool CodeTranslator::check(const QString &expression, const SourceRef &at, NsisC
                 d->usedInstall.append(callee);
         }
         d->checkLines << out;
-        *lines = describedLines(out);
+        *lines = out;
         *var = v.content;
         return true;
     } catch (const Unsupported &) {
@@ -351,8 +394,8 @@ QString CodeTranslator::value(const QString &body, const SourceRef &at)
         return {};
     const QString var = QStringLiteral("$pas_value%1").arg(d->valueVars.size() + 1);
     if (!it->paramVars.isEmpty())
-        d->valueLines << QStringLiteral("StrCpy %1 %2").arg(it->paramVars.first(), quoted(nsisEscape(param)));
-    d->valueLines << QStringLiteral("Call %1").arg(it->nsis) << QStringLiteral("StrCpy %1 %2").arg(var, result.var);
+        d->valueLines << strCpy(it->paramVars.first(), textArg(nsisEscape(param)));
+    d->valueLines << line(QStringLiteral("Call"), {wordArg(it->nsis)}) << strCpy(var, wordArg(result.var));
     if (!d->usedInstall.contains(name))
         d->usedInstall.append(name);
     d->valueVars.insert(body, var);
@@ -449,7 +492,7 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
         m.reach(n, &uninstall);
 
     // Routines in script order; each one converted is written for every side that calls it.
-    QStringList functions;
+    NsisCode functions;
     QSet<int> convertedLines;
     QStringList leftOut;
     for (const PasRoutine &pr : m.program.routines) {
@@ -483,46 +526,22 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
             if (!failed.contains(l))
                 convertedLines.insert(l);
         }
-        QStringList fn;
-        fn << QStringLiteral("; %1 of [Code], line %2").arg(pr.name).arg(m.at(pr.first).line);
-        fn << QStringLiteral("Function %1").arg(r.nsis) << indent(r.body) << QStringLiteral("FunctionEnd") << QString();
+        NsisCode fn;
+        fn << NsisLine::commentLine(QStringLiteral("%1 of [Code], line %2").arg(pr.name).arg(m.at(pr.first).line));
+        fn << line(QStringLiteral("Function"), {wordArg(r.nsis)}) << indented(r.body) << NsisLine("FunctionEnd")
+           << NsisLine::blank();
         if (install.contains(key))
             functions << fn;
-        if (uninstall.contains(key)) {
-            static const QRegularExpression call(QStringLiteral("^(\\s*)(Call|Function) Pas_"));
-            for (QString l : fn) {
-                l.replace(call, QStringLiteral("\\1\\2 un.Pas_"));
-                functions << l;
-            }
-        }
+        if (uninstall.contains(key))
+            functions << uninstallSide(fn);
     }
     // The command line split as programs see it, for ParamStr and ParamCount: $pas_argi is the
     // index (-1: the count), $pas_arg the answer.
-    static const QStringList cmdLine = {
-        QStringLiteral("Function Pas_0CmdLine"), QStringLiteral("  StrCpy $pas_argn 0"), QStringLiteral("  StrCpy $pas_arg \"\""),
-        QStringLiteral("  StrCpy $pas_argp 0"), QStringLiteral("  StrLen $pas_argl $CMDLINE"), QStringLiteral("  ${Do}"),
-        QStringLiteral("    ${Do}"), QStringLiteral("      StrCpy $pas_argc $CMDLINE 1 $pas_argp"),
-        QStringLiteral("      ${If} $pas_argc != \" \""), QStringLiteral("      ${AndIf} $pas_argc != \"$\\t\""),
-        QStringLiteral("        ${ExitDo}"), QStringLiteral("      ${EndIf}"), QStringLiteral("      IntOp $pas_argp $pas_argp + 1"),
-        QStringLiteral("    ${Loop}"), QStringLiteral("    ${If} $pas_argp >= $pas_argl"), QStringLiteral("      ${ExitDo}"),
-        QStringLiteral("    ${EndIf}"), QStringLiteral("    StrCpy $pas_argv \"\""), QStringLiteral("    StrCpy $pas_argq 0"),
-        QStringLiteral("    ${Do}"), QStringLiteral("      StrCpy $pas_argc $CMDLINE 1 $pas_argp"),
-        QStringLiteral("      ${If} $pas_argc == \"\""), QStringLiteral("        ${ExitDo}"),
-        QStringLiteral("      ${ElseIf} $pas_argc == '\"'"), QStringLiteral("        IntOp $pas_argq $pas_argq ^ 1"),
-        QStringLiteral("      ${ElseIf} $pas_argq = 0"), QStringLiteral("      ${AndIf} $pas_argc == \" \""),
-        QStringLiteral("        ${ExitDo}"), QStringLiteral("      ${ElseIf} $pas_argq = 0"),
-        QStringLiteral("      ${AndIf} $pas_argc == \"$\\t\""), QStringLiteral("        ${ExitDo}"), QStringLiteral("      ${Else}"),
-        QStringLiteral("        StrCpy $pas_argv \"$pas_argv$pas_argc\""), QStringLiteral("      ${EndIf}"),
-        QStringLiteral("      IntOp $pas_argp $pas_argp + 1"), QStringLiteral("    ${Loop}"),
-        QStringLiteral("    ${If} $pas_argn = $pas_argi"), QStringLiteral("      StrCpy $pas_arg $pas_argv"),
-        QStringLiteral("    ${EndIf}"), QStringLiteral("    IntOp $pas_argn $pas_argn + 1"), QStringLiteral("  ${Loop}"),
-        QStringLiteral("  ${If} $pas_argi < 0"), QStringLiteral("    IntOp $pas_arg $pas_argn - 1"), QStringLiteral("  ${EndIf}"),
-        QStringLiteral("FunctionEnd"), QString()};
+    const NsisCode cmdLine = commandLineFunction();
     if (install.contains(QStringLiteral("#cmdline")))
         functions << cmdLine;
-    if (uninstall.contains(QStringLiteral("#cmdline"))) {
-        functions << QStringLiteral("Function un.Pas_0CmdLine") << cmdLine.mid(1);
-    }
+    if (uninstall.contains(QStringLiteral("#cmdline")))
+        functions << uninstallSide(cmdLine);
     if (!leftOut.isEmpty())
         m.notes.append({m.at(0), ConversionReport::Kind::NotConverted,
                         QStringLiteral("[Code] %1 %2 no converted code calls %3 kept as a comment: %4")
@@ -550,31 +569,27 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
     out.codeLines = code;
     out.convertedLines = converted;
 
-    out.functions = describedLines(functions);
-    // The rest stays as comments, in the script's order; the writer makes them comments.
+    out.functions = functions;
+    // The rest stays as comments, in the script's order.
     for (int l = 0; l < m.lines.size(); ++l) {
         if (!convertedLines.contains(l))
-            out.kept << m.lines[l].text;
+            out.kept << NsisLine::commentLine(m.lines[l].text);
     }
-    out.values = describedLines(m.valueLines);
+    out.values = m.valueLines;
     out.valueVars = m.valueVars.values();
     out.valueVars.sort();
 
     // Variables: only those the functions and calls use, so makensis has none to warn about.
-    QString all = (functions + m.valueLines + m.checkLines).join(QLatin1Char('\n'));
+    NsisCode all = functions + m.valueLines + m.checkLines;
     for (const CodeEvent *ev : {&out.initializeSetup, &out.initializeWizard, &out.curStepChanged, &out.nextButtonClick,
                                 &out.shouldSkipPage, &out.initializeUninstall, &out.curUninstallStepChanged})
-        all += QLatin1Char('\n') + writeNsisCode(ev->call(0, 0)).join(QLatin1Char('\n'));
-    static const QRegularExpression varRef(QStringLiteral("\\$(pas[gl]?_[A-Za-z0-9_]+)"));
+        all += ev->call(0, 0);
     QSet<QString> seen;
-    QStringList names;
-    for (auto it = varRef.globalMatch(all); it.hasNext();) {
-        const QString n = it.next().captured(1);
-        if (!seen.contains(n)) {
-            seen.insert(n);
-            names << n;
-        }
+    for (const NsisLine &l : all) {
+        for (const NsisArg &a : l.args)
+            variablesIn(a.text, &seen);
     }
+    QStringList names(seen.cbegin(), seen.cend());
     names.sort();
     for (const QString &n : names)
         out.vars << QStringLiteral("Var %1").arg(n);

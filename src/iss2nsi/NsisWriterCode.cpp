@@ -183,10 +183,7 @@ void NsisWriter::writeCode(QStringList &out, const QStringList &pageFunctions) c
     // The rest stays as comments, in the script's order.
     if (!code.kept.isEmpty())
         out << QStringLiteral("; The Pascal script not converted:");
-    for (const QString &line : code.kept) {
-        const QString text = nsisCommentText(line);
-        out << (text.trimmed().isEmpty() ? QStringLiteral(";") : QStringLiteral("; ") + text);
-    }
+    out << writeNsisCode(code.kept);
     out << QString() << pageFunctions;
     if (code.curStepChanged.handles(InnoStep::Done))
         out << QStringLiteral("Function .onInstSuccess") << indentLines(writeNsisCode(code.curStepChanged.call(InnoStep::Done)))

@@ -17,22 +17,55 @@ bool plainWord(const QString &w)
     return true;
 }
 
+// LogicLib hands its operands on between backticks: in a line of its macros a text is never
+// delimited by backticks and a backtick in it is written $\`.
+QString macroQuoted(const QString &content)
+{
+    if (!content.contains(QLatin1Char('`'))
+        && !(content.contains(QLatin1Char('"')) && content.contains(QLatin1Char('\''))))
+        return quoted(content);
+    // Line breaks and tabs as quoted() writes them, other control characters dropped.
+    QString inner;
+    for (const QChar c : content) {
+        if (c == QLatin1Char('"'))
+            inner += QLatin1String("$\\\"");
+        else if (c == QLatin1Char('`'))
+            inner += QLatin1String("$\\`");
+        else if (c == QLatin1Char('\r'))
+            inner += QLatin1String("$\\r");
+        else if (c == QLatin1Char('\n'))
+            inner += QLatin1String("$\\n");
+        else if (c == QLatin1Char('\t'))
+            inner += QLatin1String("$\\t");
+        else if (c.unicode() >= 0x20)
+            inner += c;
+    }
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
 } // namespace
 
 QString writeNsisLine(const NsisLine &line, int baseDepth)
 {
     QString out(2 * qMax(0, baseDepth + line.depth), QLatin1Char(' '));
+    const bool macro = !line.args.isEmpty() && line.args[0].text.startsWith(QLatin1String("${"));
     bool first = true;
     for (const NsisArg &a : line.args) {
         if (!first)
             out += QLatin1Char(' ');
         first = false;
-        out += a.kind == NsisArg::Kind::Word && plainWord(a.text) ? a.text : quoted(a.text);
+        if (a.kind == NsisArg::Kind::Word && plainWord(a.text))
+            out += a.text;
+        else
+            out += macro ? macroQuoted(a.text) : quoted(a.text);
     }
     if (line.args.isEmpty() && !line.commentOnly)
         return QString(); // a blank line carries no indentation
-    if (line.args.isEmpty())
-        out += QStringLiteral("; ") + nsisCommentText(line.comment);
+    if (line.args.isEmpty()) {
+        // An empty comment line ends at its ';', with no blank after it.
+        const QString text = nsisCommentText(line.comment);
+        out += text.trimmed().isEmpty() ? QStringLiteral(";") : QStringLiteral("; ") + text;
+    }
     else if (!line.comment.isEmpty())
         out += QStringLiteral(" ; ") + nsisCommentText(line.comment);
     return out;
