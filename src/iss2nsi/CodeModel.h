@@ -30,7 +30,8 @@ struct CodeTranslation {
     NsisCode functions;    // the NSIS functions, for the end of the script
     NsisCode kept;         // the Pascal script not converted, as in the .iss, as comment lines
     CodeEvent initializeSetup, initializeWizard, curStepChanged, nextButtonClick, shouldSkipPage;
-    CodeEvent initializeUninstall, curUninstallStepChanged; // the uninstaller's
+    CodeEvent deinitializeSetup; // when the wizard closes
+    CodeEvent initializeUninstall, curUninstallStepChanged, deinitializeUninstall; // the uninstaller's
     NsisCode values;       // lines that set the variables of {code:...} (installer side)
     QStringList valueVars; // those variables
     QList<ConversionReport::Note> notes;

@@ -420,8 +420,10 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
         {"curstepchanged", &CodeTranslation::curStepChanged, false, false, "ss"},
         {"nextbuttonclick", &CodeTranslation::nextButtonClick, false, true, "wp"},
         {"shouldskippage", &CodeTranslation::shouldSkipPage, false, true, "wp"},
+        {"deinitializesetup", &CodeTranslation::deinitializeSetup, false, false, nullptr},
         {"initializeuninstall", &CodeTranslation::initializeUninstall, true, true, nullptr},
         {"curuninstallstepchanged", &CodeTranslation::curUninstallStepChanged, true, false, "us"},
+        {"deinitializeuninstall", &CodeTranslation::deinitializeUninstall, true, false, nullptr},
     };
     QSet<QString> eventRoutines;
     for (const EventUse &ev : events) {
@@ -462,10 +464,10 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
     }
     // Event functions with no counterpart here.
     static const QStringList otherEvents = {
-        QStringLiteral("deinitializesetup"),  QStringLiteral("curpagechanged"),     QStringLiteral("backbuttonclick"),
+        QStringLiteral("curpagechanged"),     QStringLiteral("backbuttonclick"),
         QStringLiteral("cancelbuttonclick"),  QStringLiteral("preparetoinstall"),   QStringLiteral("registerpreviousdata"),
         QStringLiteral("checkpassword"),      QStringLiteral("needrestart"),        QStringLiteral("updatereadypmemo"),
-        QStringLiteral("deinitializeuninstall"), QStringLiteral("initializeuninstallprogressform"),
+        QStringLiteral("initializeuninstallprogressform"),
         QStringLiteral("curinstallprogresschanged"), QStringLiteral("uninstallneedrestart"),
         QStringLiteral("getcustomsetupexitcode"), QStringLiteral("checkserial"), QStringLiteral("onedownloadprogress")};
     QStringList noCounterpart;
@@ -582,7 +584,8 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
     // Variables: only those the functions and calls use, so makensis has none to warn about.
     NsisCode all = functions + m.valueLines + m.checkLines;
     for (const CodeEvent *ev : {&out.initializeSetup, &out.initializeWizard, &out.curStepChanged, &out.nextButtonClick,
-                                &out.shouldSkipPage, &out.initializeUninstall, &out.curUninstallStepChanged})
+                                &out.shouldSkipPage, &out.deinitializeSetup, &out.initializeUninstall,
+                                &out.curUninstallStepChanged, &out.deinitializeUninstall})
         all += ev->call(0, 0);
     QSet<QString> seen;
     for (const NsisLine &l : all) {

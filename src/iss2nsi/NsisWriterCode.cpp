@@ -185,8 +185,15 @@ void NsisWriter::writeCode(QStringList &out, const QStringList &pageFunctions) c
         out << QStringLiteral("; The Pascal script not converted:");
     out << writeNsisCode(code.kept);
     out << QString() << pageFunctions;
+    // The wizard closes: installed, failed or cancelled.
+    if (code.deinitializeSetup.converted())
+        out << QStringLiteral("Function .onGUIEnd") << indentLines(writeNsisCode(code.deinitializeSetup.call()))
+            << QStringLiteral("FunctionEnd") << QString();
     if (code.curStepChanged.handles(InnoStep::Done))
         out << QStringLiteral("Function .onInstSuccess") << indentLines(writeNsisCode(code.curStepChanged.call(InnoStep::Done)))
+            << QStringLiteral("FunctionEnd") << QString();
+    if (m_model.setup.uninstallable && code.deinitializeUninstall.converted())
+        out << QStringLiteral("Function un.onGUIEnd") << indentLines(writeNsisCode(code.deinitializeUninstall.call()))
             << QStringLiteral("FunctionEnd") << QString();
     if (m_model.setup.uninstallable && code.curUninstallStepChanged.handles(3))
         out << QStringLiteral("Function un.onUninstSuccess") << indentLines(writeNsisCode(code.curUninstallStepChanged.call(3)))

@@ -206,6 +206,15 @@ void TstIss2nsiCode::code_data()
                        "$pasl_InitializeSetup_Code",
                        "not: Var pasl_fake", "not: !error \"no\""}
         << QStringList{"not: [Code]"};
+    QTest::newRow("DeinitializeSetup and DeinitializeUninstall when the wizard closes")
+        << h
+               + "[Code]\nprocedure DeinitializeSetup;\nbegin\n  DelTree(ExpandConstant('{tmp}\\demo'), True, True, True);\nend;\n\n"
+                 "procedure DeinitializeUninstall();\nbegin\n"
+                 "  RegDeleteKeyIfEmpty(HKCU, 'Software\\Demo');\nend;\n"
+        << QStringList{"Function .onGUIEnd", "Call Pas_DeinitializeSetup", "RMDir /r \"$PLUGINSDIR\\demo\"",
+                       "Function un.onGUIEnd", "Call un.Pas_DeinitializeUninstall",
+                       "DeleteRegKey /ifempty HKCU \"Software\\Demo\""}
+        << QStringList{"not: [Code]"};
 }
 
 void TstIss2nsiCode::code()
