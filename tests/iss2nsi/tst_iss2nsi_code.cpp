@@ -215,6 +215,15 @@ void TstIss2nsiCode::code_data()
                        "Function un.onGUIEnd", "Call un.Pas_DeinitializeUninstall",
                        "DeleteRegKey /ifempty HKCU \"Software\\Demo\""}
         << QStringList{"not: [Code]"};
+    // "C:\\setup.exe" has the folder "C:\\": the character before the last '\\' decides.
+    QTest::newRow("ExtractFileDir keeps the root's backslash")
+        << h + "[Code]\nfunction InitializeSetup(): Boolean;\nbegin\n"
+               "  Result := ExtractFileDir(ExpandConstant('{src}')) <> '';\nend;\n"
+        << QStringList{"IntOp $pasl_InitializeSetup_0t2 $pasl_InitializeSetup_0t1 - 1",
+                       "StrCpy $pasl_InitializeSetup_0t2 \"$EXEDIR\" 1 $pasl_InitializeSetup_0t2",
+                       "${If} $pasl_InitializeSetup_0t2 != \":\"",
+                       "not: IntOp $pasl_InitializeSetup_0t2 $pasl_InitializeSetup_0t2 - 1"}
+        << QStringList{"not: [Code]"};
 }
 
 void TstIss2nsiCode::code()
