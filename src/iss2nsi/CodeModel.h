@@ -31,6 +31,7 @@ struct CodeTranslation {
     NsisCode kept;         // the Pascal script not converted, as in the .iss, as comment lines
     CodeEvent initializeSetup, initializeWizard, curStepChanged, nextButtonClick, shouldSkipPage;
     CodeEvent deinitializeSetup; // when the wizard closes
+    CodeEvent curPageChanged;    // a page is shown
     CodeEvent initializeUninstall, curUninstallStepChanged, deinitializeUninstall; // the uninstaller's
     NsisCode values;       // lines that set the variables of {code:...} (installer side)
     QStringList valueVars; // those variables

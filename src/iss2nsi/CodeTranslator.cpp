@@ -421,6 +421,7 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
         {"nextbuttonclick", &CodeTranslation::nextButtonClick, false, true, "wp"},
         {"shouldskippage", &CodeTranslation::shouldSkipPage, false, true, "wp"},
         {"deinitializesetup", &CodeTranslation::deinitializeSetup, false, false, nullptr},
+        {"curpagechanged", &CodeTranslation::curPageChanged, false, false, "wp"},
         {"initializeuninstall", &CodeTranslation::initializeUninstall, true, true, nullptr},
         {"curuninstallstepchanged", &CodeTranslation::curUninstallStepChanged, true, false, "us"},
         {"deinitializeuninstall", &CodeTranslation::deinitializeUninstall, true, false, nullptr},
@@ -464,7 +465,7 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
     }
     // Event functions with no counterpart here.
     static const QStringList otherEvents = {
-        QStringLiteral("curpagechanged"),     QStringLiteral("backbuttonclick"),
+        QStringLiteral("backbuttonclick"),
         QStringLiteral("cancelbuttonclick"),  QStringLiteral("preparetoinstall"),   QStringLiteral("registerpreviousdata"),
         QStringLiteral("checkpassword"),      QStringLiteral("needrestart"),        QStringLiteral("updatereadypmemo"),
         QStringLiteral("initializeuninstallprogressform"),
@@ -584,7 +585,7 @@ CodeTranslation CodeTranslator::finish(bool uninstaller)
     // Variables: only those the functions and calls use, so makensis has none to warn about.
     NsisCode all = functions + m.valueLines + m.checkLines;
     for (const CodeEvent *ev : {&out.initializeSetup, &out.initializeWizard, &out.curStepChanged, &out.nextButtonClick,
-                                &out.shouldSkipPage, &out.deinitializeSetup, &out.initializeUninstall,
+                                &out.shouldSkipPage, &out.deinitializeSetup, &out.curPageChanged, &out.initializeUninstall,
                                 &out.curUninstallStepChanged, &out.deinitializeUninstall})
         all += ev->call(0, 0);
     QSet<QString> seen;

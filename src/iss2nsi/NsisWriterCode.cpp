@@ -77,13 +77,14 @@ void NsisWriter::attachPageFunctions(QStringList &out, qsizetype from, QStringLi
     const CodeTranslation &code = m_model.code.translation;
     const CodeEvent &next = code.nextButtonClick;
     const CodeEvent &skip = code.shouldSkipPage;
+    const CodeEvent &show = code.curPageChanged;
     QList<QPair<qsizetype, QStringList>> inserts;
     if (code.initializeWizard.converted()) {
         inserts.append({from, {QStringLiteral("!define MUI_CUSTOMFUNCTION_GUIINIT PasGuiInit")}});
         *functions << QStringLiteral("Function PasGuiInit") << indentLines(writeNsisCode(code.initializeWizard.call()))
                             << QStringLiteral("FunctionEnd") << QString();
     }
-    if (next.converted() || skip.converted()) {
+    if (next.converted() || skip.converted() || show.converted()) {
         // Each Modern UI page as the wizard pages it stands for.
         struct Page {
             qsizetype line;
@@ -126,6 +127,17 @@ void NsisWriter::attachPageFunctions(QStringList &out, qsizetype from, QStringLi
         for (const Page &p : pages) {
             ++n;
             QStringList defines;
+            QStringList showLines;
+            for (int id : p.ids) {
+                if (id != InnoPage::Ready && show.handles(id))
+                    showLines << writeNsisCode(show.call(id));
+            }
+            if (!showLines.isEmpty()) {
+                const QString fn = QStringLiteral("PasPageShow%1").arg(n);
+                defines << QStringLiteral("!define MUI_PAGE_CUSTOMFUNCTION_SHOW %1").arg(fn);
+                *functions << QStringLiteral("Function %1").arg(fn) << indentLines(showLines) << QStringLiteral("FunctionEnd")
+                           << QString();
+            }
             QStringList leave;
             for (int id : p.ids) {
                 if (next.handles(id))

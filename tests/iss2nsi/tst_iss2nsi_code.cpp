@@ -224,6 +224,15 @@ void TstIss2nsiCode::code_data()
                        "${If} $pasl_InitializeSetup_0t2 != \":\"",
                        "not: IntOp $pasl_InitializeSetup_0t2 $pasl_InitializeSetup_0t2 - 1"}
         << QStringList{"not: [Code]"};
+    QTest::newRow("CurPageChanged becomes the show function of the pages it tests")
+        << h
+               + "[Code]\nprocedure CurPageChanged(CurPageID: Integer);\nbegin\n"
+                 "  if CurPageID = wpSelectDir then\n    WizardForm.DirEdit.Text := ExpandConstant('{localappdata}\\Demo');\n"
+                 "end;\n"
+        << QStringList{"!define MUI_PAGE_CUSTOMFUNCTION_SHOW PasPageShow1", "Function PasPageShow1",
+                       "StrCpy $pasl_CurPageChanged_CurPageID 6", "Call Pas_CurPageChanged",
+                       "StrCpy $INSTDIR \"$LOCALAPPDATA\\Demo\"", "not: !define MUI_PAGE_CUSTOMFUNCTION_SHOW PasPageShow2"}
+        << QStringList{"not: [Code]"};
 }
 
 void TstIss2nsiCode::code()
