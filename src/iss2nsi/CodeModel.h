@@ -28,9 +28,11 @@ struct CodeEvent {
 struct CodeTranslation {
     QStringList vars; // Var lines, for the head of the script
     NsisCode functions;    // the NSIS functions, for the end of the script
-    QStringList kept;      // the Pascal script not converted, as in the .iss, kept as a comment
+    NsisCode kept;         // the Pascal script not converted, as in the .iss, as comment lines
     CodeEvent initializeSetup, initializeWizard, curStepChanged, nextButtonClick, shouldSkipPage;
-    CodeEvent initializeUninstall, curUninstallStepChanged; // the uninstaller's
+    CodeEvent deinitializeSetup; // when the wizard closes
+    CodeEvent curPageChanged;    // a page is shown
+    CodeEvent initializeUninstall, curUninstallStepChanged, deinitializeUninstall; // the uninstaller's
     NsisCode values;       // lines that set the variables of {code:...} (installer side)
     QStringList valueVars; // those variables
     QList<ConversionReport::Note> notes;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "iss2nsi/IssDirective.h"
+#include "iss2nsi/NsisText.h"
 
 namespace {
 constexpr qint64 maxLoopSteps = 10000;
@@ -43,7 +44,7 @@ IssPreprocessor::IssPreprocessor(ConversionReport &report, const QString &baseDi
     m_eval.setSourcePath(QDir(baseDir).absolutePath() + QLatin1Char('/'));
     m_eval.setDefineMaker([this](const QString &hint, const IssDefine &def) { return addMadeDefine(hint, def); });
     m_eval.setCommandLineName([this](const QString &name) {
-        if (isPreprocessorName(name) || m_namedInScript.contains(name.toLower()))
+        if (IssDirective::isPreprocessorName(name) || m_namedInScript.contains(name.toLower()))
             return false;
         // The first run only counts definitions: the name stands for a value without a define.
         if (m_firstRun)

@@ -20,23 +20,6 @@ constexpr qint64 maxIncludeBytes = 8 * 1024 * 1024;
 constexpr int maxIncludes = 256;
 constexpr qint64 maxExpandedChars = 32 * 1024 * 1024;
 
-// Names the preprocessor itself gives a value.
-bool isPreprocessorName(const QString &name)
-{
-    static const QStringList names = {
-        QStringLiteral("sourcepath"), QStringLiteral("sourcefilename"), QStringLiteral("compilerpath"),
-        QStringLiteral("ver"), QStringLiteral("__line__"), QStringLiteral("__file__"), QStringLiteral("__filename__"),
-        QStringLiteral("__path__"), QStringLiteral("__counter__"), QStringLiteral("__opt_"),
-        QStringLiteral("isppversion"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("yes"),
-        QStringLiteral("no"),
-        // directive words, as in the inline {#if ...} ... {#endif}
-        QStringLiteral("if"), QStringLiteral("ifdef"), QStringLiteral("ifndef"), QStringLiteral("elif"),
-        QStringLiteral("else"), QStringLiteral("endif"), QStringLiteral("define"), QStringLiteral("undef"),
-        QStringLiteral("include"), QStringLiteral("emit"), QStringLiteral("expr"), QStringLiteral("sub"),
-        QStringLiteral("endsub"), QStringLiteral("for")};
-    return names.contains(name.toLower());
-}
-
 // A line the preprocessor joins to the next: one ending in whitespace and a backslash, so a
 // path ending in a backslash is not joined.
 bool continues(const QString &line)
@@ -89,6 +72,22 @@ qsizetype closingBrace(const QString &line, qsizetype open)
     return -1;
 }
 } // namespace
+
+bool IssDirective::isPreprocessorName(const QString &name)
+{
+    static const QStringList names = {
+        QStringLiteral("sourcepath"), QStringLiteral("sourcefilename"), QStringLiteral("compilerpath"),
+        QStringLiteral("ver"), QStringLiteral("__line__"), QStringLiteral("__file__"), QStringLiteral("__filename__"),
+        QStringLiteral("__path__"), QStringLiteral("__counter__"), QStringLiteral("__opt_"),
+        QStringLiteral("isppversion"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("yes"),
+        QStringLiteral("no"),
+        // directive words, as in the inline {#if ...} ... {#endif}
+        QStringLiteral("if"), QStringLiteral("ifdef"), QStringLiteral("ifndef"), QStringLiteral("elif"),
+        QStringLiteral("else"), QStringLiteral("endif"), QStringLiteral("define"), QStringLiteral("undef"),
+        QStringLiteral("include"), QStringLiteral("emit"), QStringLiteral("expr"), QStringLiteral("sub"),
+        QStringLiteral("endsub"), QStringLiteral("for")};
+    return names.contains(name.toLower());
+}
 
 void IssPreprocessor::processText(const QString &text, const QString &fileName, const SourceRef &includedAt, int depth,
                                   const SourceRef *callAt, const QString &callDir)
@@ -330,7 +329,7 @@ QString IssPreprocessor::expandInline(const QString &line, const SourceRef &at)
             continue;
         }
         if (IsppEvaluator::isName(expression) && it == m_out.defines.cend() && !m_firstRun
-            && !m_namedInScript.contains(expression.toLower()) && !isPreprocessorName(expression)) {
+            && !m_namedInScript.contains(expression.toLower()) && !IssDirective::isPreprocessorName(expression)) {
             // Only the compiler's command line defines it: makensis /DName=... does the same.
             IssDefine external;
             external.external = true;

@@ -77,13 +77,14 @@ void NsisWriter::attachPageFunctions(QStringList &out, qsizetype from, QStringLi
     const CodeTranslation &code = m_model.code.translation;
     const CodeEvent &next = code.nextButtonClick;
     const CodeEvent &skip = code.shouldSkipPage;
+    const CodeEvent &show = code.curPageChanged;
     QList<QPair<qsizetype, QStringList>> inserts;
     if (code.initializeWizard.converted()) {
         inserts.append({from, {QStringLiteral("!define MUI_CUSTOMFUNCTION_GUIINIT PasGuiInit")}});
         *functions << QStringLiteral("Function PasGuiInit") << indentLines(writeNsisCode(code.initializeWizard.call()))
                             << QStringLiteral("FunctionEnd") << QString();
     }
-    if (next.converted() || skip.converted()) {
+    if (next.converted() || skip.converted() || show.converted()) {
         // Each Modern UI page as the wizard pages it stands for.
         struct Page {
             qsizetype line;
@@ -126,6 +127,17 @@ void NsisWriter::attachPageFunctions(QStringList &out, qsizetype from, QStringLi
         for (const Page &p : pages) {
             ++n;
             QStringList defines;
+            QStringList showLines;
+            for (int id : p.ids) {
+                if (id != InnoPage::Ready && show.handles(id))
+                    showLines << writeNsisCode(show.call(id));
+            }
+            if (!showLines.isEmpty()) {
+                const QString fn = QStringLiteral("PasPageShow%1").arg(n);
+                defines << QStringLiteral("!define MUI_PAGE_CUSTOMFUNCTION_SHOW %1").arg(fn);
+                *functions << QStringLiteral("Function %1").arg(fn) << indentLines(showLines) << QStringLiteral("FunctionEnd")
+                           << QString();
+            }
             QStringList leave;
             for (int id : p.ids) {
                 if (next.handles(id))
@@ -183,13 +195,17 @@ void NsisWriter::writeCode(QStringList &out, const QStringList &pageFunctions) c
     // The rest stays as comments, in the script's order.
     if (!code.kept.isEmpty())
         out << QStringLiteral("; The Pascal script not converted:");
-    for (const QString &line : code.kept) {
-        const QString text = nsisCommentText(line);
-        out << (text.trimmed().isEmpty() ? QStringLiteral(";") : QStringLiteral("; ") + text);
-    }
+    out << writeNsisCode(code.kept);
     out << QString() << pageFunctions;
+    // The wizard closes: installed, failed or cancelled.
+    if (code.deinitializeSetup.converted())
+        out << QStringLiteral("Function .onGUIEnd") << indentLines(writeNsisCode(code.deinitializeSetup.call()))
+            << QStringLiteral("FunctionEnd") << QString();
     if (code.curStepChanged.handles(InnoStep::Done))
         out << QStringLiteral("Function .onInstSuccess") << indentLines(writeNsisCode(code.curStepChanged.call(InnoStep::Done)))
+            << QStringLiteral("FunctionEnd") << QString();
+    if (m_model.setup.uninstallable && code.deinitializeUninstall.converted())
+        out << QStringLiteral("Function un.onGUIEnd") << indentLines(writeNsisCode(code.deinitializeUninstall.call()))
             << QStringLiteral("FunctionEnd") << QString();
     if (m_model.setup.uninstallable && code.curUninstallStepChanged.handles(3))
         out << QStringLiteral("Function un.onUninstSuccess") << indentLines(writeNsisCode(code.curUninstallStepChanged.call(3)))

@@ -17,14 +17,39 @@ bool plainWord(const QString &w)
     return true;
 }
 
-// A macro (LogicLib's ${If}, !insertmacro) puts its arguments into quotes of its own, often
-// backticks, so a quote of any kind in them must be escaped, not only avoided.
+// A macro (LogicLib's ${If}, !insertmacro) puts its arguments into quotes of its own, often backticks.
 bool macroLine(const NsisLine &line)
 {
     if (line.args.isEmpty() || line.args.first().kind != NsisArg::Kind::Word)
         return false;
     const QString &w = line.args.first().text;
     return w.startsWith(QLatin1String("${")) || w == QLatin1String("!insertmacro");
+}
+
+// LogicLib hands its operands on between backticks: in a line of its macros a text is never
+// delimited by backticks and a backtick in it is written $\`.
+QString macroQuoted(const QString &content)
+{
+    if (!content.contains(QLatin1Char('`'))
+        && !(content.contains(QLatin1Char('"')) && content.contains(QLatin1Char('\''))))
+        return quoted(content);
+    // Line breaks and tabs as quoted() writes them, other control characters dropped.
+    QString inner;
+    for (const QChar c : content) {
+        if (c == QLatin1Char('"'))
+            inner += QLatin1String("$\\\"");
+        else if (c == QLatin1Char('`'))
+            inner += QLatin1String("$\\`");
+        else if (c == QLatin1Char('\r'))
+            inner += QLatin1String("$\\r");
+        else if (c == QLatin1Char('\n'))
+            inner += QLatin1String("$\\n");
+        else if (c == QLatin1Char('\t'))
+            inner += QLatin1String("$\\t");
+        else if (c.unicode() >= 0x20)
+            inner += c;
+    }
+    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 } // namespace
@@ -41,12 +66,15 @@ QString writeNsisLine(const NsisLine &line, int baseDepth)
         if (a.kind == NsisArg::Kind::Word && plainWord(a.text))
             out += a.text;
         else
-            out += macro ? defineValue(a.text) : quoted(a.text);
+            out += macro ? macroQuoted(a.text) : quoted(a.text);
     }
     if (line.args.isEmpty() && !line.commentOnly)
         return QString(); // a blank line carries no indentation
-    if (line.args.isEmpty())
-        out += QStringLiteral("; ") + nsisCommentText(line.comment);
+    if (line.args.isEmpty()) {
+        // An empty comment line ends at its ';', with no blank after it.
+        const QString text = nsisCommentText(line.comment);
+        out += text.trimmed().isEmpty() ? QStringLiteral(";") : QStringLiteral("; ") + text;
+    }
     else if (!line.comment.isEmpty())
         out += QStringLiteral(" ; ") + nsisCommentText(line.comment);
     return out;

@@ -166,6 +166,60 @@ void TstIss2nsiCode::code_data()
                        "MessageBox MB_OK|MB_ICONINFORMATION \"q'$\\n!error x$\\\"`\"", "not: !system \"touch pwned\"",
                        "not: !error x\"`"}
         << QStringList{};
+    // Each text holds quotes of every kind, "$", "${", a line break and ";": written as text in
+    // the registry, the message box, the program's command line and the comparisons (LogicLib too).
+    QTest::newRow("quotes, dollars, line breaks and semicolons of string literals stay text")
+        << h
+               + "[Code]\nfunction InitializeSetup(): Boolean;\nvar\n  Code: Integer;\n  Answer: String;\nbegin\n"
+                 "  Result := True;\n"
+                 "  RegWriteStringValue(HKCU, 'Software\\My ROOT \"q\"', 'Say ''hi''; `now`', 'a \"b\" ''c'' `d` $e ${f}'"
+                 " + #13#10 + 'g; h');\n"
+                 "  if RegQueryStringValue(HKCU, 'Software\\My ROOT \"q\"', 'Say ''hi''; `now`', Answer)\n"
+                 "     and (Answer = 'a \"b\" ''c'' `d` $e ${f}' + #13#10 + 'g; h') then\n"
+                 "    MsgBox('Same: \"1\" `3` $pasl_fake ${5};' + #13#10 + 'six', mbInformation, MB_OK)\n"
+                 "  else if CompareText(Answer, 'it''s; `$x`') = 0 then\n"
+                 "    MsgBox('it''s `$x`' + #13#10 + '!error \"no\"', mbError, MB_OK);\n"
+                 "  Exec(ExpandConstant('{app}\\tool.exe'), '/say \"x y\" ''z'' $v ${u}; t', '', SW_SHOW, "
+                 "ewWaitUntilTerminated, Code);\nend;\n"
+        << QStringList{"WriteRegStr HKCU 'Software\\My ROOT \"q\"' \"Say 'hi'; `now`\" "
+                       "\"a $\\\"b$\\\" 'c' `d` $$e ${ISS_DOLLAR}{f}$\\r$\\ng; h\"",
+                       "ReadRegStr $pasl_InitializeSetup_Answer HKCU 'Software\\My ROOT \"q\"' \"Say 'hi'; `now`\"",
+                       "${AndIf} \"$pasl_InitializeSetup_Answer\" S== "
+                       "\"a $\\\"b$\\\" 'c' $\\`d$\\` $$e ${ISS_DOLLAR}{f}$\\r$\\ng; h\"",
+                       "MessageBox MB_OK|MB_ICONINFORMATION 'Same: \"1\" `3` $$pasl_fake ${ISS_DOLLAR}{5};$\\r$\\nsix'",
+                       "${If} \"$pasl_InitializeSetup_Answer\" == \"it's; $\\`$$x$\\`\"",
+                       "MessageBox MB_OK|MB_ICONEXCLAMATION \"it's `$$x`$\\r$\\n!error $\\\"no$\\\"\"",
+                       "ExecWait `\"$INSTDIR\\tool.exe\" /say \"x y\" 'z' $$v ${ISS_DOLLAR}{u}; t` "
+                       "$pasl_InitializeSetup_Code",
+                       "not: Var pasl_fake", "not: !error \"no\""}
+        << QStringList{"not: [Code]"};
+    QTest::newRow("DeinitializeSetup and DeinitializeUninstall when the wizard closes")
+        << h
+               + "[Code]\nprocedure DeinitializeSetup;\nbegin\n  DelTree(ExpandConstant('{tmp}\\demo'), True, True, True);\nend;\n\n"
+                 "procedure DeinitializeUninstall();\nbegin\n"
+                 "  RegDeleteKeyIfEmpty(HKCU, 'Software\\Demo');\nend;\n"
+        << QStringList{"Function .onGUIEnd", "Call Pas_DeinitializeSetup", "RMDir /r \"$PLUGINSDIR\\demo\"",
+                       "Function un.onGUIEnd", "Call un.Pas_DeinitializeUninstall",
+                       "DeleteRegKey /ifempty HKCU \"Software\\Demo\""}
+        << QStringList{"not: [Code]"};
+    // "C:\\setup.exe" has the folder "C:\\": the character before the last '\\' decides.
+    QTest::newRow("ExtractFileDir keeps the root's backslash")
+        << h + "[Code]\nfunction InitializeSetup(): Boolean;\nbegin\n"
+               "  Result := ExtractFileDir(ExpandConstant('{src}')) <> '';\nend;\n"
+        << QStringList{"IntOp $pasl_InitializeSetup_0t2 $pasl_InitializeSetup_0t1 - 1",
+                       "StrCpy $pasl_InitializeSetup_0t2 \"$EXEDIR\" 1 $pasl_InitializeSetup_0t2",
+                       "${If} $pasl_InitializeSetup_0t2 != \":\"",
+                       "not: IntOp $pasl_InitializeSetup_0t2 $pasl_InitializeSetup_0t2 - 1"}
+        << QStringList{"not: [Code]"};
+    QTest::newRow("CurPageChanged becomes the show function of the pages it tests")
+        << h
+               + "[Code]\nprocedure CurPageChanged(CurPageID: Integer);\nbegin\n"
+                 "  if CurPageID = wpSelectDir then\n    WizardForm.DirEdit.Text := ExpandConstant('{localappdata}\\Demo');\n"
+                 "end;\n"
+        << QStringList{"!define MUI_PAGE_CUSTOMFUNCTION_SHOW PasPageShow1", "Function PasPageShow1",
+                       "StrCpy $pasl_CurPageChanged_CurPageID 6", "Call Pas_CurPageChanged",
+                       "StrCpy $INSTDIR \"$LOCALAPPDATA\\Demo\"", "not: !define MUI_PAGE_CUSTOMFUNCTION_SHOW PasPageShow2"}
+        << QStringList{"not: [Code]"};
 }
 
 void TstIss2nsiCode::code()

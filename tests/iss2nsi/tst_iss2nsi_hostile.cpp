@@ -59,13 +59,19 @@ void TstIss2nsiHostile::writtenLines_data()
         l.depth = 2;
         return l;
     }() << "    ${If} ${FileExists} \"a\"";
-    // LogicLib passes its arguments on in backticks: every quote is escaped there.
-    QTest::newRow("macro argument with every quote")
-        << NsisLine("${If}").word("${FileExists}").text("a`b'c\"d") << "${If} ${FileExists} \"a$\\`b$\\'c$\\\"d\"";
+    QTest::newRow("LogicLib operand with every quote") << NsisLine("${If}").word("$0").word("S==").text("a `b` \"c\" 'd'")
+                                                       << "${If} $0 S== \"a $\\`b$\\` $\\\"c$\\\" 'd'\"";
+    QTest::newRow("LogicLib operand with both other quotes") << NsisLine("${If}").word("${FileExists}").text("\"c\" 'd'")
+                                                             << "${If} ${FileExists} \"$\\\"c$\\\" 'd'\"";
     QTest::newRow("macro argument with a line break")
         << NsisLine("!insertmacro").word("M").text("a\n!system x") << "!insertmacro M \"a$\\n!system x\"";
     QTest::newRow("comment line with a break") << NsisLine::commentLine("a\nSection x") << "; a Section x";
-    QTest::newRow("empty comment line") << NsisLine::commentLine(QString()) << "; ";
+    QTest::newRow("empty comment line") << NsisLine::commentLine(QString()) << ";";
+    QTest::newRow("comment line of blanks, indented") << [] {
+        NsisLine l = NsisLine::commentLine("  \t ");
+        l.depth = 1;
+        return l;
+    }() << "  ;";
     QTest::newRow("comment after an instruction") << NsisLine("Abort").withComment("why\r\nQuit") << "Abort ; why  Quit";
     QTest::newRow("blank line") << NsisLine::blank() << "";
 }
